@@ -1,0 +1,61 @@
+#include "platform/kernel/handle_space.h"
+
+#include <array>
+
+namespace kernel {
+namespace {
+
+constexpr std::size_t kHandleCount = 65536;
+
+struct HandleSpace {
+    std::array<HandleKind, kHandleCount> kinds{};
+    std::array<std::size_t, 16> live{};
+    uint16_t next = 1;
+};
+
+HandleSpace& Space()
+{
+    static HandleSpace space;
+    return space;
+}
+
+} // namespace
+
+uint16_t AllocateHandle(HandleKind kind)
+{
+    HandleSpace& space = Space();
+    // Handles are handed out round-robin so that a stale handle is unlikely
+    // to name a new object soon after its own was freed.
+    for (std::size_t tries = 0; tries < kHandleCount - 1; ++tries) {
+        uint16_t candidate = space.next;
+        space.next = static_cast<uint16_t>(space.next == 0xFFFF ? 1 : space.next + 1);
+        if (space.kinds[candidate] == HandleKind::None) {
+            space.kinds[candidate] = kind;
+            ++space.live[static_cast<std::size_t>(kind)];
+            return candidate;
+        }
+    }
+    return 0;
+}
+
+void ReleaseHandle(uint16_t handle)
+{
+    HandleSpace& space = Space();
+    HandleKind kind = space.kinds[handle];
+    if (handle == 0 || kind == HandleKind::None)
+        return;
+    space.kinds[handle] = HandleKind::None;
+    --space.live[static_cast<std::size_t>(kind)];
+}
+
+HandleKind KindOf(uint16_t handle)
+{
+    return Space().kinds[handle];
+}
+
+std::size_t LiveHandleCount(HandleKind kind)
+{
+    return Space().live[static_cast<std::size_t>(kind)];
+}
+
+} // namespace kernel

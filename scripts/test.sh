@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The test command: installs what the tests need, builds the project twice
+# (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer), runs the
+# whole suite in both, then runs the loader's fuzzer for a bounded time.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+"$root/scripts/install-deps.sh"
+
+source "$root/scripts/services.sh"
+services_start
+trap services_stop EXIT
+
+jobs=$(nproc)
+status=0
+
+echo "== plain build"
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+
+echo "== ASan + UBSan build"
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DPLOTVUE_SANITIZE=ON -DPLOTVUE_BENCH=OFF
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+
+echo "== fuzzing LoadDiagram (${PLOTVUE_FUZZ_SECONDS:-60} s)"
+CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTVUE_FUZZ=ON
+scripts/fuzz.sh build-fuzz "${PLOTVUE_FUZZ_SECONDS:-60}" || status=1
+
+exit $status
