@@ -1,0 +1,24 @@
+// What the rest of the platform (USER, the clipboard bridge, the converter's
+// tooling) asks of GDI beyond the Windows API: device contexts on a window's
+// backing surface, and access to the pixels of a bitmap.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/gdi/raster/raster_surface.h"
+
+#include <memory>
+
+namespace gdi {
+
+// A new DC with default settings (MM_TEXT, origins 0,0, SYSTEM_FONT,
+// BLACK_PEN, WHITE_BRUSH, OPAQUE, white background, black text) that draws
+// into the surface. With a clip rectangle (device pixels) nothing is drawn
+// outside it. Released with DeleteDC; the surface outlives it.
+HDC CreateSurfaceDC(std::shared_ptr<RasterSurface> surface, const RECT* clip);
+
+// The pixels of a bitmap made by CreateCompatibleBitmap or CreateBitmap, or
+// nullptr for a handle that is not a bitmap.
+std::shared_ptr<RasterSurface> BitmapSurface(HBITMAP bitmap);
+
+} // namespace gdi
