@@ -1,0 +1,147 @@
+/* The main window procedure: the view state, painting, the scroll bars and
+   the menu commands. */
+#include "shell/plotvue.h"
+#include "shell/view_state.h"
+#include "document/diagram.h"
+#include "render/render.h"
+
+void ResetView(HWND hWnd)
+{
+    RECT rect;
+
+    showArrows = 0;
+    GetClientRect(hWnd, &rect);
+    SetScrollRange(hWnd, SB_HORZ, 0, rect.right, FALSE);
+    scrollX = 0;
+    SetScrollRange(hWnd, SB_VERT, 0, rect.bottom, FALSE);
+    scrollY = 0;
+}
+
+/* The new position for one of the scroll codes that move the view, or the
+   position unchanged. A line step down stops at the end of the bar's range,
+   as a line step up stops at its start. */
+static int16_t ScrollPosition(HWND hWnd, int bar, WORD code, int16_t position, LONG lParam)
+{
+    int16_t rangeMin, rangeMax;
+
+    switch (code) {
+    case SB_LINEUP:
+        position = (int16_t)(position - 1);
+        if (position < 0)
+            position = 0;
+        break;
+    case SB_LINEDOWN:
+        GetScrollRange(hWnd, bar, &rangeMin, &rangeMax);
+        position = (int16_t)(position + 1);
+        if (position > rangeMax)
+            position = rangeMax;
+        break;
+    case SB_PAGEUP:
+        position = (int16_t)(position - 10);
+        break;
+    case SB_PAGEDOWN:
+        position = (int16_t)(position + 10);
+        break;
+    case SB_THUMBPOSITION:
+        position = (int16_t)LOWORD(lParam);
+        break;
+    }
+    return position;
+}
+
+static void OpenCommand(HWND hWnd)
+{
+    FARPROC lpProc;
+    int result;
+
+    lpProc = MakeProcInstance((FARPROC)FILEOPENMSGPROC, hInstance);
+    result = DialogBox(hInstance, "OPEN", hWnd, lpProc);
+    FreeProcInstance(lpProc);
+    if (result == 0)
+        return;
+
+    ResetView(hWnd);
+    LoadDiagram();
+    SetScrollPos(hWnd, SB_VERT, scrollY, TRUE);
+    SetScrollPos(hWnd, SB_HORZ, scrollX, TRUE);
+    InvalidateRect(hWnd, NULL, TRUE);
+}
+
+static void AboutCommand(HWND hWnd)
+{
+    FARPROC lpProc;
+
+    lpProc = MakeProcInstance((FARPROC)ABOUTMSGPROC, hInstance);
+    DialogBox(hInstance, MAKEINTRESOURCE(100), hWnd, lpProc);
+    FreeProcInstance(lpProc);
+}
+
+LONG FAR PASCAL WNDPROC(HWND hWnd, WORD message, WORD wParam, LONG lParam)
+{
+    PAINTSTRUCT ps;
+    HDC hdc;
+
+    switch (message) {
+    case WM_CREATE:
+        ResetView(hWnd);
+        return 0;
+
+    case WM_MOVE:
+    case WM_SIZE:
+        return 0;
+
+    case WM_PAINT:
+        hdc = BeginPaint(hWnd, &ps);
+        SetBkMode(hdc, TRANSPARENT);
+        DrawDiagram(hdc);
+        EndPaint(hWnd, &ps);
+        return 0;
+
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        if (hWnd == hwndMain)
+            PostQuitMessage(0);
+        return 0;
+
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDM_OPEN:
+            OpenCommand(hWnd);
+            return 0;
+        case IDM_PRINT:
+            PrintDiagram(hWnd);
+            return 0;
+        case IDM_EXIT:
+            SendMessage(hWnd, WM_CLOSE, 0, 0L);
+            return 0;
+        case IDM_COPYMETAFILE:
+            CopyMetafileToClipboard(hWnd);
+            return 0;
+        case IDM_COPYBITMAP:
+            CopyBitmapToClipboard(hWnd);
+            return 0;
+        case IDM_ABOUT:
+            AboutCommand(hWnd);
+            return 0;
+        case IDM_TOGGLEARROWS:
+            showArrows = showArrows ? 0 : 1;
+            InvalidateRect(hWnd, NULL, TRUE);
+            return 0;
+        }
+        break;
+
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        int bar = message == WM_HSCROLL ? SB_HORZ : SB_VERT;
+        int16_t *position = message == WM_HSCROLL ? &scrollX : &scrollY;
+
+        if (wParam > SB_THUMBPOSITION)
+            return 0;
+        *position = ScrollPosition(hWnd, bar, wParam, *position, lParam);
+        SetScrollPos(hWnd, bar, *position, TRUE);
+        InvalidateRect(hWnd, NULL, TRUE);
+        return 0;
+    }
+    }
+    return DefWindowProc(hWnd, message, wParam, lParam);
+}

@@ -1,0 +1,5 @@
+#include "shell/view_state.h"
+
+int16_t scrollX = 0;
+int16_t scrollY = 0;
+int16_t showArrows = 0;

@@ -1,0 +1,74 @@
+/* Start-up: the window class, the main window and the message loop. */
+#include "shell/plotvue.h"
+
+#include <string.h>
+
+HANDLE hInstance = 0;
+HWND hwndMain = 0;
+char className[20];
+char messageText[128];
+
+static char iconName[] = "GRAFEL";
+
+int16_t RegisterWindowClass(void)
+{
+    WNDCLASS wc;
+
+    memset(&wc, 0, sizeof(wc));
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNWINDOW;
+    wc.lpfnWndProc = WNDPROC;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = hInstance;
+    wc.hIcon = LoadIcon(hInstance, iconName);
+    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    wc.lpszMenuName = className;
+    wc.lpszClassName = className;
+
+    if (!RegisterClass(&wc))
+        return -1;
+    return 0;
+}
+
+void UnregisterWindowClass(void)
+{
+    UnregisterClass(className, hInstance);
+}
+
+int PASCAL WinMain(HANDLE hInst, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
+{
+    MSG msg;
+
+    (void)lpCmdLine;
+    lstrcpy(className, "GRAFEL");
+    hInstance = hInst;
+
+    if (hPrevInstance == 0) {
+        if (RegisterWindowClass() == -1) {
+            LoadString(hInstance, 1, messageText, sizeof(messageText));
+            MessageBox(NULL, messageText, NULL, MB_ICONEXCLAMATION);
+            return -1;
+        }
+    }
+
+    hwndMain = CreateWindow(className, "Plotvue",
+                            WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN,
+                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                            NULL, NULL, hInstance, NULL);
+    if (hwndMain == 0) {
+        LoadString(hInstance, 2, messageText, sizeof(messageText));
+        MessageBox(NULL, messageText, NULL, MB_ICONEXCLAMATION);
+        return 2;
+    }
+
+    ShowWindow(hwndMain, nCmdShow);
+
+    while (GetMessage(&msg, NULL, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+
+    UnregisterWindowClass();
+    return (int16_t)msg.wParam;
+}
