@@ -1,0 +1,49 @@
+// The contents of one initialisation file (WIN.INI) as sections of keys.
+// Names are matched without regard to case; the first of several sections or
+// keys of the same name is the one found, as Windows does.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kernel {
+
+class ProfileFile {
+public:
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Entry> entries;
+    };
+
+    // Parses the text of an initialisation file. Lines are "[section]",
+    // "key=value" (key and value with their surrounding blanks dropped), or
+    // comments starting with ';'; anything else is ignored. Lines may end in
+    // CR LF. Entries before the first section belong to no section.
+    static ProfileFile parse(std::string_view text);
+
+    // Reads and parses a file; a file that cannot be read is an empty profile.
+    static ProfileFile load(const std::string& path);
+
+    const Section* findSection(std::string_view name) const;
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    const std::vector<Section>& sections() const { return sections_; }
+
+    // Adds an entry at the end of the section, creating the section when it
+    // is missing.
+    void append(std::string_view section, std::string key, std::string value);
+
+private:
+    Section* findSectionForWrite(std::string_view name);
+
+    std::vector<Section> sections_;
+};
+
+bool ProfileNamesEqual(std::string_view a, std::string_view b);
+
+} // namespace kernel
