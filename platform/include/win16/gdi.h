@@ -56,6 +56,9 @@
 #define BS_HATCHED 2
 #define BS_PATTERN 3
 
+/* The COLORREF that GetPixel and SetPixel answer on failure */
+#define CLR_INVALID 0xFFFFFFFFL
+
 /* Polygon fill modes */
 #define ALTERNATE 1
 #define WINDING 2
@@ -111,6 +114,23 @@ typedef struct tagLOGBRUSH {
     int16_t lbHatch;
 } LOGBRUSH, *LPLOGBRUSH;
 
+typedef struct tagLOGFONT {
+    int16_t lfHeight;
+    int16_t lfWidth;
+    int16_t lfEscapement;
+    int16_t lfOrientation;
+    int16_t lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+} LOGFONT, *LPLOGFONT;
+
 typedef struct tagBITMAP {
     int16_t bmType;
     int16_t bmWidth;
@@ -150,6 +170,7 @@ HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int
                  BYTE cItalic, BYTE cUnderline, BYTE cStrikeOut, BYTE nCharSet,
                  BYTE cOutputPrecision, BYTE cClipPrecision, BYTE cQuality,
                  BYTE nPitchAndFamily, LPCSTR lpFacename);
+HFONT CreateFontIndirect(LOGFONT FAR *lpLogFont);
 HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
 HBITMAP CreateBitmap(int nWidth, int nHeight, BYTE nPlanes, BYTE nBitCount, LPCSTR lpBits);
 LONG GetBitmapBits(HBITMAP hBitmap, LONG dwCount, LPSTR lpBits);
@@ -162,6 +183,7 @@ COLORREF GetBkColor(HDC hDC);
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 COLORREF GetTextColor(HDC hDC);
 int SetPolyFillMode(HDC hDC, int nPolyFillMode);
+int GetPolyFillMode(HDC hDC);
 
 /* Mapping: the Set functions return the old value, x in the low word. */
 int SetMapMode(HDC hDC, int nMapMode);

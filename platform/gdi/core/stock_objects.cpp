@@ -1,0 +1,96 @@
+#include "platform/gdi/core/stock_objects.h"
+
+#include "platform/gdi/core/bitmap.h"
+#include "platform/gdi/core/brush.h"
+#include "platform/gdi/core/font.h"
+#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/palette.h"
+#include "platform/gdi/core/pen.h"
+
+#include <array>
+#include <cstring>
+
+namespace gdi {
+
+namespace {
+
+constexpr int kStockCount = SYSTEM_FIXED_FONT + 1;
+
+std::unique_ptr<GdiObject> MakeBrush(WORD style, COLORREF color)
+{
+    LOGBRUSH lb{style, color, 0};
+    return std::make_unique<Brush>(lb);
+}
+
+std::unique_ptr<GdiObject> MakePen(WORD style, COLORREF color)
+{
+    LOGPEN lp{style, {1, 0}, color};
+    return std::make_unique<Pen>(lp);
+}
+
+std::unique_ptr<GdiObject> MakeFont(bool fixedPitch)
+{
+    LOGFONT lf;
+    std::memset(&lf, 0, sizeof lf);
+    lf.lfHeight = kSystemFontHeight;
+    lf.lfWeight = FW_BOLD;
+    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfPitchAndFamily = fixedPitch ? 1 : 2; // FIXED_PITCH : VARIABLE_PITCH
+    std::strcpy(lf.lfFaceName, "System");
+    auto font = std::make_unique<Font>(lf);
+    font->makeDeviceFont();
+    return font;
+}
+
+std::unique_ptr<GdiObject> MakeStock(int index)
+{
+    switch (index) {
+    case WHITE_BRUSH: return MakeBrush(BS_SOLID, RGB(255, 255, 255));
+    case LTGRAY_BRUSH: return MakeBrush(BS_SOLID, RGB(192, 192, 192));
+    case GRAY_BRUSH: return MakeBrush(BS_SOLID, RGB(128, 128, 128));
+    case DKGRAY_BRUSH: return MakeBrush(BS_SOLID, RGB(64, 64, 64));
+    case BLACK_BRUSH: return MakeBrush(BS_SOLID, RGB(0, 0, 0));
+    case NULL_BRUSH: return MakeBrush(BS_NULL, 0);
+    case WHITE_PEN: return MakePen(PS_SOLID, RGB(255, 255, 255));
+    case BLACK_PEN: return MakePen(PS_SOLID, RGB(0, 0, 0));
+    case NULL_PEN: return MakePen(PS_NULL, 0);
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT: return MakeFont(true);
+    case ANSI_VAR_FONT:
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT: return MakeFont(false);
+    case DEFAULT_PALETTE: return std::make_unique<Palette>();
+    default: return nullptr;
+    }
+}
+
+HGDIOBJ MakeStockHandle(std::unique_ptr<GdiObject> object)
+{
+    if (!object)
+        return 0;
+    object->markStock();
+    return AddObject(std::move(object));
+}
+
+} // namespace
+
+HGDIOBJ StockObject(int index)
+{
+    static std::array<HGDIOBJ, kStockCount> handles{};
+    if (index < 0 || index >= kStockCount)
+        return 0;
+    if (handles[index] == 0)
+        handles[index] = MakeStockHandle(MakeStock(index));
+    return handles[index];
+}
+
+HBITMAP DefaultBitmap()
+{
+    static HBITMAP handle = 0;
+    if (handle == 0)
+        handle = MakeStockHandle(std::make_unique<Bitmap>(std::make_shared<RasterSurface>(1, 1), 1));
+    return handle;
+}
+
+} // namespace gdi

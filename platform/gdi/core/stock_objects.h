@@ -1,0 +1,18 @@
+// The stock objects of GetStockObject, made on first use and never freed,
+// and the 1x1 monochrome bitmap that a new memory DC holds.
+#pragma once
+
+#include <windows.h>
+
+namespace gdi {
+
+// The handle of a stock object, or 0 for an index that names none.
+HGDIOBJ StockObject(int index);
+
+// The bitmap selected in a memory DC when it is created.
+HBITMAP DefaultBitmap();
+
+// The system font's cell height in pixels.
+constexpr int kSystemFontHeight = 16;
+
+} // namespace gdi

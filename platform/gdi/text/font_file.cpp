@@ -1,0 +1,64 @@
+#include "platform/gdi/text/font_file.h"
+
+#include "platform/gdi/text/cp1252.h"
+
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace gdi::text {
+
+FontFile* FontFile::System()
+{
+    // Opened once, kept for the whole run.
+    static FontFile* system = [] {
+        auto* file = new FontFile;
+        if (!file->open()) {
+            delete file;
+            return static_cast<FontFile*>(nullptr);
+        }
+        return file;
+    }();
+    return system;
+}
+
+FontFile::~FontFile()
+{
+    if (face_)
+        FT_Done_Face(face_);
+    if (library_)
+        FT_Done_FreeType(library_);
+}
+
+bool FontFile::open()
+{
+    if (FT_Init_FreeType(&library_) != 0) {
+        library_ = nullptr;
+        return false;
+    }
+    if (FT_New_Face(library_, kSystemFontPath, 0, &face_) != 0) {
+        face_ = nullptr;
+        return false;
+    }
+    if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0)
+        return false;
+    FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+    unitsPerEm_ = face_->units_per_EM;
+    int ascender = face_->ascender, descender = face_->descender;
+    if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HHEA))) {
+        ascender = hhea->Ascender;
+        descender = hhea->Descender;
+    }
+    designHeight_ = ascender - descender > 0 ? ascender - descender : unitsPerEm_;
+    for (int byte = 0; byte < 256; ++byte) {
+        uint32_t code = Cp1252ToUnicode(static_cast<uint8_t>(byte));
+        uint32_t glyph = code ? FT_Get_Char_Index(face_, code) : 0;
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0)
+            advance = unitsPerEm_ / 2;
+        glyphs_[byte] = glyph;
+        advances_[byte] = static_cast<int>(advance);
+    }
+    return true;
+}
+
+} // namespace gdi::text

@@ -1,0 +1,50 @@
+// The system font file, opened once through FreeType by its fixed path
+// (never looked up through fontconfig), so that text measures the same on
+// every machine and in every driver.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cstdint>
+
+namespace gdi::text {
+
+// From the Debian package fonts-dejavu-core.
+constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class FontFile {
+public:
+    // The system font, or nullptr when the file cannot be read (text then
+    // measures with fallback metrics and draws nothing).
+    static FontFile* System();
+
+    ~FontFile();
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    const char* path() const { return kSystemFontPath; }
+    FT_Face face() const { return face_; }
+    int unitsPerEm() const { return unitsPerEm_; }
+    // The vertical extent of the design (hhea ascender - descender), in
+    // font units: the part of a cell the glyphs are scaled into.
+    int designHeight() const { return designHeight_; }
+
+    // Per byte (Windows-1252): the glyph, and its advance in font units.
+    uint32_t glyphIndex(uint8_t byte) const { return glyphs_[byte]; }
+    int advanceUnits(uint8_t byte) const { return advances_[byte]; }
+
+private:
+    FontFile() = default;
+    bool open();
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    int unitsPerEm_ = 2048;
+    int designHeight_ = 2048;
+    std::array<uint32_t, 256> glyphs_{};
+    std::array<int, 256> advances_{};
+};
+
+} // namespace gdi::text
