@@ -127,16 +127,18 @@ HGDIOBJ DeviceContext::selectObject(HGDIOBJ handle)
     return previous;
 }
 
-const text::ScaledFont& DeviceContext::realizedFont()
+text::ScaledFont& DeviceContext::realizedFont()
 {
     const LOGFONT& lf = font_->logFont();
     int height;
     if (font_->isDeviceFont() || lf.lfHeight == 0)
-        height = lf.lfHeight > 0 ? lf.lfHeight : kSystemFontHeight;
+        height = driver_->deviceFontHeight(lf.lfHeight > 0 ? lf.lfHeight : kSystemFontHeight);
     else if (lf.lfHeight > 0)
         height = state_.mapping.heightToDevice(lf.lfHeight);
     else
         height = text::CellHeightForCharHeight(state_.mapping.heightToDevice(-lf.lfHeight));
+    if ((font_->isDeviceFont() || lf.lfHeight == 0) && driver_)
+        height = driver_->deviceFontHeight(height);
     height = std::clamp(height, 1, text::kMaxFontHeight);
     int advance = 0;
     if (font_->fixedAdvance() > 0)

@@ -46,7 +46,7 @@ public:
     void setInitialBitmap(HBITMAP bitmap);
 
     // The selected font at its device size under the current mapping.
-    const text::ScaledFont& realizedFont();
+    text::ScaledFont& realizedFont();
     // The extent of the text in the selected font, in logical units: width
     // in the low word, height in the high word; 0 for no text.
     DWORD measureText(const char* text, int16_t count);
@@ -94,7 +94,7 @@ private:
     HFONT realizedFor_ = 0;
     int realizedHeight_ = -1;
     int realizedAdvance_ = -1;
-    const text::ScaledFont* realized_ = nullptr;
+    text::ScaledFont* realized_ = nullptr;
 };
 
 } // namespace gdi

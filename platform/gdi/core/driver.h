@@ -61,6 +61,11 @@ public:
     // The pixels of a DC that has them (raster DCs), for BitBlt sources.
     virtual RasterSurface* pixels(DeviceContext&) { return nullptr; }
 
+    // The cell height in device units of a device font (a stock font, or a
+    // font asking for the default height) of the given nominal height in
+    // screen pixels: a printer scales it to its resolution.
+    virtual int deviceFontHeight(int nominalHeight) { return nominalHeight; }
+
     // Notifications, after the core has applied the call.
     virtual void onSetBkMode(DeviceContext&, int16_t) {}
     virtual void onSetBkColor(DeviceContext&, COLORREF) {}

@@ -1,0 +1,34 @@
+// Writing pixels as PNG (8-bit RGB, through libpng) or BMP (24-bit,
+// BITMAPINFOHEADER, rows bottom-up, each padded to 4 bytes). Failures come
+// back as a false result with a message; nothing throws. A file that fails
+// half-way may be left behind: removing it is the caller's business.
+#pragma once
+
+#include "platform/gdi/raster/raster_surface.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gdi::image {
+
+struct WriteResult {
+    bool ok = false;
+    std::string error; // why it failed, for the user
+    explicit operator bool() const { return ok; }
+};
+
+WriteResult WritePng(const RasterSurface& surface, const char* path);
+WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out);
+WriteResult WriteBmp(const RasterSurface& surface, const char* path);
+// The whole .bmp file in memory; its bytes from offset 14 on are a
+// packed DIB (BITMAPINFOHEADER and bits).
+WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out);
+
+// The same for the pixels of a bitmap handle (fails for anything else).
+WriteResult WritePng(HBITMAP bitmap, const char* path);
+WriteResult WriteBmp(HBITMAP bitmap, const char* path);
+
+} // namespace gdi::image

@@ -1,0 +1,171 @@
+#include "platform/gdi/raster/raster_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace gdi {
+
+RasterPainter::RasterPainter(RasterSurface& surface, const DeviceRect& clip, bool monochrome)
+    : surface_(surface), monochrome_(monochrome)
+{
+    clip_ = {std::max<int32_t>(clip.left, 0), std::max<int32_t>(clip.top, 0),
+             std::min<int32_t>(clip.right, surface.width()), std::min<int32_t>(clip.bottom, surface.height())};
+}
+
+uint32_t RasterPainter::pixelFor(COLORREF color) const
+{
+    if (monochrome_) {
+        uint32_t r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+        return r * 30 + g * 59 + b * 11 >= 128 * 100 ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+    return RasterSurface::fromColorRef(color);
+}
+
+void RasterPainter::fillRect(DeviceRect rect, uint32_t pixel)
+{
+    rect.left = std::max(rect.left, clip_.left);
+    rect.top = std::max(rect.top, clip_.top);
+    rect.right = std::min(rect.right, clip_.right);
+    rect.bottom = std::min(rect.bottom, clip_.bottom);
+    if (rect.empty())
+        return;
+    uint32_t* data = surface_.data();
+    std::size_t stride = static_cast<std::size_t>(surface_.width());
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        uint32_t* row = data + static_cast<std::size_t>(y) * stride;
+        std::fill(row + rect.left, row + rect.right, pixel);
+    }
+}
+
+void RasterPainter::stamp(int32_t x, int32_t y, uint32_t pixel, int32_t width)
+{
+    if (width <= 1) {
+        setPixel(x, y, pixel);
+        return;
+    }
+    int32_t x0 = x - (width - 1) / 2, y0 = y - (width - 1) / 2;
+    fillRect({x0, y0, x0 + width, y0 + width}, pixel);
+}
+
+void RasterPainter::line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel, int32_t width)
+{
+    int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+    if (adx == 0 && ady == 0)
+        return;
+    bool xMajor = adx >= ady;
+    int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+
+    // Only the steps whose major coordinate lies inside the clip (widened
+    // by the pen) can touch a pixel: skip straight to them.
+    int32_t margin = width > 1 ? width : 0;
+    int64_t lo = (xMajor ? clip_.left : clip_.top) - margin;
+    int64_t hi = (xMajor ? clip_.right : clip_.bottom) - 1 + margin;
+    int64_t first = 0, last = major - 1;
+    if (majorStep > 0) {
+        first = std::max<int64_t>(first, lo - majorStart);
+        last = std::min<int64_t>(last, hi - majorStart);
+    } else {
+        first = std::max<int64_t>(first, majorStart - hi);
+        last = std::min<int64_t>(last, majorStart - lo);
+    }
+    if (first > last)
+        return;
+
+    // Minor offset at step i: floor((2 i minor + major) / (2 major)).
+    int64_t twoMajor = 2 * major, twoMinor = 2 * minor;
+    int64_t numerator = first * twoMinor + major;
+    int64_t offset = numerator / twoMajor;
+    int64_t remainder = numerator % twoMajor;
+    for (int64_t i = first; i <= last; ++i) {
+        int64_t a = majorStart + majorStep * i, b = minorStart + minorStep * offset;
+        if (xMajor)
+            stamp(static_cast<int32_t>(a), static_cast<int32_t>(b), pixel, width);
+        else
+            stamp(static_cast<int32_t>(b), static_cast<int32_t>(a), pixel, width);
+        remainder += twoMinor;
+        if (remainder >= twoMajor) {
+            remainder -= twoMajor;
+            ++offset;
+        }
+    }
+}
+
+void RasterPainter::fillPolygon(const std::vector<DevicePoint>& points, bool winding, uint32_t pixel)
+{
+    std::size_t n = points.size();
+    if (n < 3)
+        return;
+    int32_t minY = points[0].y, maxY = points[0].y;
+    for (const DevicePoint& p : points) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    int32_t top = std::max(minY, clip_.top), bottom = std::min(maxY, clip_.bottom); // rows top..bottom-1
+    for (int32_t y = top; y < bottom; ++y) {
+        double sample = y + 0.5;
+        crossings_.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const DevicePoint& a = points[i];
+            const DevicePoint& b = points[(i + 1) % n];
+            if (a.y == b.y)
+                continue;
+            bool down = a.y < b.y;
+            double y0 = down ? a.y : b.y, y1 = down ? b.y : a.y;
+            if (sample < y0 || sample >= y1)
+                continue;
+            double x = a.x + (sample - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+            crossings_.emplace_back(x, down ? 1 : -1);
+        }
+        std::sort(crossings_.begin(), crossings_.end());
+        int count = 0;
+        for (std::size_t k = 0; k + 1 < crossings_.size(); ++k) {
+            count = winding ? count + crossings_[k].second : count + 1;
+            bool inside = winding ? count != 0 : (count & 1) != 0;
+            if (!inside)
+                continue;
+            // Pixels whose centre lies in [xa, xb).
+            double xa = crossings_[k].first, xb = crossings_[k + 1].first;
+            double left = std::ceil(xa - 0.5), right = std::ceil(xb - 0.5);
+            left = std::max(left, double(clip_.left));
+            right = std::min(right, double(clip_.right));
+            if (left < right) {
+                uint32_t* row = surface_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface_.width());
+                std::fill(row + static_cast<int32_t>(left), row + static_cast<int32_t>(right), pixel);
+            }
+        }
+    }
+}
+
+void RasterPainter::text(text::ScaledFont& font, const char* text, int count, int32_t x, int32_t baseline, uint32_t pixel)
+{
+    int64_t pen = x;
+    for (int i = 0; i < count; ++i) {
+        auto byte = static_cast<uint8_t>(text[i]);
+        if (pen >= clip_.right)
+            break;
+        const text::Glyph* glyph = font.glyph(byte);
+        if (glyph) {
+            int64_t gx = pen + glyph->left, gy = int64_t(baseline) - glyph->top;
+            if (gx < clip_.right && gx + glyph->width > clip_.left && gy < clip_.bottom && gy + glyph->rows > clip_.top) {
+                for (int row = 0; row < glyph->rows; ++row) {
+                    int64_t py = gy + row;
+                    if (py < clip_.top || py >= clip_.bottom)
+                        continue;
+                    for (int col = 0; col < glyph->width; ++col) {
+                        int64_t px = gx + col;
+                        if (glyph->pixel(col, row) && px >= clip_.left && px < clip_.right)
+                            surface_.setPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), pixel);
+                    }
+                }
+            }
+        }
+        pen += font.advance(byte);
+    }
+}
+
+} // namespace gdi

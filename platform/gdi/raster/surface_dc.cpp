@@ -1,0 +1,24 @@
+// What USER and the tools ask of GDI beyond the API: DCs on a surface, and
+// the pixels of a bitmap.
+#include "platform/gdi/core/bitmap.h"
+#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/gdi_host.h"
+#include "platform/gdi/raster/raster_driver.h"
+
+namespace gdi {
+
+HDC CreateSurfaceDC(std::shared_ptr<RasterSurface> surface, const RECT* clip)
+{
+    if (!surface)
+        return 0;
+    return CreateDriverDC(std::make_unique<RasterDriver>(std::move(surface), clip));
+}
+
+std::shared_ptr<RasterSurface> BitmapSurface(HBITMAP bitmap)
+{
+    Bitmap* object = FindObjectAs<Bitmap>(bitmap);
+    return object ? object->surface() : nullptr;
+}
+
+} // namespace gdi
