@@ -137,8 +137,6 @@ text::ScaledFont& DeviceContext::realizedFont()
         height = state_.mapping.heightToDevice(lf.lfHeight);
     else
         height = text::CellHeightForCharHeight(state_.mapping.heightToDevice(-lf.lfHeight));
-    if ((font_->isDeviceFont() || lf.lfHeight == 0) && driver_)
-        height = driver_->deviceFontHeight(height);
     height = std::clamp(height, 1, text::kMaxFontHeight);
     int advance = 0;
     if (font_->fixedAdvance() > 0)
