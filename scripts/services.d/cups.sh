@@ -1,5 +1,5 @@
 # The CUPS scheduler with a cups-pdf destination for the printing tests.
-# The destination PlotvuePDF writes each job as job_<id>-<title>.pdf into
+# The destination PlotvuePDF writes each job as <title>-job_<id>.pdf into
 # $PLOTVUE_CUPS_PDF_DIR (default /var/spool/cups-pdf/plotvue); it has its own
 # cups-pdf configuration file, so other cups-pdf queues are left as they are.
 # Starting is idempotent: a running scheduler is used as it is, and only a
@@ -53,6 +53,8 @@ CONF
       -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null \
       || echo "cups: could not add the destination $PLOTVUE_CUPS_DEST" >&2
   fi
+  # An instance whose default paper is Letter, for the paper-size tests.
+  lpoptions -p "$PLOTVUE_CUPS_DEST/letter" -o media=Letter >/dev/null 2>&1 || true
   cupsenable "$PLOTVUE_CUPS_DEST" 2>/dev/null || true
   cupsaccept "$PLOTVUE_CUPS_DEST" 2>/dev/null || true
 }

@@ -78,6 +78,9 @@
 #define GETPHYSPAGESIZE 12
 #define GETPRINTINGOFFSET 13
 #define SETABORTPROC 9
+#define QUERYESCSUPPORT 8
+/* What a printer escape answers on failure */
+#define SP_ERROR (-1)
 
 /* GetDeviceCaps indexes */
 #define HORZSIZE 4

@@ -1,0 +1,96 @@
+#include "platform/gdi/printer/printer_driver.h"
+
+#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/vector/cp1252_utf8.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace gdi {
+
+namespace {
+
+bool Supported(int escape)
+{
+    switch (escape) {
+    case NEWFRAME:
+    case ABORTDOC:
+    case QUERYESCSUPPORT:
+    case STARTDOC:
+    case ENDDOC:
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+PrinterDriver::PrinterDriver(std::unique_ptr<PrinterJob> job)
+    : VectorDriver({job->pageWidth(), job->pageHeight(), PrinterJob::kDpi, DT_RASPRINTER}), job_(std::move(job))
+{
+    attachSurface();
+}
+
+PrinterDriver::~PrinterDriver()
+{
+    setSurface(nullptr, 1.0);
+}
+
+void PrinterDriver::attachSurface()
+{
+    // A new document (STARTDOC after ENDDOC, ABORTDOC) has a new surface.
+    if (attached_ == job_->surface())
+        return;
+    attached_ = job_->surface();
+    setSurface(attached_, job_->pointsPerDot());
+}
+
+int PrinterDriver::deviceFontHeight(int nominalHeight)
+{
+    double dots = static_cast<double>(kDefaultFontPoints) * PrinterJob::kDpi / 72.0;
+    return static_cast<int>(std::lround(nominalHeight * dots / kSystemFontHeight));
+}
+
+int PrinterDriver::escape(DeviceContext&, int16_t escape, int16_t count, LPCSTR in, LPVOID out)
+{
+    int result = 0;
+    switch (escape) {
+    case QUERYESCSUPPORT: {
+        if (!in)
+            return 0;
+        int16_t asked;
+        std::memcpy(&asked, in, sizeof asked);
+        return Supported(asked) ? 1 : 0;
+    }
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET: {
+        if (!out)
+            return SP_ERROR;
+        POINT point{0, 0};
+        if (escape == GETPHYSPAGESIZE)
+            point = {static_cast<int16_t>(job_->pageWidth()), static_cast<int16_t>(job_->pageHeight())};
+        std::memcpy(out, &point, sizeof point);
+        return 1;
+    }
+    case STARTDOC: {
+        std::size_t length = 0;
+        if (in)
+            length = count > 0 ? static_cast<std::size_t>(count) : std::strlen(in);
+        // The title ends at a NUL within the count, as a C string would.
+        if (in)
+            length = strnlen(in, length);
+        result = job_->startDoc(in ? Cp1252ToUtf8(in, length) : std::string());
+        break;
+    }
+    case NEWFRAME: result = job_->newFrame(); break;
+    case ENDDOC: result = job_->endDoc(); break;
+    case ABORTDOC: result = job_->abortDoc(); break;
+    default: return 0;
+    }
+    attachSurface();
+    return result;
+}
+
+} // namespace gdi

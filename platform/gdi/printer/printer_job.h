@@ -1,0 +1,62 @@
+// The document side of a printer DC: a PDF built in memory at the printer's
+// resolution, and where it goes when the job ends: a file, or a CUPS
+// destination as one job. Nothing leaves the process before ENDDOC, so a job
+// that is never ended (or is aborted) is simply discarded.
+#pragma once
+
+#include "platform/gdi/printer/paper_size.h"
+#include "platform/gdi/vector/vector_document.h"
+
+#include <memory>
+#include <string>
+
+namespace gdi {
+
+class PrinterJob {
+public:
+    // Every printer works at this resolution: the output is a PDF document,
+    // which the spooler renders at the printer's own resolution.
+    static constexpr int kDpi = 300;
+
+    struct Target {
+        enum class Kind { File, Cups } kind;
+        std::string path;        // for File
+        std::string destination; // for Cups: the queue's name
+    };
+
+    static std::unique_ptr<PrinterJob> create(Target target, PaperSize paper);
+
+    int pageWidth() const { return paper_.widthAt(kDpi); }
+    int pageHeight() const { return paper_.heightAt(kDpi); }
+    const Target& target() const { return target_; }
+
+    // The surface that drawing goes to, in points; device units are
+    // printer dots, so drawing scales by 72 / kDpi.
+    cairo_surface_t* surface() const { return document_->surface(); }
+    double pointsPerDot() const { return 72.0 / kDpi; }
+
+    // The escapes. Each answers as the escape does: positive on success,
+    // SP_ERROR (-1) on failure.
+    int startDoc(const std::string& title);
+    int newFrame();
+    int endDoc();
+    int abortDoc();
+
+    const std::string& title() const { return title_; }
+    // The CUPS job id of the last document sent, 0 for none.
+    int lastJobId() const { return lastJobId_; }
+
+private:
+    PrinterJob(Target target, PaperSize paper) : target_(std::move(target)), paper_(paper) {}
+    bool beginDocument();
+    bool deliver(const std::vector<unsigned char>& pdf);
+
+    Target target_;
+    PaperSize paper_;
+    std::unique_ptr<VectorDocument> document_;
+    std::string title_;
+    bool started_ = false;
+    int lastJobId_ = 0;
+};
+
+} // namespace gdi

@@ -1,0 +1,46 @@
+#include "platform/gdi/vector/cairo_system_font.h"
+
+#include "platform/gdi/text/font_file.h"
+
+#include <cairo-ft.h>
+
+namespace gdi {
+
+namespace {
+
+struct FaceHolder {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    cairo_font_face_t* cairoFace = nullptr;
+
+    FaceHolder()
+    {
+        if (FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
+            return;
+        }
+        if (FT_New_Face(library, text::kSystemFontPath, 0, &face) != 0) {
+            face = nullptr;
+            return;
+        }
+        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        // Outlines as designed: no hinting, so that glyphs scale exactly.
+        cairoFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
+        if (cairo_font_face_status(cairoFace) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(cairoFace);
+            cairoFace = nullptr;
+        }
+    }
+};
+
+} // namespace
+
+cairo_font_face_t* CairoSystemFontFace()
+{
+    // Lives as long as the process: cairo may hold the face in its caches
+    // until exit.
+    static FaceHolder* holder = new FaceHolder;
+    return holder->cairoFace;
+}
+
+} // namespace gdi

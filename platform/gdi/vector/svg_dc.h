@@ -1,0 +1,21 @@
+// SVG pictures through GDI (a platform helper, not Windows API): a DC whose
+// drawing becomes an SVG document of width x height pixels, with the same
+// device geometry as a screen or memory DC of that size (MM_TEXT, 96 dpi,
+// the system font at its screen size).
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace gdi {
+
+// 0 for a size that is not positive.
+HDC CreateSvgDC(int width, int height);
+
+// Ends the picture and hands its bytes over; false for a DC that is not an
+// SVG DC, or when the document could not be written. Drawing on the DC
+// afterwards does nothing; it is still released with DeleteDC.
+bool FinishSvgDC(HDC hdc, std::vector<unsigned char>& svg);
+
+} // namespace gdi

@@ -1,0 +1,62 @@
+#include "platform/gdi/vector/vector_document.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+namespace gdi {
+
+std::unique_ptr<VectorDocument> VectorDocument::create(Format format, double width, double height)
+{
+    if (!(width > 0) || !(height > 0))
+        return nullptr;
+    std::unique_ptr<VectorDocument> document(new VectorDocument(format, width, height));
+    if (format == Format::Pdf) {
+        document->surface_ = cairo_pdf_surface_create_for_stream(append, document.get(), width, height);
+    } else {
+        document->surface_ = cairo_svg_surface_create_for_stream(append, document.get(), width, height);
+        cairo_svg_surface_set_document_unit(document->surface_, CAIRO_SVG_UNIT_PX);
+    }
+    if (cairo_surface_status(document->surface_) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return document;
+}
+
+VectorDocument::~VectorDocument()
+{
+    if (surface_) {
+        // Finished here, while the bytes can still take what cairo writes;
+        // a cairo context that outlives this only ever sees a closed surface.
+        cairo_surface_finish(surface_);
+        cairo_surface_destroy(surface_);
+    }
+}
+
+cairo_status_t VectorDocument::append(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* document = static_cast<VectorDocument*>(closure);
+    document->bytes_.insert(document->bytes_.end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void VectorDocument::setTitle(const std::string& title)
+{
+    if (format_ == Format::Pdf && !finished_)
+        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+}
+
+void VectorDocument::endPage()
+{
+    if (!finished_)
+        cairo_surface_show_page(surface_);
+}
+
+bool VectorDocument::finish()
+{
+    if (!finished_) {
+        cairo_surface_finish(surface_);
+        finished_ = true;
+    }
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace gdi

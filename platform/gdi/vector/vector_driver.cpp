@@ -1,0 +1,302 @@
+#include "platform/gdi/vector/vector_driver.h"
+
+#include "platform/gdi/core/bitmap.h"
+#include "platform/gdi/core/brush.h"
+#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/pen.h"
+#include "platform/gdi/raster/raster_surface.h"
+#include "platform/gdi/text/scaled_font.h"
+#include "platform/gdi/vector/cairo_system_font.h"
+#include "platform/gdi/vector/cp1252_utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gdi {
+
+namespace {
+
+// The centre of a device pixel.
+constexpr double kCentre = 0.5;
+
+} // namespace
+
+VectorDriver::~VectorDriver()
+{
+    if (cr_)
+        cairo_destroy(cr_);
+}
+
+void VectorDriver::setSurface(cairo_surface_t* surface, double unitsPerDevice)
+{
+    if (cr_)
+        cairo_destroy(cr_);
+    cr_ = nullptr;
+    if (!surface)
+        return;
+    cr_ = cairo_create(surface);
+    cairo_scale(cr_, unitsPerDevice, unitsPerDevice);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    if (cairo_font_face_t* face = CairoSystemFontFace()) {
+        cairo_set_font_face(cr_, face);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr_, options);
+        cairo_font_options_destroy(options);
+    }
+}
+
+int VectorDriver::deviceCaps(DeviceContext&, int index)
+{
+    switch (index) {
+    case TECHNOLOGY: return device_.technology;
+    case HORZRES: return device_.width;
+    case VERTRES: return device_.height;
+    case HORZSIZE: return static_cast<int>(device_.width * 254L / (device_.dpi * 10L));
+    case VERTSIZE: return static_cast<int>(device_.height * 254L / (device_.dpi * 10L));
+    case LOGPIXELSX:
+    case LOGPIXELSY: return device_.dpi;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    default: return 0;
+    }
+}
+
+bool VectorDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
+{
+    // Only memory DCs hold bitmaps.
+    return object.type() != ObjectType::Bitmap;
+}
+
+void VectorDriver::setColor(COLORREF color)
+{
+    cairo_set_source_rgb(cr_, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+}
+
+bool VectorDriver::strokeWithPen(DeviceContext& dc)
+{
+    const Pen& pen = dc.pen();
+    if (pen.isNull()) {
+        cairo_new_path(cr_);
+        return false;
+    }
+    // Widths of 0 and 1 are the thinnest line the device has.
+    double width = pen.width() <= 1 ? 1.0 : std::max<int32_t>(1, dc.mapping().widthToDevice(pen.width()));
+    cairo_set_line_width(cr_, width);
+    static const double kDash[] = {18, 6};
+    static const double kDot[] = {3, 3};
+    static const double kDashDot[] = {9, 6, 3, 6};
+    static const double kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (pen.logPen().lopnStyle) {
+    case PS_DASH: cairo_set_dash(cr_, kDash, 2, 0); break;
+    case PS_DOT: cairo_set_dash(cr_, kDot, 2, 0); break;
+    case PS_DASHDOT: cairo_set_dash(cr_, kDashDot, 4, 0); break;
+    case PS_DASHDOTDOT: cairo_set_dash(cr_, kDashDotDot, 6, 0); break;
+    default: cairo_set_dash(cr_, nullptr, 0, 0); break;
+    }
+    setColor(pen.color());
+    cairo_stroke(cr_);
+    return true;
+}
+
+void VectorDriver::fillDeviceRect(double left, double top, double right, double bottom, COLORREF color)
+{
+    if (right <= left || bottom <= top)
+        return;
+    cairo_rectangle(cr_, left, top, right - left, bottom - top);
+    setColor(color);
+    cairo_fill(cr_);
+}
+
+BOOL VectorDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
+{
+    if (!cr_)
+        return FALSE;
+    DevicePoint from = dc.mapping().toDevice(dc.state().position.x, dc.state().position.y);
+    DevicePoint to = dc.mapping().toDevice(x, y);
+    if (from.x == to.x && from.y == to.y)
+        return TRUE; // only the end point, which is left out
+    // Through the pixel centres, moved back half a pixel along the line:
+    // the first pixel is covered whole and the end point not at all.
+    double dx = to.x - from.x, dy = to.y - from.y;
+    double length = std::sqrt(dx * dx + dy * dy);
+    double backX = kCentre - kCentre * dx / length, backY = kCentre - kCentre * dy / length;
+    cairo_move_to(cr_, from.x + backX, from.y + backY);
+    cairo_line_to(cr_, to.x + backX, to.y + backY);
+    strokeWithPen(dc);
+    return TRUE;
+}
+
+BOOL VectorDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, int16_t right, int16_t bottom)
+{
+    if (!cr_)
+        return FALSE;
+    DevicePoint a = dc.mapping().toDevice(left, top);
+    DevicePoint b = dc.mapping().toDevice(right, bottom);
+    int32_t l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+    int32_t t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
+    if (r - l < 1 || btm - t < 1)
+        return TRUE;
+    if (!dc.brush().isNull())
+        fillDeviceRect(l, t, r, btm, dc.brush().color());
+    // The border runs through the outermost pixels inside the rectangle.
+    cairo_rectangle(cr_, l + kCentre, t + kCentre, (r - l) - 1, (btm - t) - 1);
+    strokeWithPen(dc);
+    return TRUE;
+}
+
+BOOL VectorDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count)
+{
+    if (!cr_)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
+        if (i == 0)
+            cairo_move_to(cr_, p.x + kCentre, p.y + kCentre);
+        else
+            cairo_line_to(cr_, p.x + kCentre, p.y + kCentre);
+    }
+    cairo_close_path(cr_);
+    if (!dc.brush().isNull()) {
+        cairo_set_fill_rule(cr_, dc.state().polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                                    : CAIRO_FILL_RULE_EVEN_ODD);
+        setColor(dc.brush().color());
+        cairo_fill_preserve(cr_);
+    }
+    strokeWithPen(dc);
+    return TRUE;
+}
+
+BOOL VectorDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop)
+{
+    if (!cr_)
+        return FALSE;
+    DevicePoint a = dc.mapping().toDevice(x, y);
+    DevicePoint b = dc.mapping().toDevice(x + width, y + height);
+    double l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+    double t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
+    switch (rop) {
+    case WHITENESS: fillDeviceRect(l, t, r, btm, RGB(255, 255, 255)); return TRUE;
+    case BLACKNESS: fillDeviceRect(l, t, r, btm, RGB(0, 0, 0)); return TRUE;
+    case PATCOPY:
+        if (!dc.brush().isNull())
+            fillDeviceRect(l, t, r, btm, dc.brush().color());
+        return TRUE;
+    default: return FALSE; // a vector surface cannot read back what it holds
+    }
+}
+
+BOOL VectorDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
+                          DeviceContext& source, int16_t xSrc, int16_t ySrc, DWORD rop)
+{
+    if (rop != SRCCOPY)
+        return patBlt(dc, x, y, width, height, rop);
+    RasterSurface* pixels = source.driver().pixels(source);
+    if (!cr_ || !pixels)
+        return FALSE;
+    DevicePoint s0 = source.mapping().toDevice(xSrc, ySrc);
+    DevicePoint s1 = source.mapping().toDevice(xSrc + width, ySrc + height);
+    int32_t sl = std::clamp(std::min(s0.x, s1.x), 0, pixels->width());
+    int32_t sr = std::clamp(std::max(s0.x, s1.x), 0, pixels->width());
+    int32_t st = std::clamp(std::min(s0.y, s1.y), 0, pixels->height());
+    int32_t sb = std::clamp(std::max(s0.y, s1.y), 0, pixels->height());
+    if (sr <= sl || sb <= st)
+        return TRUE;
+    // A copy: a document surface keeps its images until the page is done.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sr - sl, sb - st);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return FALSE;
+    }
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    for (int32_t row = st; row < sb; ++row)
+        std::memcpy(data + static_cast<std::ptrdiff_t>(row - st) * stride, pixels->data() + row * pixels->width() + sl,
+                    static_cast<std::size_t>(sr - sl) * 4);
+    cairo_surface_mark_dirty(image);
+
+    DevicePoint d0 = dc.mapping().toDevice(x, y);
+    DevicePoint d1 = dc.mapping().toDevice(x + width, y + height);
+    double dl = std::min(d0.x, d1.x), dt = std::min(d0.y, d1.y);
+    double sx = static_cast<double>(std::abs(d1.x - d0.x)) / std::max(1, std::abs(s1.x - s0.x));
+    double sy = static_cast<double>(std::abs(d1.y - d0.y)) / std::max(1, std::abs(s1.y - s0.y));
+    cairo_save(cr_);
+    cairo_translate(cr_, dl + (sl - std::min(s0.x, s1.x)) * sx, dt + (st - std::min(s0.y, s1.y)) * sy);
+    cairo_scale(cr_, sx, sy);
+    cairo_set_source_surface(cr_, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr_, 0, 0, sr - sl, sb - st);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(image);
+    return TRUE;
+}
+
+COLORREF VectorDriver::setPixel(DeviceContext& dc, int16_t x, int16_t y, COLORREF color)
+{
+    if (!cr_)
+        return CLR_INVALID;
+    DevicePoint p = dc.mapping().toDevice(x, y);
+    if (p.x < 0 || p.y < 0 || p.x >= device_.width || p.y >= device_.height)
+        return CLR_INVALID;
+    fillDeviceRect(p.x, p.y, p.x + 1, p.y + 1, color & 0xFFFFFF);
+    return color & 0xFFFFFF;
+}
+
+COLORREF VectorDriver::getPixel(DeviceContext&, int16_t, int16_t)
+{
+    return CLR_INVALID;
+}
+
+BOOL VectorDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count)
+{
+    if (!cr_ || !text)
+        return FALSE;
+    if (count <= 0)
+        return TRUE;
+    const text::ScaledFont& font = dc.realizedFont();
+    DevicePoint origin = dc.mapping().toDevice(x, y);
+    int width = font.width(text, count);
+    if (dc.state().bkMode == OPAQUE)
+        fillDeviceRect(origin.x, origin.y, origin.x + width, origin.y + font.height(), dc.state().bkColor);
+
+    cairo_font_face_t* face = CairoSystemFontFace();
+    if (!face)
+        return TRUE;
+    std::vector<cairo_glyph_t> glyphs(static_cast<std::size_t>(count));
+    std::vector<cairo_text_cluster_t> clusters(static_cast<std::size_t>(count));
+    std::string utf8;
+    double penX = origin.x;
+    double baseline = origin.y + font.ascent();
+    for (int i = 0; i < count; ++i) {
+        auto byte = static_cast<uint8_t>(text[i]);
+        glyphs[i] = {font.glyphIndex(byte), penX, baseline};
+        penX += font.advance(byte);
+        clusters[i] = {static_cast<int>(AppendCp1252AsUtf8(utf8, byte)), 1};
+    }
+    cairo_set_font_size(cr_, font.pixelsPerEm());
+    setColor(dc.state().textColor);
+    cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), count, clusters.data(),
+                           count, static_cast<cairo_text_cluster_flags_t>(0));
+    return TRUE;
+}
+
+DWORD VectorDriver::textExtent(DeviceContext& dc, const char* text, int16_t count)
+{
+    return dc.measureText(text, count);
+}
+
+int VectorDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID)
+{
+    return 0; // no escapes on a plain vector surface
+}
+
+} // namespace gdi

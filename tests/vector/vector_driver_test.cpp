@@ -1,0 +1,249 @@
+// The vector driver's drawing rules, read back from its output: PDF pages
+// rendered without antialiasing by poppler at the printer's resolution (one
+// pixel per device unit), and the SVG document as written.
+#include <windows.h>
+
+#include "platform/gdi/printer/printer_dc.h"
+#include "platform/gdi/vector/svg_dc.h"
+#include "printer/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWhite = 255, kBlack = 0, kGrey = 128;
+
+class VectorDriver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("vector-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        pdf_ = (dir_ / "page.pdf").string();
+        hdc_ = gdi::CreatePdfFileDC(pdf_.c_str());
+        ASSERT_NE(hdc_, 0);
+        grey_ = CreateSolidBrush(RGB(kGrey, kGrey, kGrey));
+        Escape(hdc_, STARTDOC, 4, "test", nullptr);
+    }
+    void TearDown() override
+    {
+        if (hdc_)
+            DeleteDC(hdc_);
+        DeleteObject(grey_);
+        fs::remove_all(dir_);
+    }
+    // Ends the job and renders the top-left corner of the page.
+    pdf_tools::Gray render(int width = 200, int height = 200)
+    {
+        Escape(hdc_, NEWFRAME, 0, nullptr, nullptr);
+        EXPECT_GT(Escape(hdc_, ENDDOC, 0, nullptr, nullptr), 0);
+        DeleteDC(hdc_);
+        hdc_ = 0;
+        auto image = pdf_tools::Render(pdf_, 300, 0, 0, width, height, (dir_ / "render").string());
+        EXPECT_EQ(image.width, width) << "pdftoppm (poppler-utils) could not render the page";
+        return image;
+    }
+
+    struct Probe {
+        int x, y, expected;
+        const char* what;
+    };
+    static void expectPixels(const pdf_tools::Gray& image, const std::vector<Probe>& probes)
+    {
+        if (image.width == 0)
+            return;
+        for (const Probe& p : probes)
+            EXPECT_EQ(image.at(p.x, p.y), p.expected) << p.what << " at (" << p.x << "," << p.y << ")";
+    }
+
+    fs::path dir_;
+    std::string pdf_;
+    HDC hdc_ = 0;
+    HBRUSH grey_ = 0;
+};
+
+TEST_F(VectorDriver, RectanglesLinesAndPolygonsFollowThePixelRules)
+{
+    SelectObject(hdc_, grey_);
+    Rectangle(hdc_, 10, 10, 50, 30); // black border, grey inside
+    SelectObject(hdc_, GetStockObject(NULL_PEN));
+    Rectangle(hdc_, 60, 10, 100, 30); // no border
+    SelectObject(hdc_, GetStockObject(BLACK_PEN));
+    SelectObject(hdc_, GetStockObject(NULL_BRUSH));
+    Rectangle(hdc_, 110, 10, 150, 30); // no fill
+    Rectangle(hdc_, 160, 30, 190, 10); // corners given the other way round
+
+    MoveTo(hdc_, 10, 50);
+    LineTo(hdc_, 60, 50);
+    MoveTo(hdc_, 70, 40);
+    LineTo(hdc_, 70, 60);
+
+    // A five-pointed star crosses itself: its centre is outside under the
+    // alternate rule and inside under the winding rule.
+    POINT star[5] = {{40, 80}, {60, 140}, {10, 100}, {70, 100}, {20, 140}};
+    POINT star2[5];
+    for (int i = 0; i < 5; ++i)
+        star2[i] = {static_cast<int16_t>(star[i].x + 100), star[i].y};
+    SelectObject(hdc_, grey_);
+    SelectObject(hdc_, GetStockObject(NULL_PEN));
+    Polygon(hdc_, star, 5);
+    SetPolyFillMode(hdc_, WINDING);
+    Polygon(hdc_, star2, 5);
+    SelectObject(hdc_, GetStockObject(NULL_BRUSH));
+
+    expectPixels(render(), {
+        {10, 10, kBlack, "border top-left"},
+        {49, 29, kBlack, "border bottom-right, inside"},
+        {49, 10, kBlack, "border right column"},
+        {50, 10, kWhite, "right edge left out"},
+        {10, 30, kWhite, "bottom edge left out"},
+        {9, 10, kWhite, "left of the rectangle"},
+        {11, 11, kGrey, "inside"},
+        {48, 28, kGrey, "inside at the far corner"},
+        {60, 10, kGrey, "NULL_PEN: fill reaches the corner"},
+        {99, 29, kGrey, "NULL_PEN: last inside pixel"},
+        {100, 29, kWhite, "NULL_PEN: right edge left out"},
+        {110, 10, kBlack, "NULL_BRUSH: border"},
+        {130, 20, kWhite, "NULL_BRUSH: not filled"},
+        {160, 10, kBlack, "swapped corners: border"},
+        {189, 29, kBlack, "swapped corners: far border"},
+        {190, 29, kWhite, "swapped corners: edge left out"},
+        {10, 50, kBlack, "line start"},
+        {59, 50, kBlack, "line before its end"},
+        {60, 50, kWhite, "line end point left out"},
+        {35, 49, kWhite, "line is one pixel thick (above)"},
+        {35, 51, kWhite, "line is one pixel thick (below)"},
+        {70, 40, kBlack, "vertical line start"},
+        {70, 59, kBlack, "vertical line before its end"},
+        {70, 60, kWhite, "vertical end point left out"},
+        {40, 112, kWhite, "ALTERNATE: the star's centre is a hole"},
+        {40, 90, kGrey, "ALTERNATE: a point of the star"},
+        {140, 112, kGrey, "WINDING: the star's centre is filled"},
+    });
+}
+
+TEST_F(VectorDriver, TextIsDrawnInItsExtentWithOpaqueBackground)
+{
+    DWORD extent = GetTextExtent(hdc_, "Hi", 2);
+    int w = LOWORD(extent), h = HIWORD(extent);
+    EXPECT_EQ(h, 42) << "the printer's default font: 10 points at 300 dpi";
+    ASSERT_GT(w, 0);
+
+    SelectObject(hdc_, GetStockObject(BLACK_BRUSH));
+    Rectangle(hdc_, 0, 100, 200, 200);
+    SetBkColor(hdc_, RGB(kGrey, kGrey, kGrey));
+    SetTextColor(hdc_, RGB(255, 255, 255));
+    TextOut(hdc_, 20, 110, "Hi", 2); // OPAQUE, the default
+    SetBkMode(hdc_, TRANSPARENT);
+    TextOut(hdc_, 20, 155, "Hi", 2);
+
+    auto image = render();
+    expectPixels(image, {
+        {20, 110, kGrey, "opaque background, top-left"},
+        {20 + w - 1, 110 + h - 1, kGrey, "opaque background, bottom-right"},
+        {20 + w, 110, kBlack, "right of the extent"},
+        {20, 110 + h, kBlack, "below the extent"},
+        {20, 155, kBlack, "transparent: background kept"},
+    });
+    // The glyphs' ink lies inside the extent, and there is some.
+    if (image.width == 0)
+        return;
+    int ink = 0, outside = 0;
+    for (int y = 150; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (image.at(x, y) != kWhite)
+                continue;
+            bool inside = x >= 20 && x < 20 + w && y >= 155 && y < 155 + h;
+            (inside ? ink : outside)++;
+        }
+    }
+    EXPECT_GT(ink, 50);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(VectorDriver, DrawsThroughTheMapping)
+{
+    SetMapMode(hdc_, MM_ANISOTROPIC);
+    SetWindowExt(hdc_, 100, 100);
+    SetViewportExt(hdc_, 200, 300);
+    SetWindowOrg(hdc_, 5, 0);
+    SelectObject(hdc_, grey_);
+    Rectangle(hdc_, 15, 10, 25, 20); // device (20,30)-(40,60)
+    EXPECT_EQ(HIWORD(GetTextExtent(hdc_, "X", 1)), 14) << "extents answer in logical units";
+
+    expectPixels(render(), {
+        {20, 30, kBlack, "mapped top-left border"},
+        {39, 59, kBlack, "mapped bottom-right border"},
+        {40, 59, kWhite, "mapped right edge left out"},
+        {30, 45, kGrey, "mapped inside"},
+        {19, 30, kWhite, "left of the mapped rectangle"},
+    });
+}
+
+TEST(SvgDC, WritesShapesAndGlyphsAtTheMeasuredAdvances)
+{
+    HDC hdc = gdi::CreateSvgDC(200, 100);
+    ASSERT_NE(hdc, 0);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 200);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 100);
+    EXPECT_EQ(HIWORD(GetTextExtent(hdc, "A", 1)), 16) << "the system font at its screen size";
+    int advanceA = LOWORD(GetTextExtent(hdc, "A", 1));
+    int advanceW = LOWORD(GetTextExtent(hdc, "W", 1));
+
+    HBRUSH grey = CreateSolidBrush(RGB(kGrey, kGrey, kGrey));
+    SelectObject(hdc, grey);
+    SelectObject(hdc, GetStockObject(NULL_PEN));
+    Rectangle(hdc, 10, 10, 50, 30);
+    SelectObject(hdc, GetStockObject(NULL_BRUSH));
+    SetBkMode(hdc, TRANSPARENT);
+    TextOut(hdc, 20, 40, "AWA", 3);
+
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(gdi::FinishSvgDC(hdc, bytes));
+    EXPECT_EQ(TextOut(hdc, 0, 0, "late", 4), FALSE) << "nothing is drawn after the end";
+    DeleteDC(hdc);
+    DeleteObject(grey);
+    std::string svg(bytes.begin(), bytes.end());
+
+    EXPECT_NE(svg.find("width=\"200px\""), std::string::npos) << svg.substr(0, 300);
+    EXPECT_NE(svg.find("height=\"100px\""), std::string::npos);
+    EXPECT_NE(svg.find("M 10 10 L 50 10 L 50 30 L 10 30 Z"), std::string::npos) << "fill l..r, t..b";
+
+    // One glyph use per character, on the baseline 13 pixels below the top,
+    // each at the advance GetTextExtent measured.
+    std::regex use("<use xlink:href=\"#glyph[0-9-]+\" x=\"([0-9.]+)\" y=\"([0-9.]+)\"");
+    std::vector<double> xs;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), use); it != std::sregex_iterator(); ++it) {
+        xs.push_back(std::stod((*it)[1]));
+        EXPECT_EQ(std::stod((*it)[2]), 40 + 13);
+    }
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_EQ(xs[0], 20);
+    EXPECT_EQ(xs[1], 20 + advanceA);
+    EXPECT_EQ(xs[2], 20 + advanceA + advanceW);
+}
+
+TEST(SvgDC, RefusesWhatIsNoPicture)
+{
+    EXPECT_EQ(gdi::CreateSvgDC(0, 10), 0);
+    EXPECT_EQ(gdi::CreateSvgDC(10, -1), 0);
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(gdi::FinishSvgDC(0, bytes));
+    std::string pdf = (fs::path(::testing::TempDir()) / "not-svg.pdf").string();
+    HDC printer = gdi::CreatePdfFileDC(pdf.c_str());
+    ASSERT_NE(printer, 0);
+    EXPECT_FALSE(gdi::FinishSvgDC(printer, bytes));
+    DeleteDC(printer);
+    EXPECT_FALSE(fs::exists(pdf)) << "a job never started writes nothing";
+}
+
+} // namespace
