@@ -105,9 +105,12 @@ void RasterPainter::fillPolygon(const std::vector<DevicePoint>& points, bool win
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
+    // Integer coordinates are pixel centres. A pixel is inside when its centre
+    // is, the left and top edges counting as inside and the right and bottom
+    // ones not, as GDI leaves out the right and bottom edges of a rectangle.
     int32_t top = std::max(minY, clip_.top), bottom = std::min(maxY, clip_.bottom); // rows top..bottom-1
     for (int32_t y = top; y < bottom; ++y) {
-        double sample = y + 0.5;
+        double sample = y;
         crossings_.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const DevicePoint& a = points[i];
@@ -130,7 +133,7 @@ void RasterPainter::fillPolygon(const std::vector<DevicePoint>& points, bool win
                 continue;
             // Pixels whose centre lies in [xa, xb).
             double xa = crossings_[k].first, xb = crossings_[k + 1].first;
-            double left = std::ceil(xa - 0.5), right = std::ceil(xb - 0.5);
+            double left = std::ceil(xa), right = std::ceil(xb);
             left = std::max(left, double(clip_.left));
             right = std::min(right, double(clip_.right));
             if (left < right) {

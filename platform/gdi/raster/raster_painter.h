@@ -44,7 +44,8 @@ public:
     void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel, int32_t width);
 
     // Fills the polygon (closed implicitly) by sampling pixel centres, with
-    // the alternate (even-odd) or winding (nonzero) rule.
+    // the alternate (even-odd) or winding (nonzero) rule; like a rectangle,
+    // the fill leaves out the right and bottom edges.
     void fillPolygon(const std::vector<DevicePoint>& points, bool winding, uint32_t pixel);
 
     // Draws the glyphs of the text in one colour, the pen starting at x with
