@@ -1,5 +1,6 @@
 #include "platform/gdi/metafile/metafile_player.h"
 
+#include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/metafile/metafile_store.h"
 #include "platform/gdi/metafile/record_function.h"
 
@@ -191,7 +192,7 @@ bool MetaFilePlayer::createFont(const std::vector<uint16_t>& p)
 BOOL PlayMetaFile(HDC hDC, HMETAFILE hMF)
 {
     const std::vector<uint8_t>* bytes = gdi::MetaFileBytes(hMF);
-    if (bytes == nullptr)
+    if (bytes == nullptr || gdi::FindDC(hDC) == nullptr)
         return FALSE;
     gdi::MetaRecordList list = gdi::ReadMetaRecords(*bytes);
     if (!list.headerValid)
