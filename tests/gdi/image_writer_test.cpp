@@ -1,0 +1,122 @@
+// Writing pixels as PNG and BMP, read back byte by byte.
+#include <windows.h>
+
+#include "platform/gdi/image/image_writer.h"
+
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+gdi::RasterSurface Sample()
+{
+    gdi::RasterSurface s(3, 2);
+    s.setPixel(0, 0, 0xFFFF0000u); // red
+    s.setPixel(1, 0, 0xFF00FF00u); // green
+    s.setPixel(2, 0, 0xFF0000FFu); // blue
+    s.setPixel(0, 1, 0xFF000000u);
+    s.setPixel(1, 1, 0xFF102030u);
+    return s; // (2,1) white
+}
+
+std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + "/" + std::to_string(getpid()) + name; }
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, std::size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
+
+TEST(ImageWriter, PngHoldsThePixelsAsRgb)
+{
+    std::string path = TempPath("sample.png");
+    gdi::image::WriteResult result = gdi::image::WritePng(Sample(), path.c_str());
+    ASSERT_TRUE(result) << result.error;
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    const std::vector<uint8_t> expected = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0x10, 0x20, 0x30, 255, 255, 255};
+    EXPECT_EQ(rgb, expected);
+
+    std::vector<uint8_t> memory;
+    ASSERT_TRUE(gdi::image::EncodePng(Sample(), memory));
+    EXPECT_EQ(memory, ReadFile(path));
+    std::remove(path.c_str());
+}
+
+TEST(ImageWriter, BmpIs24BitBottomUpWithPaddedRows)
+{
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(gdi::image::EncodeBmp(Sample(), b));
+    ASSERT_EQ(b.size(), 54u + 2 * 12); // rows of 9 bytes padded to 12
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(Le32(b, 2), b.size());
+    EXPECT_EQ(Le32(b, 10), 54u);
+    EXPECT_EQ(Le32(b, 14), 40u);
+    EXPECT_EQ(Le32(b, 18), 3u);
+    EXPECT_EQ(Le32(b, 22), 2u);
+    EXPECT_EQ(b[26] | (b[27] << 8), 1);
+    EXPECT_EQ(b[28] | (b[29] << 8), 24);
+    EXPECT_EQ(Le32(b, 30), 0u);
+    EXPECT_EQ(Le32(b, 34), 24u);
+    // The bottom row comes first, as B, G, R, then three bytes of padding.
+    const std::vector<uint8_t> bottom = {0, 0, 0, 0x30, 0x20, 0x10, 255, 255, 255, 0, 0, 0};
+    const std::vector<uint8_t> top = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.begin() + 66), bottom);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 66, b.end()), top);
+
+    std::string path = TempPath("sample.bmp");
+    ASSERT_TRUE(gdi::image::WriteBmp(Sample(), path.c_str()));
+    EXPECT_EQ(ReadFile(path), b);
+    std::remove(path.c_str());
+}
+
+TEST(ImageWriter, FailuresAreReportedNotThrown)
+{
+    const char* nowhere = "/nonexistent-directory/picture";
+    for (auto write : {+[](const char* p) { return gdi::image::WritePng(Sample(), p); },
+                       +[](const char* p) { return gdi::image::WriteBmp(Sample(), p); }}) {
+        gdi::image::WriteResult result = write(nowhere);
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find("/nonexistent-directory/picture"), std::string::npos) << result.error;
+        EXPECT_FALSE(write(nullptr));
+    }
+    gdi::RasterSurface empty(0, 0);
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(gdi::image::EncodePng(empty, out));
+    EXPECT_FALSE(gdi::image::EncodeBmp(empty, out));
+    EXPECT_FALSE(gdi::image::WritePng(HBITMAP(0), "x.png"));
+    EXPECT_FALSE(gdi::image::WriteBmp(GetStockObject(BLACK_PEN), "x.bmp"));
+
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
+    std::string path = TempPath("bitmap.png");
+    EXPECT_TRUE(gdi::image::WritePng(bitmap, path.c_str()));
+    std::remove(path.c_str());
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+} // namespace
