@@ -1,0 +1,57 @@
+/*
+ * diagram.h - the one diagram the program holds: fixed global tables that a
+ * load fills in place and the renderer reads.
+ *
+ * Node numbers in links count from 1; every table index counts from 0.
+ * Only node indexes below nodeCount and link indexes below linkCount belong
+ * to the loaded diagram; the rest keep what an earlier load left in them.
+ */
+#ifndef PLOTVUE_DIAGRAM_H
+#define PLOTVUE_DIAGRAM_H
+
+#include <windows.h>
+
+#define MAX_NODES 100
+#define MAX_NODE_LINES 10
+#define MAX_LINKS 100
+#define NODE_TEXT_SIZE 255      /* bytes of text per node, the NUL included */
+#define FILE_NAME_SIZE 128      /* bytes of fileName, the NUL included */
+
+/* Counters */
+extern int16_t nodeCount;
+extern int16_t linkCount;
+
+/* Node tables: node number n of the file lives at index n - 1. */
+extern char nodeText[MAX_NODES][NODE_TEXT_SIZE];  /* the text line as read, LF included */
+extern int16_t nodeShape[MAX_NODES];
+extern int16_t nodeX[MAX_NODES];
+extern int16_t nodeY[MAX_NODES];
+extern int16_t nodeLineCount[MAX_NODES];          /* display lines of the text */
+extern int16_t nodeTextWidth[MAX_NODES];          /* measured by the renderer */
+extern int16_t nodeTextHeight[MAX_NODES];         /* measured by the renderer */
+
+/* Line tables: display line k of node index i, as offset and length into
+   nodeText[i]; neither separators nor the final LF are counted. */
+extern int16_t lineStart[MAX_NODES][MAX_NODE_LINES];
+extern int16_t lineLength[MAX_NODES][MAX_NODE_LINES];
+extern int16_t lineWidth[MAX_NODES][MAX_NODE_LINES];  /* measured by the renderer */
+
+/* Link tables: the node numbers (from 1) of each link's two ends. The
+   arrowhead points at the first end. */
+extern int16_t linkFirst[MAX_LINKS];
+extern int16_t linkSecond[MAX_LINKS];
+
+/* The path of the diagram file, zero-terminated. */
+extern char fileName[FILE_NAME_SIZE];
+
+/* Reads the file named in fileName into the tables. Returns 0 when the file
+   cannot be opened (nothing is touched), otherwise the result of closing
+   it: 0, or -1 when closing fails. */
+int16_t LoadDiagram(void);
+
+/* Puts every table and counter back to its start state (all zero), as at
+   program start; fileName is left alone. The program itself never needs
+   it (a load clears nothing); tests, the fuzzer and the benchmarks do. */
+void ClearDiagram(void);
+
+#endif
