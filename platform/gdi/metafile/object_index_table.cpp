@@ -29,7 +29,7 @@ std::optional<uint16_t> ObjectIndexTable::find(uint16_t handle) const
 
 bool ObjectIndexTable::remove(uint16_t index)
 {
-    if (!occupied(index))
+    if (index >= slots_.size() || !slots_[index].used)
         return false;
     slots_[index] = {};
     --inUse_;

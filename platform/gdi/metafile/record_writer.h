@@ -53,9 +53,6 @@ public:
     // can go on recording afterwards.
     std::vector<uint8_t> finish(uint16_t type, uint16_t objectCount) const;
 
-    // Words recorded so far (without header and META_EOF).
-    std::size_t recordWords() const { return words_.size(); }
-
 private:
     static uint16_t word(int16_t v) { return static_cast<uint16_t>(v); }
     static uint16_t low(DWORD v) { return static_cast<uint16_t>(v & 0xFFFF); }
