@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace gdi {
 
@@ -22,6 +23,23 @@ uint32_t RasterPainter::pixelFor(COLORREF color) const
     return RasterSurface::fromColorRef(color);
 }
 
+namespace {
+
+// Fills n pixels: a few by hand, then by doubling copies, which the C
+// library does with wide stores.
+void FillRow(uint32_t* row, std::size_t n, uint32_t pixel)
+{
+    std::size_t done = std::min<std::size_t>(n, 16);
+    std::fill(row, row + done, pixel);
+    while (done < n) {
+        std::size_t chunk = std::min(done, n - done);
+        std::memcpy(row + done, row, chunk * sizeof(uint32_t));
+        done += chunk;
+    }
+}
+
+} // namespace
+
 void RasterPainter::fillRect(DeviceRect rect, uint32_t pixel)
 {
     rect.left = std::max(rect.left, clip_.left);
@@ -32,10 +50,11 @@ void RasterPainter::fillRect(DeviceRect rect, uint32_t pixel)
         return;
     uint32_t* data = surface_.data();
     std::size_t stride = static_cast<std::size_t>(surface_.width());
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        uint32_t* row = data + static_cast<std::size_t>(y) * stride;
-        std::fill(row + rect.left, row + rect.right, pixel);
-    }
+    std::size_t width = static_cast<std::size_t>(rect.right - rect.left);
+    uint32_t* first = data + static_cast<std::size_t>(rect.top) * stride + rect.left;
+    FillRow(first, width, pixel);
+    for (int32_t y = rect.top + 1; y < rect.bottom; ++y)
+        std::memcpy(data + static_cast<std::size_t>(y) * stride + rect.left, first, width * sizeof(uint32_t));
 }
 
 void RasterPainter::stamp(int32_t x, int32_t y, uint32_t pixel, int32_t width)
@@ -138,7 +157,7 @@ void RasterPainter::fillPolygon(const std::vector<DevicePoint>& points, bool win
             right = std::min(right, double(clip_.right));
             if (left < right) {
                 uint32_t* row = surface_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface_.width());
-                std::fill(row + static_cast<int32_t>(left), row + static_cast<int32_t>(right), pixel);
+                FillRow(row + static_cast<int32_t>(left), static_cast<std::size_t>(right - left), pixel);
             }
         }
     }
@@ -147,27 +166,26 @@ void RasterPainter::fillPolygon(const std::vector<DevicePoint>& points, bool win
 void RasterPainter::text(text::ScaledFont& font, const char* text, int count, int32_t x, int32_t baseline, uint32_t pixel)
 {
     int64_t pen = x;
-    for (int i = 0; i < count; ++i) {
+    uint32_t* data = surface_.data();
+    std::size_t stride = static_cast<std::size_t>(surface_.width());
+    for (int i = 0; i < count && pen < clip_.right; ++i) {
         auto byte = static_cast<uint8_t>(text[i]);
-        if (pen >= clip_.right)
-            break;
         const text::Glyph* glyph = font.glyph(byte);
+        int64_t advance = font.advance(byte);
         if (glyph) {
             int64_t gx = pen + glyph->left, gy = int64_t(baseline) - glyph->top;
-            if (gx < clip_.right && gx + glyph->width > clip_.left && gy < clip_.bottom && gy + glyph->rows > clip_.top) {
-                for (int row = 0; row < glyph->rows; ++row) {
-                    int64_t py = gy + row;
-                    if (py < clip_.top || py >= clip_.bottom)
-                        continue;
-                    for (int col = 0; col < glyph->width; ++col) {
-                        int64_t px = gx + col;
-                        if (glyph->pixel(col, row) && px >= clip_.left && px < clip_.right)
-                            surface_.setPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), pixel);
-                    }
-                }
+            for (const text::GlyphSpan& span : glyph->spans) {
+                int64_t y = gy + span.row;
+                if (y < clip_.top || y >= clip_.bottom)
+                    continue;
+                int64_t x0 = std::max<int64_t>(gx + span.begin, clip_.left);
+                int64_t x1 = std::min<int64_t>(gx + span.end, clip_.right);
+                if (x0 < x1)
+                    std::fill_n(data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x0),
+                                static_cast<std::size_t>(x1 - x0), pixel);
             }
         }
-        pen += font.advance(byte);
+        pen += advance;
     }
 }
 

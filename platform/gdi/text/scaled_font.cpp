@@ -66,6 +66,17 @@ const Glyph* ScaledFont::glyph(uint8_t byte)
         const unsigned char* row = pitch >= 0 ? bitmap.buffer + y * pitch : bitmap.buffer + (glyph->rows - 1 - y) * -pitch;
         std::copy(row, row + glyph->pitch, glyph->bits.begin() + y * glyph->pitch);
     }
+    for (int y = 0; y < glyph->rows; ++y)
+        for (int x = 0; x < glyph->width;) {
+            if (!glyph->pixel(x, y)) {
+                ++x;
+                continue;
+            }
+            int begin = x;
+            while (x < glyph->width && glyph->pixel(x, y))
+                ++x;
+            glyph->spans.push_back({static_cast<int16_t>(y), static_cast<int16_t>(begin), static_cast<int16_t>(x)});
+        }
     glyphs_[byte] = std::move(glyph);
     return glyphs_[byte].get();
 }

@@ -22,7 +22,15 @@ namespace gdi::text {
 
 class FontFile;
 
-// A 1-bit glyph image; bit 7 of each byte is the leftmost pixel.
+// A run of set pixels in one row of a glyph: columns begin..end-1.
+struct GlyphSpan {
+    int16_t row;
+    int16_t begin;
+    int16_t end;
+};
+
+// A 1-bit glyph image; bit 7 of each byte is the leftmost pixel. The same
+// pixels as runs, row by row, for drawing.
 struct Glyph {
     int left = 0; // from the pen position to the first column
     int top = 0;  // from the baseline up to the first row
@@ -30,6 +38,7 @@ struct Glyph {
     int rows = 0;
     int pitch = 0;
     std::vector<uint8_t> bits;
+    std::vector<GlyphSpan> spans;
     bool pixel(int x, int y) const { return (bits[static_cast<std::size_t>(y * pitch + (x >> 3))] >> (7 - (x & 7))) & 1; }
 };
 
