@@ -1,62 +1,77 @@
 #include "platform/gdi/metafile/record_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace gdi {
+namespace {
 
-std::size_t RecordWriter::begin(RecordFunction function)
+// Words go out little-endian, whatever the host.
+uint8_t* PutWords(uint8_t* out, const uint16_t* words, std::size_t count)
 {
-    std::size_t start = words_.size();
-    words_.push_back(0); // size, filled in by end()
-    words_.push_back(0);
-    words_.push_back(ToWord(function));
-    return start;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (count > 0)
+            std::memcpy(out, words, count * 2);
+        return out + count * 2;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        *out++ = static_cast<uint8_t>(words[i] & 0xFF);
+        *out++ = static_cast<uint8_t>(words[i] >> 8);
+    }
+    return out;
 }
 
-void RecordWriter::end(std::size_t start)
+} // namespace
+
+uint16_t* RecordWriter::open(RecordFunction function, std::size_t params)
 {
-    uint32_t size = static_cast<uint32_t>(words_.size() - start);
-    words_[start] = static_cast<uint16_t>(size & 0xFFFF);
-    words_[start + 1] = static_cast<uint16_t>(size >> 16);
-    maxRecord_ = std::max(maxRecord_, size);
+    std::size_t size = kRecordHeaderWords + params;
+    if (used_ + size > words_.size())
+        words_.resize(std::max({words_.size() * 2, used_ + size, std::size_t(16384)}));
+    uint16_t* p = words_.data() + used_;
+    used_ += size;
+    p[0] = static_cast<uint16_t>(size & 0xFFFF);
+    p[1] = static_cast<uint16_t>(size >> 16);
+    p[2] = ToWord(function);
+    maxRecord_ = std::max(maxRecord_, static_cast<uint32_t>(size));
+    return p + kRecordHeaderWords;
 }
 
 void RecordWriter::record(RecordFunction function, std::initializer_list<uint16_t> params)
 {
-    std::size_t start = begin(function);
-    words_.insert(words_.end(), params.begin(), params.end());
-    end(start);
+    uint16_t* p = open(function, params.size());
+    for (uint16_t w : params)
+        *p++ = w;
 }
 
 void RecordWriter::polygon(const POINT* points, int16_t count)
 {
-    if (count < 0)
+    if (count < 0 || points == nullptr)
         count = 0;
-    std::size_t start = begin(RecordFunction::Polygon);
-    words_.push_back(word(count));
+    uint16_t* p = open(RecordFunction::Polygon, 1 + 2 * static_cast<std::size_t>(count));
+    *p++ = word(count);
     for (int16_t i = 0; i < count; ++i) {
-        words_.push_back(word(points[i].x));
-        words_.push_back(word(points[i].y));
+        *p++ = word(points[i].x);
+        *p++ = word(points[i].y);
     }
-    end(start);
 }
 
 void RecordWriter::textOut(int16_t x, int16_t y, const char* text, int16_t count)
 {
     if (count < 0 || text == nullptr)
         count = 0;
-    std::size_t start = begin(RecordFunction::TextOut);
-    words_.push_back(word(count));
+    std::size_t stringWords = (static_cast<std::size_t>(count) + 1) / 2;
+    uint16_t* p = open(RecordFunction::TextOut, 1 + stringWords + 2);
+    *p++ = word(count);
     // The string, two bytes a word, the last word padded with a zero byte.
     for (int16_t i = 0; i < count; i += 2) {
         uint8_t first = static_cast<uint8_t>(text[i]);
         uint8_t second = i + 1 < count ? static_cast<uint8_t>(text[i + 1]) : 0;
-        words_.push_back(static_cast<uint16_t>(first | (second << 8)));
+        *p++ = static_cast<uint16_t>(first | (second << 8));
     }
-    words_.push_back(word(y));
-    words_.push_back(word(x));
-    end(start);
+    *p++ = word(y);
+    *p = word(x);
 }
 
 void RecordWriter::createPenIndirect(const LOGPEN& pen)
@@ -74,27 +89,27 @@ void RecordWriter::createBrushIndirect(const LOGBRUSH& brush)
 
 void RecordWriter::createFontIndirect(const LOGFONT& font)
 {
-    std::size_t start = begin(RecordFunction::CreateFontIndirect);
+    // Five words of sizes and weight, four pairs of bytes, then the face
+    // name in its full 32 bytes, zero-filled after the name.
+    uint16_t* p = open(RecordFunction::CreateFontIndirect, 5 + 4 + LF_FACESIZE / 2);
     for (int16_t v : {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight})
-        words_.push_back(word(v));
-    auto pair = [this](uint8_t a, uint8_t b) { words_.push_back(static_cast<uint16_t>(a | (b << 8))); };
+        *p++ = word(v);
+    auto pair = [&p](uint8_t a, uint8_t b) { *p++ = static_cast<uint16_t>(a | (b << 8)); };
     pair(font.lfItalic, font.lfUnderline);
     pair(font.lfStrikeOut, font.lfCharSet);
     pair(font.lfOutPrecision, font.lfClipPrecision);
     pair(font.lfQuality, font.lfPitchAndFamily);
-    // The face name always takes its full 32 bytes, zero-filled after the name.
     char face[LF_FACESIZE] = {};
     std::size_t length = strnlen(font.lfFaceName, LF_FACESIZE - 1);
     std::memcpy(face, font.lfFaceName, length);
     for (std::size_t i = 0; i < LF_FACESIZE; i += 2)
         pair(static_cast<uint8_t>(face[i]), static_cast<uint8_t>(face[i + 1]));
-    end(start);
 }
 
 std::vector<uint8_t> RecordWriter::finish(uint16_t type, uint16_t objectCount) const
 {
-    uint32_t total = kMetaHeaderWords + static_cast<uint32_t>(words_.size()) + kRecordHeaderWords;
-    std::vector<uint16_t> header = {
+    uint32_t total = kMetaHeaderWords + static_cast<uint32_t>(used_) + kRecordHeaderWords;
+    const uint16_t header[kMetaHeaderWords] = {
         type,
         kMetaHeaderWords,
         kMetaVersion300,
@@ -105,19 +120,11 @@ std::vector<uint8_t> RecordWriter::finish(uint16_t type, uint16_t objectCount) c
         static_cast<uint16_t>(maxRecord_ >> 16),
         0, // number of members, unused
     };
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(total) * 2);
-    auto put = [&bytes](uint16_t w) {
-        bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(w >> 8));
-    };
-    for (uint16_t w : header)
-        put(w);
-    for (uint16_t w : words_)
-        put(w);
-    put(kRecordHeaderWords); // META_EOF: size 3, function 0
-    put(0);
-    put(ToWord(RecordFunction::Eof));
+    const uint16_t eof[kRecordHeaderWords] = {kRecordHeaderWords, 0, ToWord(RecordFunction::Eof)};
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(total) * 2);
+    uint8_t* out = PutWords(bytes.data(), header, kMetaHeaderWords);
+    out = PutWords(out, words_.data(), used_);
+    PutWords(out, eof, kRecordHeaderWords);
     return bytes;
 }
 

@@ -58,11 +58,13 @@ private:
     static uint16_t low(DWORD v) { return static_cast<uint16_t>(v & 0xFFFF); }
     static uint16_t high(DWORD v) { return static_cast<uint16_t>(v >> 16); }
 
+    // Appends a record's size and function and answers where its
+    // parameter words go.
+    uint16_t* open(RecordFunction function, std::size_t params);
     void record(RecordFunction function, std::initializer_list<uint16_t> params);
-    std::size_t begin(RecordFunction function);
-    void end(std::size_t start);
 
-    std::vector<uint16_t> words_;
+    std::vector<uint16_t> words_; // grown ahead; the first used_ words are records
+    std::size_t used_ = 0;
     uint32_t maxRecord_ = kRecordHeaderWords; // META_EOF
 };
 
