@@ -1,0 +1,107 @@
+#include "atomic_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plotvue_export {
+
+namespace {
+
+std::string temp_path_for(const std::string &path)
+{
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return dir + "." + base + ".tmp-XXXXXX";
+}
+
+mode_t new_file_mode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+std::optional<AtomicFile> AtomicFile::create(const std::string &path, std::string &error)
+{
+    std::string temp = temp_path_for(path);
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    fchmod(fd, new_file_mode());  // mkstemp's 0600 is too narrow for an output
+    return AtomicFile(path, name.data(), fd);
+}
+
+AtomicFile::AtomicFile(std::string path, std::string temp_path, int fd)
+    : path_(std::move(path)), temp_path_(std::move(temp_path)), fd_(fd)
+{
+}
+
+AtomicFile::AtomicFile(AtomicFile &&other) noexcept
+    : path_(std::move(other.path_)), temp_path_(std::move(other.temp_path_)), fd_(other.fd_),
+      committed_(other.committed_)
+{
+    other.fd_ = -1;
+    other.committed_ = true;  // nothing left for the moved-from object to remove
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (!committed_)
+        discard();
+}
+
+void AtomicFile::discard()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+    unlink(temp_path_.c_str());
+    committed_ = true;
+}
+
+bool AtomicFile::write(std::string_view data, std::string &error)
+{
+    while (!data.empty()) {
+        ssize_t written = ::write(fd_, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            error = std::strerror(errno);
+            return false;
+        }
+        data.remove_prefix((size_t)written);
+    }
+    return true;
+}
+
+bool AtomicFile::commit(std::string &error)
+{
+    int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) {
+        error = std::strerror(errno);
+        discard();
+        return false;
+    }
+    if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
+        error = std::strerror(errno);
+        discard();
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+} // namespace plotvue_export

@@ -1,0 +1,36 @@
+// An output file that appears whole or not at all: the data goes to a
+// temporary file in the same directory, which replaces the target only when
+// everything was written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plotvue_export {
+
+class AtomicFile {
+public:
+    // Opens the temporary file beside path. On failure, error says why.
+    static std::optional<AtomicFile> create(const std::string &path, std::string &error);
+
+    AtomicFile(AtomicFile &&other) noexcept;
+    AtomicFile &operator=(AtomicFile &&) = delete;
+    AtomicFile(const AtomicFile &) = delete;
+    ~AtomicFile();  // removes the temporary file unless committed
+
+    bool write(std::string_view data, std::string &error);
+    // Closes the temporary file and renames it over the target.
+    bool commit(std::string &error);
+
+private:
+    AtomicFile(std::string path, std::string temp_path, int fd);
+    void discard();
+
+    std::string path_;
+    std::string temp_path_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+} // namespace plotvue_export

@@ -1,0 +1,23 @@
+// One input converted, as one fresh run of the program would load it.
+#pragma once
+
+#include "output_format.h"
+
+#include <string>
+
+namespace plotvue_export {
+
+struct ConversionJob {
+    std::string input;
+    OutputFormat format = OutputFormat::Json;
+    // Where the output goes: a file, replaced whole, or else an open
+    // descriptor that the caller passes on.
+    std::string output_path;
+    int output_fd = -1;
+};
+
+// Loads job.input into tables in their start state and writes the output.
+// Reports its own errors on standard error; returns 0, or 1 on failure.
+int convert(const ConversionJob &job);
+
+} // namespace plotvue_export

@@ -1,0 +1,119 @@
+#include "json_writer.h"
+
+#include "document/diagram.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plotvue_export {
+
+namespace {
+
+void append_hex_escape(std::string &out, unsigned char byte)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += "\\u00";
+    out += hex[byte >> 4];
+    out += hex[byte & 15];
+}
+
+void append_int(std::string &out, const char *key, int value, bool first = false)
+{
+    if (!first)
+        out += ", ";
+    out += '"';
+    out += key;
+    out += "\": ";
+    out += std::to_string(value);
+}
+
+// The bytes of node i's text up to its NUL, and of its display line k,
+// kept inside the text whatever the line tables hold.
+std::string_view node_text(int i)
+{
+    return std::string_view(nodeText[i], strnlen(nodeText[i], NODE_TEXT_SIZE));
+}
+
+std::string_view node_line(int i, int k)
+{
+    int start = std::clamp<int>(lineStart[i][k], 0, NODE_TEXT_SIZE);
+    int length = std::clamp<int>(lineLength[i][k], 0, NODE_TEXT_SIZE - start);
+    return std::string_view(nodeText[i] + start, length);
+}
+
+} // namespace
+
+void append_json_string(std::string &out, std::string_view bytes)
+{
+    out += '"';
+    for (char c : bytes) {
+        unsigned char byte = (unsigned char)c;
+        switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
+                // Control characters, C1 included, stay readable as escapes.
+                append_hex_escape(out, byte);
+            } else if (byte < 0x80) {
+                out += (char)byte;
+            } else {
+                // U+00A0 to U+00FF in UTF-8.
+                out += (char)(0xC0 | (byte >> 6));
+                out += (char)(0x80 | (byte & 0x3F));
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string diagram_json(std::string_view file)
+{
+    const int nodes = std::clamp<int>(nodeCount, 0, MAX_NODES);
+    const int links = std::clamp<int>(linkCount, 0, MAX_LINKS);
+    std::string out;
+    out.reserve(512 + (size_t)nodes * 600 + (size_t)links * 32);
+
+    out += "{\"file\": ";
+    append_json_string(out, file);
+    out += ",\n ";
+    append_int(out, "nodeCount", nodeCount, true);
+    append_int(out, "linkCount", linkCount);
+    out += ",\n \"nodes\": [";
+    for (int i = 0; i < nodes; i++) {
+        out += i == 0 ? "\n  " : ",\n  ";
+        out += '{';
+        append_int(out, "index", i + 1, true);
+        out += ", \"text\": ";
+        append_json_string(out, node_text(i));
+        out += ", \"lines\": [";
+        const int lines = std::clamp<int>(nodeLineCount[i], 0, MAX_NODE_LINES);
+        for (int k = 0; k < lines; k++) {
+            if (k > 0)
+                out += ", ";
+            append_json_string(out, node_line(i, k));
+        }
+        out += "]";
+        append_int(out, "shape", nodeShape[i]);
+        append_int(out, "x", nodeX[i]);
+        append_int(out, "y", nodeY[i]);
+        out += "}";
+    }
+    out += nodes > 0 ? "\n ],\n \"links\": [" : "],\n \"links\": [";
+    for (int j = 0; j < links; j++) {
+        out += j == 0 ? "\n  " : ",\n  ";
+        out += '{';
+        append_int(out, "first", linkFirst[j], true);
+        append_int(out, "second", linkSecond[j]);
+        out += "}";
+    }
+    out += links > 0 ? "\n ]}\n" : "]}\n";
+    return out;
+}
+
+} // namespace plotvue_export

@@ -1,0 +1,17 @@
+// The diagram tables as one JSON object.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plotvue_export {
+
+// Appends bytes as a JSON string: every byte becomes the code point of the
+// same value (0x9C is U+009C, 0xE9 is U+00E9), so the bytes round-trip.
+void append_json_string(std::string &out, std::string_view bytes);
+
+// The loaded diagram, read from the tables, as a JSON object that ends in a
+// line feed. file is the input's path as given.
+std::string diagram_json(std::string_view file);
+
+} // namespace plotvue_export

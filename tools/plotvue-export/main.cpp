@@ -1,0 +1,159 @@
+// plotvue-export: converts Grafel diagrams without a display, through the
+// program's own loader. Each input is converted in a process of its own, so
+// every one starts from the tables as they are at program start.
+#include "conversion.h"
+#include "diagnostics.h"
+#include "options.h"
+#include "worker_pool.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace plotvue_export;
+
+namespace {
+
+// Where --out-dir puts an input: DIR/NAME.EXT, NAME the input's base name
+// without its extension.
+std::string out_dir_path(const std::string &dir, const std::string &input, OutputFormat format)
+{
+    std::filesystem::path name = std::filesystem::path(input).stem();
+    return (std::filesystem::path(dir) / name).string() + std::string(format_extension(format));
+}
+
+bool write_stdout(int from_fd)
+{
+    char buffer[65536];
+    off_t offset = 0;
+    for (;;) {
+        ssize_t got = pread(from_fd, buffer, sizeof(buffer), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            report(std::string("cannot read back a conversion: ") + std::strerror(errno));
+            return false;
+        }
+        if (got == 0)
+            return true;
+        offset += got;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t written = write(STDOUT_FILENO, buffer + done, (size_t)(got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0) {
+                report(std::string("cannot write standard output: ") + std::strerror(errno));
+                return false;
+            }
+            done += written;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ParseResult parsed = parse_options(argc, argv);
+    switch (parsed.outcome) {
+    case ParseOutcome::Help:
+        std::fputs(usage_text().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParseOutcome::Version:
+        std::printf("%s\n", version_text);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParseOutcome::UsageError:
+        report(parsed.error);
+        std::fputs(usage_text().c_str(), stderr);
+        return 2;
+    case ParseOutcome::Run:
+        break;
+    }
+    const Options &options = parsed.options;
+    const OutputFormat format = chosen_format(options);
+    const size_t count = options.inputs.size();
+
+    std::vector<ConversionJob> jobs(count);
+    for (size_t i = 0; i < count; i++) {
+        jobs[i].input = options.inputs[i];
+        jobs[i].format = format;
+    }
+
+    if (options.out_dir) {
+        // Two inputs of the same name would overwrite each other's output.
+        std::map<std::string, std::string> owner;
+        for (ConversionJob &job : jobs) {
+            job.output_path = out_dir_path(*options.out_dir, job.input, format);
+            auto [it, fresh] = owner.emplace(job.output_path, job.input);
+            if (!fresh) {
+                report(it->second + " and " + job.input + " would both be written to " + job.output_path);
+                return 2;
+            }
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(*options.out_dir, ec);
+        if (ec) {
+            report("cannot create " + *options.out_dir + ": " + ec.message());
+            return 1;
+        }
+    } else if (options.output) {
+        jobs[0].output_path = *options.output;
+    }
+    const bool to_stdout = !options.out_dir && !options.output;
+
+    // With standard output, each worker writes into a temporary file of
+    // the parent's, which copies them out in the order of the inputs.
+    std::vector<FILE *> results(count, nullptr);
+    std::vector<bool> ended(count, false);
+    std::vector<bool> succeeded(count, false);
+    size_t next_out = 0;
+    bool stdout_failed = false;
+    int status = 0;
+    size_t done = 0;
+    ProgressLine progress(count);
+
+    auto prepare = [&](size_t i) {
+        if (!to_stdout)
+            return true;
+        results[i] = std::tmpfile();
+        if (!results[i]) {
+            report("cannot convert " + jobs[i].input + ": no temporary file: " + std::strerror(errno));
+            return false;
+        }
+        jobs[i].output_fd = fileno(results[i]);
+        return true;
+    };
+    auto work = [&](size_t i) { return convert(jobs[i]); };
+    auto finish = [&](size_t i, WorkerExit end) {
+        if (end.how == WorkerExit::How::Signaled)
+            report("the conversion of " + jobs[i].input + " stopped on signal " + std::to_string(end.value) +
+                   " (" + strsignal(end.value) + ")");
+        else if (end.how == WorkerExit::How::NotStarted && end.value != 0)
+            report("cannot start a worker for " + jobs[i].input + ": " + std::strerror(end.value));
+        if (!end.succeeded())
+            status = 1;
+        ended[i] = true;
+        succeeded[i] = end.succeeded();
+        progress.update(++done, jobs[i].input);
+
+        for (; to_stdout && next_out < count && ended[next_out]; next_out++) {
+            FILE *result = results[next_out];
+            if (!result)
+                continue;
+            if (succeeded[next_out] && !stdout_failed && !write_stdout(fileno(result))) {
+                stdout_failed = true;
+                status = 1;
+            }
+            std::fclose(result);
+            results[next_out] = nullptr;
+        }
+    };
+
+    WorkerPool(options.jobs).run(count, prepare, work, finish);
+    return status;
+}

@@ -1,0 +1,47 @@
+// The command line of plotvue-export.
+#pragma once
+
+#include "output_format.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plotvue_export {
+
+enum class PageSize { A4, Letter };
+
+struct Options {
+    std::optional<OutputFormat> format;       // -f; else from -o's extension
+    std::optional<std::string> output;        // -o: one input to one file
+    std::optional<std::string> out_dir;       // --out-dir: DIR/NAME.EXT per input
+    int jobs = 1;                             // -j: worker processes
+    // For the image and page formats; JSON does not depend on them.
+    std::optional<std::pair<int, int>> size;    // --size WxH
+    std::optional<std::pair<int, int>> scroll;  // --scroll X,Y
+    bool arrows = false;                        // --arrows
+    PageSize page = PageSize::A4;               // --page a4|letter
+    std::vector<std::string> inputs;
+};
+
+enum class ParseOutcome { Run, Help, Version, UsageError };
+
+struct ParseResult {
+    ParseOutcome outcome = ParseOutcome::UsageError;
+    Options options;
+    std::string error;  // for UsageError: what was wrong
+};
+
+// Parses and checks the whole command line: a Run result is consistent
+// (inputs given, -o with one input only, a format that this build writes).
+ParseResult parse_options(int argc, char **argv);
+
+// The format to write: -f, or the one -o's extension names, or JSON.
+OutputFormat chosen_format(const Options &options);
+
+std::string usage_text();
+
+inline constexpr const char *version_text = "plotvue-export 1.0";
+
+} // namespace plotvue_export
