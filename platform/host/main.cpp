@@ -1,0 +1,74 @@
+// The start-up code: the Qt application, the instance handles, the command
+// line, and the call of WinMain, whose result becomes the exit status.
+#include "platform/host/win_main.h"
+#include "platform/user/instances.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char kNoDisplay[] =
+    "plotvue: no display (set DISPLAY or WAYLAND_DISPLAY); to convert diagrams without one, use plotvue-export\n";
+
+bool Set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A platform that needs a display server: the default, xcb and wayland.
+bool NeedsDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        return true;
+    return std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
+}
+
+bool starting = true;
+
+// Qt ends the process when it cannot reach the display; say so plainly.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg && starting) {
+        std::fputs(kNoDisplay, stderr);
+        std::fflush(stderr);
+        _exit(1);
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (NeedsDisplay() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    qInstallMessageHandler(StartupMessages);
+    QApplication application(argc, argv);
+    starting = false;
+    qInstallMessageHandler(nullptr);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The command line as one string of the arguments, blank-separated.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+
+    user::InstanceStart instance = user::StartInstance();
+    int result = WinMain(instance.instance, instance.previous, commandLine.data(), SW_SHOWNORMAL);
+    user::EndInstance();
+    return result;
+}

@@ -1,0 +1,515 @@
+// CreateWindow, DestroyWindow, ShowWindow and the other calls on a window's
+// place, state and text.
+#include <windows.h>
+
+#include "platform/user/ansi_text.h"
+#include "platform/user/client_widget.h"
+#include "platform/user/fault_injection.h"
+#include "platform/user/frame_widget.h"
+#include "platform/user/icons.h"
+#include "platform/user/instance_registry.h"
+#include "platform/user/menus.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/pixel_scale.h"
+#include "platform/user/scroll_bar.h"
+#include "platform/user/window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstring>
+
+namespace user {
+namespace {
+
+// The size and place that CW_USEDEFAULT stands for: a client area of
+// 640 x 480, each new window a step further down and right.
+constexpr int kDefaultClientWidth = 640;
+constexpr int kDefaultClientHeight = 480;
+constexpr int kCascadeStep = 24;
+constexpr int kCascadeSteps = 8;
+
+QPoint NextCascadePoint()
+{
+    static int count = 0;
+    int step = (count++ % kCascadeSteps) * kCascadeStep;
+    QRect screen(0, 0, 1024, 768);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        screen = s->availableGeometry();
+    return screen.topLeft() + QPoint(32 + step, 32 + step);
+}
+
+QWidget* ParentWidgetFor(const Window* parent, bool child)
+{
+    if (!parent)
+        return nullptr;
+    return child ? parent->clientWidget() : nullptr;
+}
+
+void DestroyTree(HWND hwnd);
+
+// What a child window or an owned popup leaves behind goes with it.
+void DestroyOwned(HWND hwnd)
+{
+    for (HWND other : std::vector<HWND>(WindowOrder())) {
+        Window* w = LookUp(other);
+        if (w && !w->isChild() && w->parent == hwnd)
+            DestroyWindow(other);
+    }
+}
+
+void SendDestroy(HWND hwnd)
+{
+    Window* window = LookUp(hwnd);
+    if (!window)
+        return;
+    window->destroyed = true;
+    SendMessage(hwnd, WM_DESTROY, 0, 0L);
+    for (HWND child : ChildrenOf(hwnd))
+        SendDestroy(child);
+    SendMessage(hwnd, WM_NCDESTROY, 0, 0L);
+}
+
+void DestroyTree(HWND hwnd)
+{
+    for (HWND child : ChildrenOf(hwnd))
+        DestroyTree(child);
+    std::unique_ptr<Window> window = TakeWindow(hwnd);
+    if (!window)
+        return;
+    Queue().forget(hwnd);
+    if (window->cls && !window->cls->system)
+        InstanceRegistry::session().removeWindow(hwnd);
+    if (window->menu)
+        DestroyMenuObject(window->menu);
+}
+
+void SetLogicalGeometry(Window& window, QRect gdiRect)
+{
+    QWidget* widget = window.widget;
+    if (!widget)
+        return;
+    QRect logical(GdiToLogical(widget, gdiRect.x()), GdiToLogical(widget, gdiRect.y()),
+                  GdiToLogical(widget, gdiRect.width()), GdiToLogical(widget, gdiRect.height()));
+    if (widget->isWindow()) {
+        // Windows' window rectangle holds the frame the window manager adds.
+        QSize extra = widget->frameGeometry().size() - widget->size();
+        widget->move(logical.topLeft());
+        widget->resize(std::max(logical.width() - extra.width(), 1), std::max(logical.height() - extra.height(), 1));
+    } else {
+        widget->setGeometry(logical);
+    }
+}
+
+void SyncClient(Window& window)
+{
+    if (FrameWidget* frame = window.frame()) {
+        frame->relayout();
+        return;
+    }
+    QWidget* widget = window.widget;
+    if (!widget)
+        return;
+    int w = LogicalToGdi(widget, widget->width()), h = LogicalToGdi(widget, widget->height());
+    if (w != window.clientWidth || h != window.clientHeight || !window.surface) {
+        window.resizeClient(w, h);
+        if (window.created)
+            SendMessage(window.handle, WM_SIZE, SIZENORMAL, MAKELONG(static_cast<WORD>(w), static_cast<WORD>(h)));
+    }
+}
+
+POINT ClientOrigin(const Window& window)
+{
+    POINT pt{0, 0};
+    QWidget* client = window.clientWidget();
+    if (!client)
+        return pt;
+    QPoint p = client->mapToGlobal(QPoint(0, 0));
+    pt.x = static_cast<int16_t>(LogicalToGdi(client, p.x()));
+    pt.y = static_cast<int16_t>(LogicalToGdi(client, p.y()));
+    return pt;
+}
+
+} // namespace
+} // namespace user
+
+using user::LookUp;
+using user::Window;
+
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                  HWND hWndParent, HMENU hMenu, HANDLE hInstance, LPSTR lpParam)
+{
+    (void)lpParam;
+    if (!lpClassName || user::FaultInjected("CreateWindow"))
+        return 0;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return 0;
+    std::shared_ptr<user::WindowClass> cls = user::FindClass(user::ResourceNameKey(lpClassName));
+    if (!cls)
+        return 0;
+    bool child = (dwStyle & WS_CHILD) != 0;
+    Window* parent = LookUp(hWndParent);
+    if (hWndParent != 0 && !parent)
+        return 0;
+    if (child && !parent)
+        return 0;
+
+    auto owned = std::make_unique<Window>();
+    Window* window = owned.get();
+    window->cls = cls;
+    window->proc = cls->proc;
+    window->style = dwStyle & ~WS_VISIBLE;
+    window->parent = hWndParent;
+    window->instance = hInstance;
+    window->enabled = (dwStyle & WS_DISABLED) == 0;
+    window->text = lpWindowName ? lpWindowName : "";
+    if (child)
+        window->id = hMenu;
+    HWND hwnd = user::AddWindow(std::move(owned));
+    if (hwnd == 0)
+        return 0;
+
+    QWidget* parentWidget = user::ParentWidgetFor(parent, child);
+    user::FrameWidget* frame = nullptr;
+    if (cls->makeWidget) {
+        window->widget = cls->makeWidget(*window, parentWidget);
+    } else {
+        frame = new user::FrameWidget(hwnd, dwStyle, parentWidget);
+        window->widget = frame;
+    }
+    if (!window->widget) {
+        user::TakeWindow(hwnd);
+        return 0;
+    }
+    QWidget* widget = window->widget;
+    widget->hide();
+    widget->setEnabled(window->enabled);
+
+    if (!child) {
+        widget->setWindowTitle(user::FromAnsi(window->text.c_str()));
+        QIcon icon = user::IconFor(cls->icon);
+        if (!icon.isNull())
+            widget->setWindowIcon(icon);
+        HMENU menu = hMenu;
+        if (menu == 0 && !cls->menuName.empty()) {
+            const std::string& m = cls->menuName;
+            menu = m[0] == '#' ? LoadMenu(hInstance, MAKEINTRESOURCE(std::atoi(m.c_str() + 1)))
+                               : LoadMenu(hInstance, m.c_str());
+        }
+        window->menu = menu;
+        if (frame && menu)
+            frame->setMenuBar(user::BuildMenuBar(menu, hwnd, frame));
+    }
+    if (frame && cls->cursor)
+        frame->client()->setCursor(user::CursorFor(cls->cursor));
+    widget->ensurePolished();
+
+    // Place and size, in GDI pixels.
+    bool defaultPlace = X == CW_USEDEFAULT, defaultSize = nWidth == CW_USEDEFAULT;
+    QSize size;
+    if (defaultSize && frame && !child)
+        size = frame->sizeForClient(QSize(user::GdiToLogical(frame, user::kDefaultClientWidth),
+                                          user::GdiToLogical(frame, user::kDefaultClientHeight)));
+    else if (defaultSize)
+        size = QSize(0, 0);
+    else
+        size = QSize(user::GdiToLogical(widget, nWidth), user::GdiToLogical(widget, std::max(nHeight, 0)));
+    QPoint place;
+    if (defaultPlace && !child)
+        place = user::NextCascadePoint();
+    else if (!defaultPlace)
+        place = QPoint(user::GdiToLogical(widget, X), user::GdiToLogical(widget, Y));
+    widget->move(place);
+    widget->resize(std::max(size.width(), 0), std::max(size.height(), 0));
+    user::SyncClient(*window);
+    window = LookUp(hwnd);
+    if (!window)
+        return 0;
+    if (!cls->system)
+        user::InstanceRegistry::session().addWindow(hwnd, cls->name);
+
+    if (SendMessage(hwnd, WM_CREATE, 0, 0L) == -1) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    if (!LookUp(hwnd))
+        return 0;
+    LookUp(hwnd)->created = true;
+    user::SyncClient(*LookUp(hwnd));
+    SendMessage(hwnd, WM_SIZE, SIZENORMAL,
+                MAKELONG(static_cast<WORD>(LookUp(hwnd)->clientWidth), static_cast<WORD>(LookUp(hwnd)->clientHeight)));
+    if (Window* w = LookUp(hwnd)) {
+        POINT origin = child ? POINT{static_cast<int16_t>(user::LogicalToGdi(widget, place.x())),
+                                     static_cast<int16_t>(user::LogicalToGdi(widget, place.y()))}
+                             : user::ClientOrigin(*w);
+        SendMessage(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    }
+    if ((dwStyle & WS_VISIBLE) && LookUp(hwnd))
+        ShowWindow(hwnd, SW_SHOW);
+    return LookUp(hwnd) ? hwnd : 0;
+}
+
+BOOL DestroyWindow(HWND hWnd)
+{
+    Window* window = LookUp(hWnd);
+    if (!window || window->destroyed)
+        return FALSE;
+    user::DestroyOwned(hWnd);
+    window = LookUp(hWnd);
+    if (!window)
+        return FALSE;
+    QPointer<QWidget> widget = window->widget;
+    bool topLevel = !window->isChild();
+    if (widget)
+        widget->hide();
+    window->visible = false;
+    user::SendDestroy(hWnd);
+    user::DestroyTree(hWnd);
+    // Deleted once Qt is back in its loop: the call may come from inside
+    // one of the widget's own event handlers.
+    if (widget && (topLevel || widget->parent()))
+        widget->deleteLater();
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow)
+{
+    Window* window = LookUp(hWnd);
+    if (!window || window->destroyed || !window->widget)
+        return FALSE;
+    BOOL wasVisible = window->visible ? TRUE : FALSE;
+    QWidget* widget = window->widget;
+    bool show = nCmdShow != SW_HIDE;
+    if (show != window->visible)
+        SendMessage(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0L);
+    window = LookUp(hWnd);
+    if (!window)
+        return wasVisible;
+    switch (nCmdShow) {
+    case SW_HIDE:
+        widget->hide();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        widget->isWindow() ? widget->showMinimized() : widget->show();
+        break;
+    case SW_SHOWMAXIMIZED:
+        widget->isWindow() ? widget->showMaximized() : widget->show();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        widget->isWindow() ? widget->showNormal() : widget->show();
+        break;
+    default:
+        widget->show();
+        break;
+    }
+    window = LookUp(hWnd);
+    if (!window)
+        return wasVisible;
+    window->visible = show;
+    if (show && !wasVisible) {
+        // A window that appears is painted whole.
+        window->invalidate(nullptr, true);
+        user::SyncClient(*window);
+    }
+    return wasVisible;
+}
+
+void UpdateWindow(HWND hWnd)
+{
+    Window* window = LookUp(hWnd);
+    if (!window || !window->visible || window->update.isEmpty())
+        return;
+    SendMessage(hWnd, WM_PAINT, 0, 0L);
+}
+
+BOOL IsWindow(HWND hWnd)
+{
+    Window* window = LookUp(hWnd);
+    return window && !window->destroyed ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hWnd)
+{
+    for (Window* w = LookUp(hWnd); w; w = w->isChild() ? LookUp(w->parent) : nullptr) {
+        if (!w->visible)
+            return FALSE;
+        if (!w->isChild())
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable)
+{
+    Window* window = LookUp(hWnd);
+    if (!window)
+        return FALSE;
+    bool wasDisabled = !window->enabled;
+    bool enable = bEnable != FALSE;
+    if (window->enabled != enable) {
+        window->enabled = enable;
+        if (window->widget)
+            window->widget->setEnabled(enable);
+        SendMessage(hWnd, WM_ENABLE, enable ? TRUE : FALSE, 0L);
+    }
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hWnd)
+{
+    Window* window = LookUp(hWnd);
+    return window && window->enabled ? TRUE : FALSE;
+}
+
+HWND GetParent(HWND hWnd)
+{
+    Window* window = LookUp(hWnd);
+    return window ? window->parent : 0;
+}
+
+void GetClientRect(HWND hWnd, LPRECT lpRect)
+{
+    if (!lpRect)
+        return;
+    *lpRect = RECT{0, 0, 0, 0};
+    if (Window* window = LookUp(hWnd)) {
+        lpRect->right = static_cast<int16_t>(window->clientWidth);
+        lpRect->bottom = static_cast<int16_t>(window->clientHeight);
+    }
+}
+
+void GetWindowRect(HWND hWnd, LPRECT lpRect)
+{
+    if (!lpRect)
+        return;
+    *lpRect = RECT{0, 0, 0, 0};
+    Window* window = LookUp(hWnd);
+    if (!window || !window->widget)
+        return;
+    QWidget* widget = window->widget;
+    QRect r = widget->isWindow() ? widget->frameGeometry()
+                                 : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    lpRect->left = static_cast<int16_t>(user::LogicalToGdi(widget, r.left()));
+    lpRect->top = static_cast<int16_t>(user::LogicalToGdi(widget, r.top()));
+    lpRect->right = static_cast<int16_t>(user::LogicalToGdi(widget, r.left() + r.width()));
+    lpRect->bottom = static_cast<int16_t>(user::LogicalToGdi(widget, r.top() + r.height()));
+}
+
+void ClientToScreen(HWND hWnd, LPPOINT lpPoint)
+{
+    Window* window = LookUp(hWnd);
+    if (!window || !lpPoint)
+        return;
+    POINT origin = user::ClientOrigin(*window);
+    lpPoint->x = static_cast<int16_t>(lpPoint->x + origin.x);
+    lpPoint->y = static_cast<int16_t>(lpPoint->y + origin.y);
+}
+
+void ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+{
+    Window* window = LookUp(hWnd);
+    if (!window || !lpPoint)
+        return;
+    POINT origin = user::ClientOrigin(*window);
+    lpPoint->x = static_cast<int16_t>(lpPoint->x - origin.x);
+    lpPoint->y = static_cast<int16_t>(lpPoint->y - origin.y);
+}
+
+void MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    (void)bRepaint;
+    Window* window = LookUp(hWnd);
+    if (!window || window->destroyed)
+        return;
+    QWidget* widget = window->widget;
+    QPoint before = widget ? widget->pos() : QPoint();
+    user::SetLogicalGeometry(*window, QRect(X, Y, std::max(nWidth, 0), std::max(nHeight, 0)));
+    user::SyncClient(*window);
+    // A hidden widget hears of its move only when shown; tell the program now.
+    window = LookUp(hWnd);
+    if (window && widget && !widget->isVisible() && widget->pos() != before) {
+        POINT origin = window->isChild() ? POINT{static_cast<int16_t>(X), static_cast<int16_t>(Y)}
+                                         : user::ClientOrigin(*window);
+        SendMessage(hWnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    }
+}
+
+void SetWindowText(HWND hWnd, LPCSTR lpString)
+{
+    Window* window = LookUp(hWnd);
+    if (!window)
+        return;
+    window->text = lpString ? lpString : "";
+    if (window->cls && window->cls->textChanged)
+        window->cls->textChanged(*window);
+    else if (window->widget && !window->isChild())
+        window->widget->setWindowTitle(user::FromAnsi(window->text.c_str()));
+}
+
+int GetWindowText(HWND hWnd, LPSTR lpString, int nMaxCount)
+{
+    if (!lpString || nMaxCount <= 0)
+        return 0;
+    lpString[0] = '\0';
+    Window* window = LookUp(hWnd);
+    if (!window)
+        return 0;
+    std::string text = window->cls && window->cls->currentText ? window->cls->currentText(*window) : window->text;
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(nMaxCount - 1));
+    std::memcpy(lpString, text.data(), n);
+    lpString[n] = '\0';
+    return static_cast<int>(n);
+}
+
+HWND GetFocus(void)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return 0;
+    // The innermost window whose widget holds the focus widget.
+    HWND best = 0;
+    for (HWND hwnd : user::WindowOrder()) {
+        Window* w = LookUp(hwnd);
+        if (!w || w->destroyed || !w->widget)
+            continue;
+        if (w->widget == focus || w->clientWidget() == focus || w->widget->isAncestorOf(focus)) {
+            if (best == 0 || LookUp(best)->widget->isAncestorOf(w->widget))
+                best = hwnd;
+        }
+    }
+    return best;
+}
+
+HWND SetFocus(HWND hWnd)
+{
+    HWND previous = GetFocus();
+    if (hWnd == 0) {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        if (previous)
+            SendMessage(previous, WM_KILLFOCUS, 0, 0L);
+        return previous;
+    }
+    Window* window = LookUp(hWnd);
+    if (!window || window->destroyed || !window->widget)
+        return 0;
+    if (previous == hWnd)
+        return previous;
+    if (previous)
+        SendMessage(previous, WM_KILLFOCUS, hWnd, 0L);
+    window = LookUp(hWnd);
+    if (!window || !window->widget)
+        return previous;
+    QWidget* target = window->clientWidget() ? window->clientWidget() : window->widget.data();
+    if (QWidget* top = target->window(); top->isVisible())
+        top->activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
+    SendMessage(hWnd, WM_SETFOCUS, previous, 0L);
+    return previous;
+}
