@@ -1,0 +1,381 @@
+// plotvue-export as a user runs it: the JSON it writes, where it writes it,
+// its worker processes, and its errors and exit codes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string tool = PLOTVUE_EXPORT;
+const std::string source = PLOTVUE_SOURCE_DIR;
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+struct Result {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out, err;
+};
+
+struct RunOptions {
+    std::string cwd;
+    std::string stdout_path;         // instead of a captured file
+    std::function<void()> in_child;  // runs just before exec
+};
+
+RunOptions InDir(const std::string &cwd)
+{
+    RunOptions options;
+    options.cwd = cwd;
+    return options;
+}
+
+RunOptions StdoutTo(const std::string &path)
+{
+    RunOptions options;
+    options.stdout_path = path;
+    return options;
+}
+
+RunOptions InChild(std::function<void()> setup)
+{
+    RunOptions options;
+    options.in_child = std::move(setup);
+    return options;
+}
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/plotvue-export-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    Result Run(const std::vector<std::string> &args, const RunOptions &options = {})
+    {
+        fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
+        Result result;
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
+                _exit(126);
+            std::string out_path = options.stdout_path.empty() ? out.string() : options.stdout_path;
+            int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            if (options.in_child)
+                options.in_child();
+            std::vector<char *> argv{const_cast<char *>(tool.c_str())};
+            for (const std::string &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(tool.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = options.stdout_path.empty() ? ReadFile(out) : "";
+        result.err = ReadFile(err);
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    // The files a run left in a directory, hidden temporaries included.
+    static std::vector<std::string> Listing(const fs::path &dir)
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string()[0] != '.' || entry.path().filename().string().find(".tmp-") != std::string::npos)
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+const char *exampleJson =
+    "{\"file\": \"example.gfl\",\n"
+    " \"nodeCount\": 2, \"linkCount\": 1,\n"
+    " \"nodes\": [\n"
+    "  {\"index\": 1, \"text\": \"Start\\\\Here\\n\", \"lines\": [\"Start\", \"Here\"], \"shape\": 1, \"x\": 100, \"y\": 50},\n"
+    "  {\"index\": 2, \"text\": \"End\\n\", \"lines\": [\"End\"], \"shape\": 5, \"x\": 200, \"y\": 150}\n"
+    " ],\n"
+    " \"links\": [\n"
+    "  {\"first\": 1, \"second\": 2}\n"
+    " ]}\n";
+
+} // namespace
+
+// The example file's tables, exactly; nothing on stderr when it is no
+// terminal.
+TEST_F(ExportTest, JsonOfTheExampleFile)
+{
+    Result r = Run({"-f", "json", "example.gfl"}, InDir(source + "/tests/document/fixtures"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, exampleJson);
+    EXPECT_EQ(r.err, "");
+}
+
+// Bytes of the file arrive as code points of the same value; the path is
+// written as given.
+TEST_F(ExportTest, BytesAsCodePoints)
+{
+    WriteFile(dir_ / "b\xE9.gfl", "1\nCaf\xE9\x9C\"2\"\\\x01\n4\n-5\n40000\n1\n1\n200\n");
+    Result r = Run({"b\xE9.gfl"}, InDir(dir_));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "{\"file\": \"b\xC3\xA9.gfl\",\n"
+              " \"nodeCount\": 1, \"linkCount\": 1,\n"
+              " \"nodes\": [\n"
+              "  {\"index\": 1, \"text\": \"Caf\xC3\xA9\\u009c\\\"2\\\"\\\\\\u0001\\n\", "
+              "\"lines\": [\"Caf\xC3\xA9\", \"\\\"2\\\"\", \"\\u0001\"], \"shape\": 4, \"x\": -5, \"y\": -25536}\n"
+              " ],\n"
+              " \"links\": [\n"
+              "  {\"first\": 1, \"second\": 200}\n"
+              " ]}\n");
+}
+
+// Standard output, -o (by extension or with -f) and --out-dir all carry the
+// same object.
+TEST_F(ExportTest, SameObjectOnEveryDestination)
+{
+    const std::string input = source + "/examples/mindmap.gfl";
+    Result to_stdout = Run({input});
+    ASSERT_EQ(to_stdout.status, 0);
+    ASSERT_NE(to_stdout.out.find("\"lines\": [\"HOLIDAY\", \"\", \"Summer 1996\"]"), std::string::npos);
+
+    EXPECT_EQ(Run({"-o", (dir_ / "a.json").string(), input}).status, 0);
+    EXPECT_EQ(Run({"-f", "json", "-o", (dir_ / "b.txt").string(), input}).status, 0);
+    EXPECT_EQ(Run({"-o", (dir_ / "c.JSON").string(), input}).status, 0);
+    EXPECT_EQ(Run({"--out-dir", (dir_ / "out/sub").string(), input}).status, 0);
+    for (const char *name : {"a.json", "b.txt", "c.JSON", "out/sub/mindmap.json"})
+        EXPECT_EQ(ReadFile(dir_ / name), to_stdout.out) << name;
+    EXPECT_EQ(Listing(dir_ / "out/sub"), std::vector<std::string>{"mindmap.json"});
+}
+
+// Several inputs, one after another or by several workers: stdout holds one
+// object per input in the order given, --out-dir one file per input.
+TEST_F(ExportTest, SeveralInputsAndWorkers)
+{
+    std::vector<std::string> inputs;
+    std::string expected;
+    for (const char *name : {"flowchart", "orgchart", "network", "statemachine", "mindmap", "capacity"}) {
+        inputs.push_back(source + "/examples/" + name + ".gfl");
+        Result one = Run({inputs.back()});
+        ASSERT_EQ(one.status, 0) << name;
+        expected += one.out;
+    }
+    for (const char *jobs : {"1", "3", "8"}) {
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        std::vector<std::string> args{"-j", jobs};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        Result all = Run(args);
+        EXPECT_EQ(all.status, 0);
+        EXPECT_EQ(all.out, expected);
+
+        fs::path out = dir_ / (std::string("j") + jobs);
+        args.insert(args.begin(), {"--out-dir", out.string()});
+        EXPECT_EQ(Run(args).status, 0);
+        std::string joined;
+        for (const char *name : {"flowchart", "orgchart", "network", "statemachine", "mindmap", "capacity"})
+            joined += ReadFile(out / (std::string(name) + ".json"));
+        EXPECT_EQ(joined, expected);
+        EXPECT_EQ(Listing(out).size(), 6u);
+    }
+}
+
+// Every input is loaded into tables as at program start: a file whose count
+// lines hold no number shows an empty diagram even after a full one.
+TEST_F(ExportTest, EachInputStartsFresh)
+{
+    WriteFile(dir_ / "full.gfl", "2\nA\n1\n10\n10\nB\n2\n20\n20\n1\n1\n2\n");
+    WriteFile(dir_ / "blank.gfl", "\n\n");
+    for (const char *jobs : {"1", "2"}) {
+        Result r = Run({"-j", jobs, "full.gfl", "blank.gfl"}, InDir(dir_));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("{\"file\": \"blank.gfl\",\n \"nodeCount\": 0, \"linkCount\": 0,\n \"nodes\": [],"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+TEST_F(ExportTest, HelpAndVersion)
+{
+    for (const char *flag : {"-h", "--help"}) {
+        Result r = Run({flag});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind("usage: plotvue-export", 0), 0u) << r.out;
+    }
+    Result v = Run({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "plotvue-export 1.0\n");
+}
+
+// Bad usage: a message, the usage, exit status 2, and nothing converted.
+TEST_F(ExportTest, UsageErrors)
+{
+    const std::string in = source + "/examples/flowchart.gfl";
+    const std::string out = (dir_ / "o.json").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, "no input file"},
+        {{"--bogus", in}, "unknown option --bogus"},
+        {{"-x", in}, "unknown option -x"},
+        {{in, "-o"}, "option -o needs a value"},
+        {{"-f", "gif", in}, "unknown format 'gif'"},
+        {{"-f", "png", in}, "format png is not available in this build"},
+        {{"-o", (dir_ / "o.svg").string(), in}, "format svg is not available in this build"},
+        {{"-o", (dir_ / "o.txt").string(), in}, "cannot tell the format"},
+        {{"-o", out, in, in}, "-o takes one input"},
+        {{"-o", out, "--out-dir", dir_.string(), in}, "-o and --out-dir exclude each other"},
+        {{"-j", "0", in}, "-j takes a number of jobs"},
+        {{"-j", "two", in}, "-j takes a number of jobs"},
+        {{"--size", "800", in}, "--size takes WIDTHxHEIGHT"},
+        {{"--scroll", "1,40000", in}, "--scroll takes X,Y"},
+        {{"--page", "a3", in}, "--page takes a4 or letter"},
+        {{"--out-dir", (dir_ / "d").string(), in, (dir_ / "a" / "flowchart.gfl").string()},
+         in + " and " + (dir_ / "a" / "flowchart.gfl").string() + " would both be written to " +
+             (dir_ / "d" / "flowchart.json").string()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Result r = Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("plotvue-export: " + c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(dir_ / "d"));
+    // The image options are read already, and do not change the JSON.
+    Result r = Run({"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter", in});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Run({in}).out);
+}
+
+// An input that cannot be opened is named with the reason; the others are
+// still converted, and the exit status is 1.
+TEST_F(ExportTest, InputsThatCannotBeOpened)
+{
+    const std::string good = source + "/examples/flowchart.gfl";
+    fs::create_directories(dir_ / "folder.gfl");
+    std::string long_path = (dir_ / std::string(130, 'l')).string() + ".gfl";
+    Result r = Run({"--out-dir", (dir_ / "out").string(), "-j", "2", (dir_ / "missing.gfl").string(), good,
+                    (dir_ / "folder.gfl").string(), long_path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("plotvue-export: cannot open " + (dir_ / "missing.gfl").string() +
+                         ": No such file or directory\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("plotvue-export: cannot open " + (dir_ / "folder.gfl").string() + ": Is a directory\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("plotvue-export: cannot open " + long_path + ": the path is longer than 127 bytes\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Listing(dir_ / "out"), std::vector<std::string>{"flowchart.json"});
+    EXPECT_EQ(ReadFile(dir_ / "out/flowchart.json"), Run({good}).out);
+}
+
+// An output that cannot be written is an error, and never leaves a
+// half-written file: not on a failed input, not in a missing directory, not
+// when the disk fills up in the middle, and not on standard output.
+TEST_F(ExportTest, NoHalfWrittenOutput)
+{
+    const std::string big = source + "/examples/capacity.gfl";
+    const fs::path target = dir_ / "out.json";
+    WriteFile(target, "earlier output\n");
+
+    Result r = Run({"-o", target.string(), (dir_ / "missing.gfl").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadFile(target), "earlier output\n");
+
+    r = Run({"-o", (dir_ / "no-dir" / "x.json").string(), big});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("plotvue-export: cannot write " + (dir_ / "no-dir" / "x.json").string() +
+                         ": No such file or directory"),
+              std::string::npos)
+        << r.err;
+
+    // Files may grow to 4 KiB only; the capacity example's JSON is larger.
+    auto small_disk = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    r = Run({"-o", target.string(), big}, InChild(small_disk));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("plotvue-export: cannot write " + target.string() + ": File too large"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(target), "earlier output\n");
+    r = Run({"--out-dir", (dir_ / "d").string(), big, source + "/examples/flowchart.gfl"},
+            InChild(small_disk));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Listing(dir_ / "d"), std::vector<std::string>{"flowchart.json"});
+    EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"d", "out.json"}));
+
+    r = Run({big}, StdoutTo("/dev/full"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("plotvue-export: cannot write standard output: No space left on device"),
+              std::string::npos)
+        << r.err;
+}
+
+// On a terminal, stderr shows how far the conversion has got, and the line
+// is cleared at the end.
+TEST_F(ExportTest, ProgressLineOnATerminal)
+{
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string input = source + "/examples/flowchart.gfl";
+    Result r = Run({"--out-dir", dir_.string(), input, source + "/examples/orgchart.gfl"},
+                   InChild([slave] { dup2(slave, 2); }));
+    close(slave);
+    std::string screen;
+    char buffer[4096];
+    for (ssize_t got; (got = read(master, buffer, sizeof(buffer))) > 0;)
+        screen.append(buffer, (size_t)got);
+    close(master);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(screen.find("plotvue-export: 1/2 " + input), std::string::npos) << screen;
+    EXPECT_NE(screen.find("2/2"), std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(screen.size() - 4), "\r\x1b[K");
+}
