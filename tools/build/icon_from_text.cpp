@@ -1,5 +1,6 @@
 // icon_from_text: turns an icon drawn as text into a standard .ico file with
-// one 16-colour image (a 4-bit DIB with its AND mask).
+// one 16-colour image (a 4-bit DIB with its AND mask), or into a square RGBA
+// PNG for the desktop's icon theme.
 //
 // The text: lines starting with '#' are comments;
 //   size W H                   the image size (1 to 256 each)
@@ -9,6 +10,13 @@
 // The palette is the standard 16-colour VGA palette of Windows.
 //
 // Usage: icon_from_text INPUT.txt OUTPUT.ico
+//        icon_from_text --png SIZE INPUT.txt OUTPUT.png
+// The PNG is SIZE x SIZE pixels: the drawing enlarged by the largest whole
+// factor that fits, each pixel becoming a square block so that edges stay
+// sharp, centred on a transparent square when SIZE is not a whole multiple
+// of the drawing (a 32-pixel drawing sits in the middle of a 48-pixel icon).
+#include <png.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -184,12 +192,102 @@ std::vector<uint8_t> IcoFile(const TextIcon& icon)
     return ico;
 }
 
+constexpr int kLargestPng = 1024;
+
+// The icon as SIZE x SIZE RGBA rows, top row first.
+std::vector<std::vector<uint8_t>> PngRows(const TextIcon& icon, int size)
+{
+    int factor = size / (icon.width > icon.height ? icon.width : icon.height);
+    int left = (size - icon.width * factor) / 2;
+    int top = (size - icon.height * factor) / 2;
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(size),
+                                           std::vector<uint8_t>(static_cast<size_t>(size) * 4, 0));
+    for (int y = 0; y < icon.height * factor; ++y) {
+        std::vector<uint8_t>& row = rows[static_cast<size_t>(top + y)];
+        for (int x = 0; x < icon.width * factor; ++x) {
+            int index = icon.rows[y / factor][x / factor];
+            if (index == kTransparent)
+                continue;
+            uint32_t rgb = kVgaPalette[static_cast<size_t>(index)];
+            uint8_t* pixel = &row[static_cast<size_t>(left + x) * 4];
+            pixel[0] = static_cast<uint8_t>(rgb >> 16);
+            pixel[1] = static_cast<uint8_t>(rgb >> 8);
+            pixel[2] = static_cast<uint8_t>(rgb);
+            pixel[3] = 0xFF;
+        }
+    }
+    return rows;
+}
+
+// libpng reports its errors by jumping back here; nothing below the setjmp
+// changes a local that is read after it.
+bool WritePngRows(png_structp png, png_infop info, FILE* file, std::vector<std::vector<uint8_t>>& rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_uint_32 size = static_cast<png_uint_32>(rows.size());
+    png_init_io(png, file);
+    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (std::vector<uint8_t>& row : rows)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool WritePng(const TextIcon& icon, int size, const char* path)
+{
+    std::vector<std::vector<uint8_t>> rows = PngRows(icon, size);
+    FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = png && info && WritePngRows(png, info, file, rows);
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return std::fclose(file) == 0 && written;
+}
+
+int WritePngMode(const char* sizeText, const char* input, const char* output)
+{
+    int size = 0;
+    try {
+        size_t used = 0;
+        size = std::stoi(sizeText, &used);
+        if (sizeText[used] != '\0')
+            size = 0;
+    } catch (...) {
+    }
+    if (size < 1 || size > kLargestPng) {
+        std::fprintf(stderr, "--png needs a size from 1 to %d, not '%s'\n", kLargestPng, sizeText);
+        return 2;
+    }
+    TextIcon icon;
+    if (!ReadTextIcon(input, icon))
+        return 1;
+    if (size < icon.width || size < icon.height) {
+        std::fprintf(stderr, "%s: a %dx%d drawing does not fit in %d pixels\n", input, icon.width, icon.height,
+                     size);
+        return 1;
+    }
+    if (!WritePng(icon, size, output)) {
+        std::fprintf(stderr, "%s: cannot be written\n", output);
+        std::remove(output);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string(argv[1]) == "--png")
+        return WritePngMode(argv[2], argv[3], argv[4]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: icon_from_text INPUT.txt OUTPUT.ico\n");
+        std::fprintf(stderr, "usage: icon_from_text INPUT.txt OUTPUT.ico\n"
+                             "       icon_from_text --png SIZE INPUT.txt OUTPUT.png\n");
         return 2;
     }
     TextIcon icon;
