@@ -50,9 +50,16 @@ const bool kExported = [] {
 
 int PASCAL WinMain(HANDLE hInstance, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
 {
-    (void)lpCmdLine;
+    if (FILE* out = std::fopen(std::getenv("HELPER_OUT"), "a")) {
+        std::fprintf(out, "cmdline=%s\n", lpCmdLine);
+        std::fclose(out);
+    }
+    // HELPER_RESULT: return that at once, as a program that fails early.
+    if (const char* result = std::getenv("HELPER_RESULT"))
+        return std::atoi(result);
     Report("instance", hInstance != 0);
     Report("prev", hPrevInstance != 0);
+    Report("show", nCmdShow);
     if (hPrevInstance == 0) {
         WNDCLASS wc{};
         wc.lpfnWndProc = HELPERPROC;

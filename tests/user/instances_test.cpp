@@ -2,6 +2,7 @@
 // processes of one program share the first one's class; an instance that
 // died leaves nothing behind.
 #include "platform/user/instance_registry.h"
+#include "process_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -18,134 +19,21 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-std::string TempDir()
-{
-    char dir[] = "/tmp/plotvue-instances-XXXXXX";
-    return mkdtemp(dir) ? dir : "";
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        bool replaced = false;
-        for (const auto& extra : extraEnv)
-            replaced = replaced || entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> args, envp;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
-        return -1;
-    return pid;
-}
-
-// Waits (bounded) for a process to end; its exit status, or -1.
-int WaitFor(pid_t pid, int seconds = 10)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-class Helper {
-public:
-    Helper(const std::string& session, const std::string& name) : out_(session + "/" + name + ".out"),
-                                                                    stop_(session + "/" + name + ".stop")
-    {
-        pid_ = Spawn({USER_INSTANCE_HELPER}, {"PLOTVUE_SESSION_DIR=" + session, "HELPER_OUT=" + out_,
-                                              "HELPER_STOP=" + stop_, "QT_QPA_PLATFORM=offscreen"});
-    }
-    ~Helper()
-    {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    std::map<std::string, long> lines() const
-    {
-        std::map<std::string, long> seen;
-        std::ifstream in(out_);
-        std::string line;
-        while (std::getline(in, line)) {
-            auto eq = line.find('=');
-            if (eq != std::string::npos)
-                seen[line.substr(0, eq)] = std::atol(line.c_str() + eq + 1);
-        }
-        return seen;
-    }
-
-    // True once the helper runs its message loop, false when it ended first.
-    bool ready()
-    {
-        for (int i = 0; i < 1000; ++i) {
-            if (lines().count("ready"))
-                return true;
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    int stop()
-    {
-        std::ofstream(stop_) << "stop\n";
-        exit_ = WaitFor(pid_);
-        ended_ = true;
-        return exit_;
-    }
-
-    void die()
-    {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        ended_ = true;
-    }
-
-    pid_t pid() const { return pid_; }
-
-private:
-    std::string out_, stop_;
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int exit_ = -1;
-};
+using usertest::Helper;
+using usertest::Spawn;
+using usertest::TempDir;
 
 TEST(Instances, TheSecondInstanceUsesTheFirstsClassWhichOutlivesTheFirst)
 {
     std::string session = TempDir();
     Helper first(session, "first");
     ASSERT_TRUE(first.ready());
-    EXPECT_EQ(first.lines(), (std::map<std::string, long>{{"instance", 1}, {"prev", 0}, {"register", 1},
-                                                          {"window", 1}, {"ready", 1}}));
+    auto f = first.lines();
+    EXPECT_EQ(f["prev"], 0);
+    EXPECT_EQ(f["register"], 1);
+    EXPECT_EQ(f["window"], 1);
 
     Helper second(session, "second");
     ASSERT_TRUE(second.ready());
