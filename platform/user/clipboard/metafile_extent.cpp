@@ -1,0 +1,30 @@
+#include "platform/user/clipboard/metafile_extent.h"
+
+#include "platform/gdi/metafile/record_function.h"
+#include "platform/gdi/metafile/record_reader.h"
+
+#include <cstdlib>
+
+namespace user {
+
+std::optional<PictureSize> MetaFileWindowExtent(std::span<const uint8_t> metafile)
+{
+    gdi::MetaRecordList list = gdi::ReadMetaRecords(metafile);
+    if (!list.headerValid)
+        return std::nullopt;
+    for (const gdi::MetaRecord& record : list.records) {
+        if (record.function != gdi::ToWord(gdi::RecordFunction::SetWindowExt))
+            continue;
+        if (record.params.size() < 2)
+            return std::nullopt;
+        // The record holds y before x.
+        int height = std::abs(static_cast<int16_t>(record.params[0]));
+        int width = std::abs(static_cast<int16_t>(record.params[1]));
+        if (width == 0 || height == 0)
+            return std::nullopt;
+        return PictureSize{width, height};
+    }
+    return std::nullopt;
+}
+
+} // namespace user

@@ -1,0 +1,187 @@
+// What the tests of the viewer's Copy and Print commands share: the Qt
+// application, a window that paints the diagram as the main window does
+// (background TRANSPARENT, then DrawDiagram), diagrams written as .gfl text
+// and loaded with LoadDiagram, and the handle counts that tell a leak.
+#pragma once
+
+#include <windows.h>
+
+#include "document/diagram.h"
+#include "platform/kernel/handle_space.h"
+#include "render/render.h"
+#include "shell/view_state.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace viewer {
+
+// The Qt application, on the offscreen platform unless the test's
+// environment names another one.
+inline QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "viewer_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!std::getenv("PLOTVUE_SESSION_DIR")) {
+            static char dir[] = "/tmp/plotvue-viewer-test-XXXXXX";
+            if (mkdtemp(dir))
+                setenv("PLOTVUE_SESSION_DIR", dir, 1);
+        }
+        auto* a = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        return a;
+    }();
+    return *app;
+}
+
+// Runs the program's queue, WM_PAINT included, until it is empty.
+inline void Drain(int rounds = 200)
+{
+    MSG msg;
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::processEvents();
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            return;
+        if (msg.message == WM_QUIT)
+            return;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+inline LONG FAR PASCAL ViewerProc(HWND hWnd, WORD message, WORD wParam, LONG lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hWnd, &ps);
+        SetBkMode(hdc, TRANSPARENT);
+        DrawDiagram(hdc);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+constexpr HANDLE kInstance = 1;
+inline constexpr char kViewerClass[] = "PlotvueTestViewer";
+
+// A shown window painting the loaded diagram; its client size is what
+// GetClientRect says.
+inline HWND CreateViewer(int width = 640, int height = 480)
+{
+    App();
+    static bool registered = [] {
+        WNDCLASS wc{};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = ViewerProc;
+        wc.hInstance = kInstance;
+        wc.hCursor = LoadCursor(0, IDC_ARROW);
+        wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+        wc.lpszClassName = const_cast<LPSTR>(kViewerClass);
+        return RegisterClass(&wc) != FALSE;
+    }();
+    if (!registered)
+        return 0;
+    HWND hwnd = CreateWindow(kViewerClass, "Plotvue", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 0, 0, width,
+                             height, 0, 0, kInstance, nullptr);
+    if (hwnd) {
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        UpdateWindow(hwnd);
+        Drain();
+    }
+    return hwnd;
+}
+
+inline RECT ClientRect(HWND hwnd)
+{
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+// Paints the whole client area now, as a repaint of the window would.
+inline void Repaint(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    Drain();
+}
+
+struct Node {
+    std::string text; // display lines separated by backslashes
+    int shape;
+    int x;
+    int y;
+};
+struct Link {
+    int first;
+    int second;
+};
+
+inline std::string DiagramText(const std::vector<Node>& nodes, const std::vector<Link>& links = {})
+{
+    std::string text = std::to_string(nodes.size()) + "\n";
+    for (const Node& n : nodes)
+        text += n.text + "\n" + std::to_string(n.shape) + "\n" + std::to_string(n.x) + "\n" + std::to_string(n.y) + "\n";
+    text += std::to_string(links.size()) + "\n";
+    for (const Link& l : links)
+        text += std::to_string(l.first) + "\n" + std::to_string(l.second) + "\n";
+    return text;
+}
+
+// Starts from the empty tables, with the view at 0,0 and no arrowheads,
+// then loads the diagram (nothing loaded for an empty list of nodes).
+inline void LoadNodes(const std::vector<Node>& nodes, const std::vector<Link>& links = {})
+{
+    ClearDiagram();
+    lineHeight = 0;
+    scrollX = 0;
+    scrollY = 0;
+    showArrows = 0;
+    if (nodes.empty())
+        return;
+    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "viewer-fixture.gfl";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << DiagramText(nodes, links);
+    }
+    std::snprintf(fileName, sizeof fileName, "%s", path.c_str());
+    LoadDiagram();
+    std::filesystem::remove(path);
+}
+
+// The live handles of every kind the commands create.
+struct HandleCounts {
+    std::size_t gdiObjects = 0;
+    std::size_t dcs = 0;
+    std::size_t blocks = 0;
+    std::size_t metafiles = 0;
+    bool operator==(const HandleCounts&) const = default;
+};
+
+inline HandleCounts LiveHandles()
+{
+    using kernel::HandleKind;
+    return {kernel::LiveHandleCount(HandleKind::GdiObject), kernel::LiveHandleCount(HandleKind::DeviceContext),
+            kernel::LiveHandleCount(HandleKind::GlobalMemory), kernel::LiveHandleCount(HandleKind::MetaFile)};
+}
+
+inline std::ostream& operator<<(std::ostream& out, const HandleCounts& c)
+{
+    return out << "{gdi " << c.gdiObjects << ", dc " << c.dcs << ", blocks " << c.blocks << ", metafiles "
+               << c.metafiles << "}";
+}
+
+} // namespace viewer
