@@ -1,6 +1,8 @@
 #include "atomic_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +20,32 @@ std::string temp_path_for(const std::string &path)
     std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     return dir + "." + base + ".tmp-XXXXXX";
+}
+
+// The temporary file being written, removed should the process be
+// interrupted before it is renamed. One at a time per process.
+char pending_temp[PATH_MAX];
+
+void remove_pending_and_reraise(int signal_number)
+{
+    if (pending_temp[0] != '\0')
+        unlink(pending_temp);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void set_pending(const std::string &temp_path)
+{
+    if (temp_path.size() >= sizeof(pending_temp))
+        return;
+    memcpy(pending_temp, temp_path.c_str(), temp_path.size() + 1);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal_number, remove_pending_and_reraise);
+}
+
+void clear_pending()
+{
+    pending_temp[0] = '\0';
 }
 
 mode_t new_file_mode()
@@ -40,6 +68,7 @@ std::optional<AtomicFile> AtomicFile::create(const std::string &path, std::strin
         return std::nullopt;
     }
     fchmod(fd, new_file_mode());  // mkstemp's 0600 is too narrow for an output
+    set_pending(name.data());
     return AtomicFile(path, name.data(), fd);
 }
 
@@ -68,6 +97,7 @@ void AtomicFile::discard()
         close(fd_);
     fd_ = -1;
     unlink(temp_path_.c_str());
+    clear_pending();
     committed_ = true;
 }
 
@@ -100,6 +130,7 @@ bool AtomicFile::commit(std::string &error)
         discard();
         return false;
     }
+    clear_pending();
     committed_ = true;
     return true;
 }
