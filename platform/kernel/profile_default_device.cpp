@@ -2,16 +2,74 @@
 
 #include <cups/cups.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+#include <string>
+
 namespace kernel {
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 2500;
-constexpr double kReplyTimeoutSeconds = 2.5;
+constexpr double kReplyTimeoutSeconds = 2.0;
 
 int GiveUpWaiting(http_t*, void*)
 {
     return 0;
+}
+
+// The "Default" of an lpoptions file ("Default name[/instance] options..."),
+// or "".
+std::string LpoptionsDefault(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::string found;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string keyword, name;
+        if ((words >> keyword >> name) && strcasecmp(keyword.c_str(), "Default") == 0)
+            found = name;
+    }
+    return found;
+}
+
+// The user's choice the way CUPS' commands make it: LPDEST, then PRINTER
+// (but not the traditional "lp"), then the user's lpoptions, then the
+// system's. "" when the user chose none.
+std::string UserDefault()
+{
+    const char* lpdest = std::getenv("LPDEST");
+    if (lpdest && *lpdest)
+        return lpdest;
+    const char* printer = std::getenv("PRINTER");
+    if (printer && *printer && std::string(printer) != "lp")
+        return printer;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        std::string user = LpoptionsDefault(std::string(home) + "/.cups/lpoptions");
+        if (!user.empty())
+            return user;
+    }
+    const char* serverRoot = std::getenv("CUPS_SERVERROOT");
+    return LpoptionsDefault(std::string(serverRoot && *serverRoot ? serverRoot : "/etc/cups") + "/lpoptions");
+}
+
+// One request on the bounded connection: the printer-name the response
+// names, or "".
+std::string AskForPrinterName(http_t* http, ipp_t* request)
+{
+    static const char* const kAttributes[] = {"printer-name"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, kAttributes);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    std::string name;
+    if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+        if (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
+            name = ippGetString(attribute, 0, nullptr);
+    }
+    ippDelete(response);
+    return name;
 }
 
 } // namespace
@@ -24,16 +82,26 @@ std::optional<std::string> DefaultCupsDevice()
         return std::nullopt;
     httpSetTimeout(http, kReplyTimeoutSeconds, GiveUpWaiting, nullptr);
 
-    std::optional<std::string> device;
-    if (cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr)) {
-        std::string name = dest->name;
-        if (dest->instance)
-            name += std::string("/") + dest->instance;
-        device = name + ",CUPS,CUPS:";
-        cupsFreeDests(1, dest);
+    // The user's choice counts when the scheduler knows that queue; without
+    // one, the scheduler's default. (One request either way: CUPS' own
+    // lookups fall back on connections that wait a minute and more.)
+    std::string device = UserDefault();
+    if (!device.empty()) {
+        std::string queue = device.substr(0, device.find('/'));
+        char uri[HTTP_MAX_URI];
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                         queue.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        if (queue.empty() || AskForPrinterName(http, request).empty())
+            device.clear();
+    } else {
+        device = AskForPrinterName(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
     }
     httpClose(http);
-    return device;
+    if (device.empty())
+        return std::nullopt;
+    return device + ",CUPS,CUPS:";
 }
 
 } // namespace kernel

@@ -53,6 +53,10 @@ CONF
       -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null \
       || echo "cups: could not add the destination $PLOTVUE_CUPS_DEST" >&2
   fi
+  # Poppler's pdftops turns the PDF jobs into the PostScript that cups-pdf
+  # takes with their fonts and text intact (the default, Ghostscript, turns
+  # text into Type 3 glyphs that no longer read back as text).
+  lpadmin -p "$PLOTVUE_CUPS_DEST" -o pdftops-renderer-default=pdftops 2>/dev/null || true
   # An instance whose default paper is Letter, for the paper-size tests.
   lpoptions -p "$PLOTVUE_CUPS_DEST/letter" -o media=Letter >/dev/null 2>&1 || true
   cupsenable "$PLOTVUE_CUPS_DEST" 2>/dev/null || true

@@ -7,6 +7,11 @@
 
 #include <cups/cups.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -41,6 +46,36 @@ inline bool DestinationReady()
     httpClose(http);
     return ready;
 }
+
+// A "scheduler" on the loopback that accepts connections and never answers:
+// while it lives, CUPS requests go to it (cupsSetServer).
+class StalledScheduler {
+public:
+    StalledScheduler()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        server_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+        cupsSetServer(server_.c_str());
+    }
+    ~StalledScheduler()
+    {
+        cupsSetServer(nullptr);
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool ready() const { return !server_.empty(); }
+
+private:
+    int fd_ = -1;
+    std::string server_;
+};
 
 } // namespace cups_test
 

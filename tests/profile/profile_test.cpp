@@ -197,7 +197,13 @@ TEST_F(Profile, DeviceFallsBackToTheDefaultCupsDestination)
     EXPECT_EQ(GetProfileString("windows", "Device", "", buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    cupsSetServer(nullptr);
+    {
+        cups_test::StalledScheduler stalled;
+        ASSERT_TRUE(stalled.ready());
+        start = std::chrono::steady_clock::now();
+        EXPECT_EQ(GetProfileString("windows", "Device", "", buffer, sizeof buffer), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    }
 
     REQUIRE_CUPS_DESTINATION();
     std::string expected = cups_test::Destination() + ",CUPS,CUPS:";
@@ -217,6 +223,18 @@ TEST_F(Profile, DeviceFallsBackToTheDefaultCupsDestination)
     write(ini_, "[windows]\ndevice=Mine,X,FILE:/tmp/x.pdf\n");
     GetProfileString("windows", "Device", "", buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "Mine,X,FILE:/tmp/x.pdf");
+
+    // The user's lpoptions Default, as `lpoptions -d` writes it.
+    write(ini_, "[windows]\n");
+    unsetenv("LPDEST");
+    const char* savedHome = std::getenv("HOME");
+    std::string home = savedHome ? savedHome : "";
+    write((dir_ / "home/.cups/lpoptions").string(), "Dest Other\nDefault " + cups_test::Destination() + "\n");
+    setenv("HOME", (dir_ / "home").c_str(), 1);
+    GetProfileString("windows", "Device", "", buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer), expected);
+    if (savedHome)
+        setenv("HOME", home.c_str(), 1);
 
     // A default that names no destination gives no entry.
     write(ini_, "[windows]\n");

@@ -25,6 +25,9 @@ namespace {
 
 constexpr char kFilePort[] = "FILE:";
 
+gdi::CreateDCObserver createDCObserver = nullptr;
+void* createDCObserverContext = nullptr;
+
 bool FolderWritable(const std::string& path)
 {
     std::string::size_type slash = path.rfind('/');
@@ -51,6 +54,12 @@ HDC CreatePdfFileDC(const char* path, PaperSize paper)
     return CreatePrinterDC({PrinterJob::Target::Kind::File, path, {}}, paper);
 }
 
+void SetCreateDCObserver(CreateDCObserver observer, void* context)
+{
+    createDCObserver = observer;
+    createDCObserverContext = context;
+}
+
 int LastPrintJobId(HDC hdc)
 {
     DeviceContext* dc = FindDC(hdc);
@@ -60,8 +69,10 @@ int LastPrintJobId(HDC hdc)
 
 } // namespace gdi
 
-HDC CreateDC(LPCSTR, LPCSTR device, LPCSTR port, LPCSTR)
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, LPCSTR)
 {
+    if (createDCObserver)
+        createDCObserver(driver, device, port, createDCObserverContext);
     if (port && strncasecmp(port, kFilePort, sizeof kFilePort - 1) == 0)
         return gdi::CreatePdfFileDC(port + sizeof kFilePort - 1);
     if (!device || !*device)

@@ -13,7 +13,7 @@ namespace gdi {
 class CupsConnection {
 public:
     static constexpr int kConnectTimeoutMs = 2500;
-    static constexpr double kReplyTimeoutSeconds = 2.5;
+    static constexpr double kReplyTimeoutSeconds = 2.0;
 
     // The scheduler named by CUPS' own settings (CUPS_SERVER, client.conf),
     // or nullptr when it does not answer in time.

@@ -18,4 +18,10 @@ HDC CreatePdfFileDC(const char* path, PaperSize paper = PaperSize::a4());
 // none (or for another kind of DC).
 int LastPrintJobId(HDC hdc);
 
+// For tests of the programs that print: every CreateDC call reports its
+// arguments here (a NULL one as nullptr) before the DC is made, together
+// with the context given with the observer. nullptr ends the reports.
+using CreateDCObserver = void (*)(LPCSTR driver, LPCSTR device, LPCSTR port, void* context);
+void SetCreateDCObserver(CreateDCObserver observer, void* context);
+
 } // namespace gdi

@@ -1,0 +1,276 @@
+// Printer DCs: a job into a PDF file, a job through the real CUPS scheduler
+// to its cups-pdf destination, and the refusals that keep printing from
+// hanging or writing anything when there is no printer.
+#include <windows.h>
+
+#include "platform/gdi/printer/printer_dc.h"
+#include "printer/cups_test_env.h"
+#include "printer/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char kTitle[] = "Plotvue 1.0";
+
+class PrinterDC : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("printer-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        pdf_ = (dir_ / "out.pdf").string();
+    }
+    void TearDown() override
+    {
+        cupsSetServer(nullptr);
+        fs::remove_all(dir_);
+    }
+
+    // The Print command's sequence: the client width scaled to the page
+    // width, one page with two lines of text and a frame.
+    static void PrintPage(HDC hdc, int clientWidth, const char* line1, const char* line2)
+    {
+        POINT page{0, 0};
+        Escape(hdc, GETPHYSPAGESIZE, 0, nullptr, &page);
+        SetMapMode(hdc, MM_ISOTROPIC);
+        SetViewportExt(hdc, page.x, page.x);
+        SetWindowExt(hdc, clientWidth, clientWidth);
+        SetViewportOrg(hdc, 0, 0);
+        SetWindowOrg(hdc, 0, 0);
+        EXPECT_GT(Escape(hdc, STARTDOC, 11, kTitle, nullptr), 0);
+        Rectangle(hdc, 10, 10, 300, 100);
+        TextOut(hdc, 20, 20, line1, lstrlen(line1));
+        TextOut(hdc, 20, 50, line2, lstrlen(line2));
+        EXPECT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+    }
+
+    fs::path dir_;
+    std::string pdf_;
+};
+
+TEST_F(PrinterDC, FilePortJobGivesAOnePagePdf)
+{
+    std::string port = "FILE:" + pdf_;
+    HDC hdc = CreateDC("CUPS", "Anything", port.c_str(), nullptr);
+    ASSERT_NE(hdc, 0);
+
+    POINT page{0, 0};
+    EXPECT_EQ(Escape(hdc, GETPHYSPAGESIZE, 0, nullptr, &page), 1);
+    EXPECT_EQ(page.x, 2480);
+    EXPECT_EQ(page.y, 3508);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2480);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3508);
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSX), 300);
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSY), 300);
+    EXPECT_EQ(GetDeviceCaps(hdc, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(HIWORD(GetTextExtent(hdc, "X", 1)), 42) << "10 points at 300 dpi, in device units";
+
+    PrintPage(hdc, 620, "Start \xe9tude", "Second line");
+    // 620 client pixels across 2480 dots: four dots a unit, font 42 dots.
+    EXPECT_EQ(HIWORD(GetTextExtent(hdc, "X", 1)), 11);
+    EXPECT_FALSE(fs::exists(pdf_)) << "nothing is written before ENDDOC";
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 1);
+    DeleteDC(hdc);
+
+    ASSERT_TRUE(fs::exists(pdf_));
+    EXPECT_EQ(pdf_tools::Info(pdf_, "Pages"), "1");
+    EXPECT_EQ(pdf_tools::Info(pdf_, "Title"), kTitle);
+    EXPECT_EQ(pdf_tools::Info(pdf_, "Page size").rfind("595.276 x 841.89 pts", 0), 0u);
+    std::string text = pdf_tools::Text(pdf_);
+    EXPECT_NE(text.find("Start \xc3\xa9tude"), std::string::npos) << text;
+    EXPECT_NE(text.find("Second line"), std::string::npos) << text;
+}
+
+TEST_F(PrinterDC, PdfFileHelperTakesThePaper)
+{
+    HDC hdc = gdi::CreatePdfFileDC(pdf_.c_str(), gdi::PaperSize::letter());
+    ASSERT_NE(hdc, 0);
+    POINT page{0, 0};
+    Escape(hdc, GETPHYSPAGESIZE, 0, nullptr, &page);
+    EXPECT_EQ(page.x, 2550);
+    EXPECT_EQ(page.y, 3300);
+    PrintPage(hdc, 640, "Letter", "page");
+    Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+    DeleteDC(hdc);
+    EXPECT_EQ(pdf_tools::Info(pdf_, "Page size").rfind("612 x 792 pts", 0), 0u);
+}
+
+TEST_F(PrinterDC, JobsNeverEndedWriteNothing)
+{
+    // Deleted before ENDDOC, and aborted: no file either way.
+    HDC hdc = gdi::CreatePdfFileDC(pdf_.c_str());
+    PrintPage(hdc, 640, "never", "ended");
+    DeleteDC(hdc);
+    EXPECT_FALSE(fs::exists(pdf_));
+
+    hdc = gdi::CreatePdfFileDC(pdf_.c_str());
+    PrintPage(hdc, 640, "aborted", "job");
+    EXPECT_EQ(Escape(hdc, ABORTDOC, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), SP_ERROR) << "no job left to end";
+    EXPECT_FALSE(fs::exists(pdf_));
+
+    // The DC can run a whole new job after that.
+    PrintPage(hdc, 640, "second", "try");
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 1);
+    DeleteDC(hdc);
+    EXPECT_EQ(pdf_tools::Info(pdf_, "Pages"), "1");
+    EXPECT_NE(pdf_tools::Text(pdf_).find("second"), std::string::npos);
+    EXPECT_EQ(pdf_tools::Text(pdf_).find("aborted"), std::string::npos);
+}
+
+TEST_F(PrinterDC, EscapesAnswerAsWindowsDoes)
+{
+    HDC hdc = gdi::CreatePdfFileDC(pdf_.c_str());
+    ASSERT_NE(hdc, 0);
+    struct {
+        int16_t escape;
+        int expected;
+    } queries[] = {{NEWFRAME, 1}, {STARTDOC, 1}, {ENDDOC, 1}, {GETPHYSPAGESIZE, 1}, {ABORTDOC, 1},
+                   {SETABORTPROC, 0}, {NEXTBAND, 0}, {999, 0}};
+    for (const auto& q : queries) {
+        SCOPED_TRACE(q.escape);
+        EXPECT_EQ(Escape(hdc, QUERYESCSUPPORT, 2, reinterpret_cast<LPCSTR>(&q.escape), nullptr), q.expected);
+    }
+    EXPECT_EQ(Escape(hdc, 999, 0, nullptr, nullptr), 0) << "an unknown escape is not supported";
+    EXPECT_EQ(Escape(hdc, GETPHYSPAGESIZE, 0, nullptr, nullptr), SP_ERROR) << "nowhere to answer";
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), SP_ERROR) << "ENDDOC before STARTDOC";
+    POINT offset{-1, -1};
+    EXPECT_EQ(Escape(hdc, GETPRINTINGOFFSET, 0, nullptr, &offset), 1);
+    EXPECT_EQ(offset.x, 0);
+    EXPECT_EQ(offset.y, 0);
+    DeleteDC(hdc);
+    EXPECT_EQ(Escape(hdc, STARTDOC, 4, "gone", nullptr), 0) << "a deleted DC";
+}
+
+TEST_F(PrinterDC, CreateDCRefusesWhatItCannotPrintTo)
+{
+    cupsSetServer("127.0.0.1:1"); // no scheduler either
+    struct {
+        const char* driver;
+        const char* device;
+        const char* port;
+    } cases[] = {
+        {"CUPS", "Printer", "FILE:"},                        // no path
+        {"CUPS", "Printer", "FILE:/nonexistent-dir/x.pdf"}, // folder missing
+        {nullptr, nullptr, nullptr},
+        {"CUPS", "", "CUPS:"},
+        {"CUPS", "PlotvuePDF", "CUPS:"},                     // no scheduler answers
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device ? c.device : "(null)") + " " + (c.port ? c.port : "(null)"));
+        auto start = Clock::now();
+        EXPECT_EQ(CreateDC(c.driver, c.device, c.port, nullptr), 0);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    }
+    std::string lower = "file:" + pdf_; // the port's prefix without regard to case
+    HDC hdc = CreateDC(nullptr, nullptr, lower.c_str(), nullptr);
+    EXPECT_NE(hdc, 0);
+    DeleteDC(hdc);
+}
+
+TEST_F(PrinterDC, SchedulerThatNeverAnswersGivesZeroInBoundedTime)
+{
+    cups_test::StalledScheduler stalled;
+    ASSERT_TRUE(stalled.ready());
+    auto start = Clock::now();
+    EXPECT_EQ(CreateDC("CUPS", "PlotvuePDF", "CUPS:", nullptr), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(PrinterDC, UnknownDestinationGivesZeroQuickly)
+{
+    REQUIRE_CUPS_DESTINATION();
+    auto start = Clock::now();
+    EXPECT_EQ(CreateDC("CUPS", "NoSuchPlotvuePrinter", "CUPS:", nullptr), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(PrinterDC, DestinationPaperComesFromCups)
+{
+    REQUIRE_CUPS_DESTINATION();
+    struct {
+        std::string device;
+        int width, height;
+    } cases[] = {
+        {cups_test::Destination(), 2480, 3508},             // the queue's default, A4
+        {cups_test::Destination() + "/letter", 2550, 3300}, // an instance with media=Letter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        HDC hdc = CreateDC("CUPS", c.device.c_str(), "CUPS:", nullptr);
+        ASSERT_NE(hdc, 0);
+        POINT page{0, 0};
+        Escape(hdc, GETPHYSPAGESIZE, 0, nullptr, &page);
+        EXPECT_EQ(page.x, c.width);
+        EXPECT_EQ(page.y, c.height);
+        DeleteDC(hdc); // never started: nothing reaches the queue
+    }
+}
+
+TEST_F(PrinterDC, CupsJobReachesTheCupsPdfQueue)
+{
+    REQUIRE_CUPS_DESTINATION();
+    std::string dest = cups_test::Destination();
+    HDC hdc = CreateDC("CUPS", dest.c_str(), "CUPS:", nullptr);
+    ASSERT_NE(hdc, 0);
+    PrintPage(hdc, 640, "Through CUPS", "to a PDF");
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 1);
+    int jobId = gdi::LastPrintJobId(hdc);
+    DeleteDC(hdc);
+    ASSERT_GT(jobId, 0);
+
+    // The job, with its title, until it is done.
+    cups_job_t* jobs = nullptr;
+    std::string title;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    for (auto deadline = Clock::now() + std::chrono::seconds(60); Clock::now() < deadline;) {
+        int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, dest.c_str(), 0, CUPS_WHICHJOBS_ALL);
+        for (int i = 0; i < count; ++i) {
+            if (jobs[i].id == jobId) {
+                title = jobs[i].title ? jobs[i].title : "";
+                state = jobs[i].state;
+            }
+        }
+        cupsFreeJobs(count, jobs);
+        if (state >= IPP_JSTATE_STOPPED)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(title, kTitle);
+    ASSERT_EQ(state, IPP_JSTATE_COMPLETED) << "the job did not complete; see /var/log/cups/error_log";
+
+    // cups-pdf names its file after the title and the job id.
+    std::string suffix = "job_" + std::to_string(jobId) + ".pdf";
+    std::string found;
+    for (auto deadline = Clock::now() + std::chrono::seconds(10); found.empty() && Clock::now() < deadline;) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(cups_test::OutputDir(), error)) {
+            std::string name = entry.path().filename().string();
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                name[name.size() - suffix.size() - 1] == '-')
+                found = entry.path().string();
+        }
+        if (found.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_FALSE(found.empty()) << "no " << suffix << " in " << cups_test::OutputDir();
+    EXPECT_EQ(pdf_tools::Info(found, "Pages"), "1");
+    std::string text = pdf_tools::Text(found);
+    EXPECT_NE(text.find("Through CUPS"), std::string::npos) << text;
+    EXPECT_NE(text.find("to a PDF"), std::string::npos) << text;
+    fs::remove(found);
+}
+
+} // namespace
