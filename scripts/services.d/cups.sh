@@ -30,6 +30,10 @@ cups_start() {
     echo "cups: cupsd is not installed; the printing tests will skip (or fail under CI)" >&2
     return 0
   fi
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "cups: not root, so the scheduler and its test queue are used as they are" >&2
+    return 0
+  fi
   if ! _cups_running; then
     mkdir -p /run/cups
     setsid cupsd -f </dev/null >/dev/null 2>&1 &
