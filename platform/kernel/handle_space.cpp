@@ -6,11 +6,15 @@ namespace kernel {
 namespace {
 
 constexpr std::size_t kHandleCount = 65536;
+// Values below this are never handed out: Windows passes small numbers
+// where a handle may stand (a class background of COLOR_WINDOW + 1, a
+// stock object index), and those must not be mistaken for objects.
+constexpr uint16_t kFirstHandle = 0x20;
 
 struct HandleSpace {
     std::array<HandleKind, kHandleCount> kinds{};
     std::array<std::size_t, 16> live{};
-    uint16_t next = 1;
+    uint16_t next = kFirstHandle;
 };
 
 HandleSpace& Space()
@@ -26,9 +30,9 @@ uint16_t AllocateHandle(HandleKind kind)
     HandleSpace& space = Space();
     // Handles are handed out round-robin so that a stale handle is unlikely
     // to name a new object soon after its own was freed.
-    for (std::size_t tries = 0; tries < kHandleCount - 1; ++tries) {
+    for (std::size_t tries = 0; tries < kHandleCount - kFirstHandle; ++tries) {
         uint16_t candidate = space.next;
-        space.next = static_cast<uint16_t>(space.next == 0xFFFF ? 1 : space.next + 1);
+        space.next = static_cast<uint16_t>(space.next == 0xFFFF ? kFirstHandle : space.next + 1);
         if (space.kinds[candidate] == HandleKind::None) {
             space.kinds[candidate] = kind;
             ++space.live[static_cast<std::size_t>(kind)];

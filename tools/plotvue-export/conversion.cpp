@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "diagnostics.h"
 #include "json_writer.h"
+#include "picture_writer.h"
 
 #include "document/diagram.h"
 
@@ -48,14 +49,16 @@ bool write_descriptor(int fd, std::string_view data, std::string &error)
     return true;
 }
 
-std::string render(const ConversionJob &job)
+// Draws or describes the loaded diagram in the window the options give.
+bool render(const ConversionJob &job, std::string &data, std::string &error)
 {
-    switch (job.format) {
-    case OutputFormat::Json:
-        return diagram_json(job.input);
-    default:
-        return std::string();  // options refuse formats this build does not write
+    View view = choose_view(job.picture);
+    apply_view(view, job.picture.arrows);
+    if (job.format == OutputFormat::Json) {
+        data = diagram_json(job.input, true);
+        return true;
     }
+    return write_picture(job.format, view, job.picture.page, data, error);
 }
 
 } // namespace
@@ -75,9 +78,12 @@ int convert(const ConversionJob &job)
         report("cannot read " + job.input + ": closing the file failed");
         return 1;
     }
-    std::string data = render(job);
+    std::string data, error;
+    if (!render(job, data, error)) {
+        report("cannot convert " + job.input + ": " + error);
+        return 1;
+    }
 
-    std::string error;
     if (job.output_path.empty()) {
         if (!write_descriptor(job.output_fd, data, error)) {
             report("cannot write the output of " + job.input + ": " + error);

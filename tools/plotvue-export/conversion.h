@@ -2,6 +2,7 @@
 #pragma once
 
 #include "output_format.h"
+#include "picture.h"
 
 #include <string>
 
@@ -14,6 +15,8 @@ struct ConversionJob {
     // descriptor that the caller passes on.
     std::string output_path;
     int output_fd = -1;
+    // The window the picture is drawn in (JSON is measured in it too).
+    PictureOptions picture;
 };
 
 // Loads job.input into tables in their start state and writes the output.

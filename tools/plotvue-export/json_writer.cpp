@@ -1,6 +1,7 @@
 #include "json_writer.h"
 
 #include "document/diagram.h"
+#include "render/render.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +42,29 @@ std::string_view node_line(int i, int k)
     return std::string_view(nodeText[i] + start, length);
 }
 
+// What the last drawing measured of node i, and its frame rectangle
+// (unscrolled), as the shape pass computes it.
+void append_measured_node(std::string &out, int i, int lines)
+{
+    out += ", \"visible\": ";
+    out += IsNodeVisible((int16_t)i) ? "true" : "false";
+    append_int(out, "textWidth", nodeTextWidth[i]);
+    append_int(out, "textHeight", nodeTextHeight[i]);
+    out += ", \"lineWidths\": [";
+    for (int k = 0; k < lines; k++) {
+        if (k > 0)
+            out += ", ";
+        out += std::to_string(lineWidth[i][k]);
+    }
+    int16_t halfWidth = (int16_t)(nodeTextWidth[i] / 2);
+    int16_t halfHeight = (int16_t)(nodeTextHeight[i] / 2);
+    out += "], \"frame\": [";
+    out += std::to_string((int16_t)(nodeX[i] - 4 - halfWidth)) + ", ";
+    out += std::to_string((int16_t)(nodeY[i] - 2 - halfHeight)) + ", ";
+    out += std::to_string((int16_t)(nodeX[i] + 4 + halfWidth)) + ", ";
+    out += std::to_string((int16_t)(nodeY[i] + 2 + halfHeight)) + "]";
+}
+
 } // namespace
 
 void append_json_string(std::string &out, std::string_view bytes)
@@ -72,7 +96,7 @@ void append_json_string(std::string &out, std::string_view bytes)
     out += '"';
 }
 
-std::string diagram_json(std::string_view file)
+std::string diagram_json(std::string_view file, bool measured)
 {
     const int nodes = std::clamp<int>(nodeCount, 0, MAX_NODES);
     const int links = std::clamp<int>(linkCount, 0, MAX_LINKS);
@@ -102,6 +126,8 @@ std::string diagram_json(std::string_view file)
         append_int(out, "shape", nodeShape[i]);
         append_int(out, "x", nodeX[i]);
         append_int(out, "y", nodeY[i]);
+        if (measured)
+            append_measured_node(out, i, lines);
         out += "}";
     }
     out += nodes > 0 ? "\n ],\n \"links\": [" : "],\n \"links\": [";
@@ -112,7 +138,10 @@ std::string diagram_json(std::string_view file)
         append_int(out, "second", linkSecond[j]);
         out += "}";
     }
-    out += links > 0 ? "\n ]}\n" : "]}\n";
+    out += links > 0 ? "\n ]" : "]";
+    if (measured)
+        append_int(out, "lineHeight", lineHeight);
+    out += "}\n";
     return out;
 }
 

@@ -11,7 +11,10 @@ namespace plotvue_export {
 void append_json_string(std::string &out, std::string_view bytes);
 
 // The loaded diagram, read from the tables, as a JSON object that ends in a
-// line feed. file is the input's path as given.
-std::string diagram_json(std::string_view file);
+// line feed. file is the input's path as given. With measured, each node
+// also carries what the last drawing measured ("visible", "textWidth",
+// "textHeight", "lineWidths", "frame") and the object ends with the
+// renderer's "lineHeight".
+std::string diagram_json(std::string_view file, bool measured = false);
 
 } // namespace plotvue_export

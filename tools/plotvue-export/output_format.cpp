@@ -15,15 +15,13 @@ struct FormatInfo {
     bool written;
 };
 
-// Image and page formats come with the renderer; their names are known
-// already so that asking for them gets a clear answer.
 constexpr std::array<FormatInfo, 6> formats{{
     {OutputFormat::Json, "json", ".json", true},
-    {OutputFormat::Png, "png", ".png", false},
-    {OutputFormat::Bmp, "bmp", ".bmp", false},
-    {OutputFormat::Wmf, "wmf", ".wmf", false},
-    {OutputFormat::Svg, "svg", ".svg", false},
-    {OutputFormat::Pdf, "pdf", ".pdf", false},
+    {OutputFormat::Png, "png", ".png", true},
+    {OutputFormat::Bmp, "bmp", ".bmp", true},
+    {OutputFormat::Wmf, "wmf", ".wmf", true},
+    {OutputFormat::Svg, "svg", ".svg", true},
+    {OutputFormat::Pdf, "pdf", ".pdf", true},
 }};
 
 const FormatInfo &info(OutputFormat format)

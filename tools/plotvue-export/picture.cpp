@@ -1,0 +1,116 @@
+#include "picture.h"
+
+#include "document/diagram.h"
+#include "render/render.h"
+#include "shell/view_state.h"
+
+#include "platform/gdi/metafile/record_function.h"
+#include "platform/gdi/metafile/record_reader.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace plotvue_export {
+
+namespace {
+
+struct Bounds {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+
+    bool empty() const { return left > right; }
+    void add(int x, int y)
+    {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+int16_t Word(uint16_t w) { return static_cast<int16_t>(w); }
+
+// Everything the renderer draws, unscrolled: the records of one drawing
+// into a metafile, with the text of TextOut measured on a memory DC.
+Bounds DrawingBounds(HDC measuring)
+{
+    using gdi::RecordFunction;
+    using gdi::ToWord;
+
+    HDC meta = CreateMetaFile(nullptr);
+    SetBkMode(meta, TRANSPARENT);
+    DrawDiagram(meta);
+    HMETAFILE hmf = CloseMetaFile(meta);
+    gdi::MetaRecordList list = gdi::MetaFileRecords(hmf);
+    DeleteMetaFile(hmf);
+
+    Bounds b;
+    for (const gdi::MetaRecord &r : list.records) {
+        const std::vector<uint16_t> &p = r.params;
+        if ((r.function == ToWord(RecordFunction::MoveTo) || r.function == ToWord(RecordFunction::LineTo)) &&
+            p.size() >= 2) {
+            b.add(Word(p[1]), Word(p[0]));
+        } else if (r.function == ToWord(RecordFunction::Rectangle) && p.size() >= 4) {
+            b.add(Word(p[3]), Word(p[2]));
+            b.add(Word(p[1]) - 1, Word(p[0]) - 1);
+        } else if (r.function == ToWord(RecordFunction::Polygon) && !p.empty()) {
+            for (size_t k = 1; k + 1 < p.size() && k / 2 < p[0]; k += 2)
+                b.add(Word(p[k]), Word(p[k + 1]));
+        } else if (r.function == ToWord(RecordFunction::TextOut) && !p.empty()) {
+            size_t count = p[0];
+            size_t after = 1 + (count + 1) / 2;
+            if (count == 0 || p.size() < after + 2)
+                continue;
+            std::string text;
+            for (size_t k = 0; k < count; ++k)
+                text.push_back(static_cast<char>(k % 2 ? p[1 + k / 2] >> 8 : p[1 + k / 2] & 0xFF));
+            DWORD extent = GetTextExtent(measuring, text.data(), static_cast<int>(count));
+            int x = Word(p[after + 1]), y = Word(p[after]);
+            b.add(x, y);
+            b.add(x + LOWORD(extent) - 1, y + HIWORD(extent) - 1);
+        }
+    }
+    return b;
+}
+
+int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, 1, 32767)); }
+
+} // namespace
+
+void apply_view(const View &view, bool arrows)
+{
+    scrollX = view.scrollX;
+    scrollY = view.scrollY;
+    showArrows = arrows ? 1 : 0;
+}
+
+View choose_view(const PictureOptions &options)
+{
+    // Measure at scroll 0 with the arrows as asked, so that the bounds are
+    // those of the diagram itself.
+    apply_view(View{}, options.arrows);
+    HDC measuring = CreateCompatibleDC(0);
+    DrawDiagram(measuring);
+    Bounds b = DrawingBounds(measuring);
+    DeleteDC(measuring);
+
+    View view;
+    if (options.scroll) {
+        view.scrollX = static_cast<int16_t>(options.scroll->first);
+        view.scrollY = static_cast<int16_t>(options.scroll->second);
+    } else if (!options.size && !b.empty()) {
+        view.scrollX = static_cast<int16_t>(b.left - kFitMargin);
+        view.scrollY = static_cast<int16_t>(b.top - kFitMargin);
+    }
+    if (options.size) {
+        view.width = Clamp16(options.size->first);
+        view.height = Clamp16(options.size->second);
+    } else if (b.empty()) {
+        view.width = view.height = 2 * kFitMargin;
+    } else {
+        view.width = Clamp16(b.right - view.scrollX + 1 + kFitMargin);
+        view.height = Clamp16(b.bottom - view.scrollY + 1 + kFitMargin);
+    }
+    return view;
+}
+
+} // namespace plotvue_export

@@ -1,0 +1,40 @@
+// The window the picture formats draw: its client size and scroll position,
+// as the viewer's window would show the diagram, and the drawing itself.
+#pragma once
+
+#include "options.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <utility>
+
+namespace plotvue_export {
+
+struct PictureOptions {
+    std::optional<std::pair<int, int>> size;    // --size: the client size
+    std::optional<std::pair<int, int>> scroll;  // --scroll: the scroll positions
+    bool arrows = false;
+    PageSize page = PageSize::A4;
+};
+
+struct View {
+    int16_t width = 0;
+    int16_t height = 0;
+    int16_t scrollX = 0;
+    int16_t scrollY = 0;
+};
+
+// Margin around the whole diagram when the picture is fitted to it.
+inline constexpr int kFitMargin = 8;
+
+// Measures the loaded diagram (one drawing on a memory DC, which fills the
+// renderer's text-size caches) and chooses the view: the given size and
+// scroll, or one that fits every visible node's frame, every link and
+// arrowhead and all text with kFitMargin pixels around.
+View choose_view(const PictureOptions &options);
+
+// Sets the view state the renderer reads.
+void apply_view(const View &view, bool arrows);
+
+} // namespace plotvue_export
