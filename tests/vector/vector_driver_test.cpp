@@ -3,6 +3,7 @@
 // pixel per device unit), and the SVG document as written.
 #include <windows.h>
 
+#include "platform/gdi/gdi_host.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/vector/svg_dc.h"
 #include "printer/pdf_tools.h"
@@ -186,6 +187,43 @@ TEST_F(VectorDriver, DrawsThroughTheMapping)
         {40, 59, kWhite, "mapped right edge left out"},
         {30, 45, kGrey, "mapped inside"},
         {19, 30, kWhite, "left of the mapped rectangle"},
+    });
+}
+
+TEST_F(VectorDriver, BlocksAndPixels)
+{
+    // A raster source: black, with a white pixel at (2,1).
+    auto source = std::make_shared<gdi::RasterSurface>(8, 4, 0xFF000000u);
+    source->setPixel(2, 1, 0xFFFFFFFFu);
+    HDC memory = gdi::CreateSurfaceDC(source, nullptr);
+    ASSERT_NE(memory, 0);
+    EXPECT_EQ(BitBlt(hdc_, 100, 100, 8, 4, memory, 0, 0, SRCCOPY), TRUE);
+    DeleteDC(memory);
+
+    EXPECT_EQ(PatBlt(hdc_, 10, 10, 30, 20, BLACKNESS), TRUE);
+    EXPECT_EQ(PatBlt(hdc_, 20, 15, 10, 5, WHITENESS), TRUE);
+    EXPECT_EQ(PatBlt(hdc_, 0, 0, 5, 5, DSTINVERT), FALSE) << "a vector surface cannot read what it holds";
+    EXPECT_EQ(SetPixel(hdc_, 60, 60, RGB(0, 0, 0)), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(hdc_, 60, 60), CLR_INVALID);
+    HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
+    EXPECT_EQ(SelectObject(hdc_, bitmap), 0) << "only memory DCs take bitmaps";
+    DeleteObject(bitmap);
+
+    expectPixels(render(), {
+        // (Poppler resamples images onto its own grid, so only the block's
+        // place and size are checked, not single pixels.)
+        {100, 100, kBlack, "copied block, top-left"},
+        {106, 103, kBlack, "copied block, near its bottom-right"},
+        {110, 100, kWhite, "right of the block"},
+        {100, 105, kWhite, "below the block"},
+        {99, 100, kWhite, "left of the block"},
+        {10, 10, kBlack, "BLACKNESS"},
+        {39, 29, kBlack, "BLACKNESS, last pixel"},
+        {40, 29, kWhite, "BLACKNESS, right edge left out"},
+        {20, 15, kWhite, "WHITENESS over it"},
+        {30, 15, kBlack, "WHITENESS, right edge left out"},
+        {60, 60, kBlack, "SetPixel"},
+        {61, 60, kWhite, "SetPixel is one pixel"},
     });
 }
 
