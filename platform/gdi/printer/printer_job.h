@@ -7,6 +7,7 @@
 #include "platform/gdi/printer/paper_size.h"
 #include "platform/gdi/vector/vector_document.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ public:
     // Every printer works at this resolution: the output is a PDF document,
     // which the spooler renders at the printer's own resolution.
     static constexpr int kDpi = 300;
+    static constexpr int kMaxCoordinate = 32767;
 
     struct Target {
         enum class Kind { File, Cups } kind;
@@ -26,8 +28,9 @@ public:
 
     static std::unique_ptr<PrinterJob> create(Target target, PaperSize paper);
 
-    int pageWidth() const { return paper_.widthAt(kDpi); }
-    int pageHeight() const { return paper_.heightAt(kDpi); }
+    // In device units, at most what a 16-bit coordinate holds.
+    int pageWidth() const { return std::min(paper_.widthAt(kDpi), kMaxCoordinate); }
+    int pageHeight() const { return std::min(paper_.heightAt(kDpi), kMaxCoordinate); }
     const Target& target() const { return target_; }
 
     // The surface that drawing goes to, in points; device units are
