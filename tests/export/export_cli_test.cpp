@@ -134,12 +134,15 @@ const char *exampleJson =
     "{\"file\": \"example.gfl\",\n"
     " \"nodeCount\": 2, \"linkCount\": 1,\n"
     " \"nodes\": [\n"
-    "  {\"index\": 1, \"text\": \"Start\\\\Here\\n\", \"lines\": [\"Start\", \"Here\"], \"shape\": 1, \"x\": 100, \"y\": 50},\n"
-    "  {\"index\": 2, \"text\": \"End\\n\", \"lines\": [\"End\"], \"shape\": 5, \"x\": 200, \"y\": 150}\n"
+    "  {\"index\": 1, \"text\": \"Start\\\\Here\\n\", \"lines\": [\"Start\", \"Here\"], \"shape\": 1, \"x\": 100, \"y\": 50, "
+    "\"visible\": true, \"textWidth\": 40, \"textHeight\": 32, \"lineWidths\": [40, 37], \"frame\": [76, 32, 124, 68]},\n"
+    "  {\"index\": 2, \"text\": \"End\\n\", \"lines\": [\"End\"], \"shape\": 5, \"x\": 200, \"y\": 150, "
+    "\"visible\": true, \"textWidth\": 29, \"textHeight\": 16, \"lineWidths\": [29], \"frame\": [182, 140, 218, 160]}\n"
     " ],\n"
     " \"links\": [\n"
     "  {\"first\": 1, \"second\": 2}\n"
-    " ]}\n";
+    " ],\n"
+    " \"lineHeight\": 16}\n";
 
 } // namespace
 
@@ -160,16 +163,15 @@ TEST_F(ExportTest, BytesAsCodePoints)
     WriteFile(dir_ / "b\xE9.gfl", "1\nCaf\xE9\x9C\"2\"\\\x01\n4\n-5\n40000\n1\n1\n200\n");
     Result r = Run({"b\xE9.gfl"}, InDir(dir_));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "{\"file\": \"b\xC3\xA9.gfl\",\n"
-              " \"nodeCount\": 1, \"linkCount\": 1,\n"
-              " \"nodes\": [\n"
-              "  {\"index\": 1, \"text\": \"Caf\xC3\xA9\\u009c\\\"2\\\"\\\\\\u0001\\n\", "
-              "\"lines\": [\"Caf\xC3\xA9\", \"\\\"2\\\"\", \"\\u0001\"], \"shape\": 4, \"x\": -5, \"y\": -25536}\n"
-              " ],\n"
-              " \"links\": [\n"
-              "  {\"first\": 1, \"second\": 200}\n"
-              " ]}\n");
+    EXPECT_EQ(r.out.rfind("{\"file\": \"b\xC3\xA9.gfl\",\n"
+                          " \"nodeCount\": 1, \"linkCount\": 1,\n"
+                          " \"nodes\": [\n"
+                          "  {\"index\": 1, \"text\": \"Caf\xC3\xA9\\u009c\\\"2\\\"\\\\\\u0001\\n\", "
+                          "\"lines\": [\"Caf\xC3\xA9\", \"\\\"2\\\"\", \"\\u0001\"], \"shape\": 4, \"x\": -5, \"y\": -25536, ",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find(" \"links\": [\n  {\"first\": 1, \"second\": 200}\n ],\n"), std::string::npos) << r.out;
 }
 
 // Standard output, -o (by extension or with -f) and --out-dir all carry the
@@ -262,8 +264,6 @@ TEST_F(ExportTest, UsageErrors)
         {{"-x", in}, "unknown option -x"},
         {{in, "-o"}, "option -o needs a value"},
         {{"-f", "gif", in}, "unknown format 'gif'"},
-        {{"-f", "png", in}, "format png is not available in this build"},
-        {{"-o", (dir_ / "o.svg").string(), in}, "format svg is not available in this build"},
         {{"-o", (dir_ / "o.txt").string(), in}, "cannot tell the format"},
         {{"-o", out, in, in}, "-o takes one input"},
         {{"-o", out, "--out-dir", dir_.string(), in}, "-o and --out-dir exclude each other"},

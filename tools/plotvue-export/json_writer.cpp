@@ -140,7 +140,7 @@ std::string diagram_json(std::string_view file, bool measured)
     }
     out += links > 0 ? "\n ]" : "]";
     if (measured)
-        append_int(out, "lineHeight", lineHeight);
+        out += ",\n \"lineHeight\": " + std::to_string(lineHeight);
     out += "}\n";
     return out;
 }

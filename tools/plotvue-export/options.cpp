@@ -56,21 +56,27 @@ ParseResult usage_error(std::string message)
 
 std::string usage_text()
 {
-    return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] INPUT.gfl...\n"
-           "Converts Psion Grafel diagrams (.gfl) as Plotvue reads them. Without -o or\n"
-           "--out-dir the output goes to standard output, one object per input.\n"
+    return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] [--size WxH]\n"
+           "                      [--scroll X,Y] [--arrows] [--page a4|letter] INPUT.gfl...\n"
+           "Converts Psion Grafel diagrams (.gfl) as Plotvue draws them. Without -o or\n"
+           "--out-dir the output goes to standard output, one file per input.\n"
            "\n"
-           "  -f, --format FORMAT  output format: json (default: from -o's extension, else json)\n"
+           "  -f, --format FORMAT  png, bmp (the Copy_Bitmap picture), wmf (placeable metafile,\n"
+           "                       as Copy_Metafile records it), svg, pdf (the printed page) or\n"
+           "                       json (the tables); default: from -o's extension, else json\n"
            "  -o, --output FILE    write the one INPUT to FILE\n"
-           "      --out-dir DIR    write each INPUT to DIR/NAME.json (NAME: INPUT's base name\n"
-           "                       without its extension)\n"
+           "      --out-dir DIR    write each INPUT to DIR/NAME.EXT (NAME: INPUT's base name\n"
+           "                       without its extension; EXT: the format's)\n"
            "  -j, --jobs N         convert up to N inputs at once (default 1)\n"
-           "      --size WxH       client size of the window (image formats)\n"
-           "      --scroll X,Y     scroll positions (image formats)\n"
-           "      --arrows         draw arrowheads (image formats)\n"
-           "      --page a4|letter page size (pdf)\n"
+           "      --size WxH       client size of the window (default: fit the whole diagram\n"
+           "                       with an 8-pixel margin)\n"
+           "      --scroll X,Y     scroll positions (default: 0,0 with --size, else fitted)\n"
+           "      --arrows         draw arrowheads\n"
+           "      --page a4|letter paper of the pdf page (default a4)\n"
            "  -h, --help           show this help\n"
-           "      --version        show the version\n";
+           "      --version        show the version\n"
+           "\n"
+           "Exit status: 0 when every input was converted, 1 when one failed, 2 on bad usage.\n";
 }
 
 OutputFormat chosen_format(const Options &options)
@@ -187,10 +193,6 @@ ParseResult parse_options(int argc, char **argv)
         return usage_error("-o takes one input; use --out-dir DIR for several");
     if (!options.format && options.output && !format_from_path(*options.output))
         return usage_error("cannot tell the format from '" + *options.output + "': give -f");
-    OutputFormat format = chosen_format(options);
-    if (!format_is_written(format))
-        return usage_error("format " + std::string(format_name(format)) +
-                           " is not available in this build (it writes: json)");
     result.outcome = ParseOutcome::Run;
     return result;
 }

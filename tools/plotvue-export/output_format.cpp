@@ -12,16 +12,15 @@ struct FormatInfo {
     OutputFormat format;
     std::string_view name;
     std::string_view extension;
-    bool written;
 };
 
 constexpr std::array<FormatInfo, 6> formats{{
-    {OutputFormat::Json, "json", ".json", true},
-    {OutputFormat::Png, "png", ".png", true},
-    {OutputFormat::Bmp, "bmp", ".bmp", true},
-    {OutputFormat::Wmf, "wmf", ".wmf", true},
-    {OutputFormat::Svg, "svg", ".svg", true},
-    {OutputFormat::Pdf, "pdf", ".pdf", true},
+    {OutputFormat::Json, "json", ".json"},
+    {OutputFormat::Png, "png", ".png"},
+    {OutputFormat::Bmp, "bmp", ".bmp"},
+    {OutputFormat::Wmf, "wmf", ".wmf"},
+    {OutputFormat::Svg, "svg", ".svg"},
+    {OutputFormat::Pdf, "pdf", ".pdf"},
 }};
 
 const FormatInfo &info(OutputFormat format)
@@ -68,6 +67,5 @@ std::string_view format_name(OutputFormat format) { return info(format).name; }
 
 std::string_view format_extension(OutputFormat format) { return info(format).extension; }
 
-bool format_is_written(OutputFormat format) { return info(format).written; }
 
 } // namespace plotvue_export

@@ -1,5 +1,4 @@
-// The output formats plotvue-export knows by name, and which of them this
-// build can write.
+// The output formats plotvue-export writes, by name and by extension.
 #pragma once
 
 #include <optional>
@@ -17,8 +16,5 @@ std::optional<OutputFormat> format_from_path(std::string_view path);
 
 std::string_view format_name(OutputFormat format);
 std::string_view format_extension(OutputFormat format);  // with the dot
-
-// Whether this build writes the format.
-bool format_is_written(OutputFormat format);
 
 } // namespace plotvue_export

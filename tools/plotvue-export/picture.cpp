@@ -44,11 +44,18 @@ Bounds DrawingBounds(HDC measuring)
     DeleteMetaFile(hmf);
 
     Bounds b;
+    int x0 = 0, y0 = 0;  // the current position
     for (const gdi::MetaRecord &r : list.records) {
         const std::vector<uint16_t> &p = r.params;
-        if ((r.function == ToWord(RecordFunction::MoveTo) || r.function == ToWord(RecordFunction::LineTo)) &&
-            p.size() >= 2) {
-            b.add(Word(p[1]), Word(p[0]));
+        if (r.function == ToWord(RecordFunction::MoveTo) && p.size() >= 2) {
+            x0 = Word(p[1]);
+            y0 = Word(p[0]);
+        } else if (r.function == ToWord(RecordFunction::LineTo) && p.size() >= 2) {
+            // A line leaves out its end point; the bounds keep it anyway.
+            b.add(x0, y0);
+            x0 = Word(p[1]);
+            y0 = Word(p[0]);
+            b.add(x0, y0);
         } else if (r.function == ToWord(RecordFunction::Rectangle) && p.size() >= 4) {
             b.add(Word(p[3]), Word(p[2]));
             b.add(Word(p[1]) - 1, Word(p[0]) - 1);
