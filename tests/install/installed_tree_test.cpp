@@ -1,0 +1,427 @@
+// The installed tree, as a user's system sees it: this build is installed
+// with `cmake --install --prefix /usr` into a temporary DESTDIR (once per test
+// process), then the programs are run from there, the desktop entry and the
+// MIME type are checked with the desktop's own tools, the icons are compared
+// with the drawing they come from, and the man pages are rendered by man(1).
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string output; // what the command wrote to its standard output
+};
+
+// Runs a shell command; redirections are part of the command.
+RunResult Shell(const std::string& command)
+{
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, got);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Quote(const fs::path& path)
+{
+    std::string quoted = "'";
+    for (char c : path.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One installation per test process, into a DESTDIR of its own.
+class InstallOnce : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/plotvue-install-XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        root = pattern;
+        install = Shell("DESTDIR=" + Quote(root) + " " + Quote(PLOTVUE_CMAKE_COMMAND) + " --install "
+                      + Quote(PLOTVUE_BINARY_DIR) + " --prefix /usr 2>&1");
+    }
+    void TearDown() override
+    {
+        if (!root.empty())
+            fs::remove_all(root);
+    }
+
+    fs::path root;
+    RunResult install;
+};
+
+InstallOnce* const installation = static_cast<InstallOnce*>(::testing::AddGlobalTestEnvironment(new InstallOnce));
+
+fs::path Usr()
+{
+    return installation->root / "usr";
+}
+
+fs::path Share()
+{
+    return Usr() / "share";
+}
+
+fs::path Source()
+{
+    return PLOTVUE_SOURCE_DIR;
+}
+
+class Installed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(installation->root.empty()) << "no temporary directory";
+        ASSERT_EQ(installation->install.status, 0) << installation->install.output;
+    }
+};
+
+constexpr bool kViewerBuilt = PLOTVUE_VIEWER_BUILT;
+constexpr std::array kIconSizes = {PLOTVUE_ICON_SIZES};
+const char kViewerVersion[] = "plotvue 1.0\n";
+
+// A man page's source with roff's escaped minus signs made plain.
+std::string PlainManSource(const fs::path& page)
+{
+    std::string text = ReadText(page);
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-') {
+            plain += '-';
+            ++i;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+// Every match of pattern, its groups joined by ", ".
+std::set<std::string> Matches(const std::string& text, const std::string& pattern)
+{
+    std::set<std::string> found;
+    std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+        std::string joined;
+        for (size_t group = 1; group < it->size(); ++group)
+            joined += (group > 1 ? ", " : "") + (*it)[group].str();
+        found.insert(joined);
+    }
+    return found;
+}
+
+std::string Listed(const std::set<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += " " + name;
+    return text.empty() ? " (none)" : text;
+}
+
+// The keys of a desktop entry's [Desktop Entry] group.
+std::map<std::string, std::string> DesktopKeys(const fs::path& file)
+{
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(ReadText(file));
+    std::string line;
+    bool inGroup = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[') {
+            inGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        size_t equals = line.find('=');
+        if (inGroup && equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+std::set<std::string> SemicolonList(const std::string& value)
+{
+    std::set<std::string> items;
+    std::istringstream in(value);
+    std::string item;
+    while (std::getline(in, item, ';'))
+        if (!item.empty())
+            items.insert(item);
+    return items;
+}
+
+std::string DiagramMimeType()
+{
+    std::string xml = ReadText(Share() / "mime/packages/plotvue.xml");
+    std::smatch match;
+    if (!std::regex_search(xml, match, std::regex("<mime-type type=\"([^\"]+)\"")))
+        return {};
+    return match[1].str();
+}
+
+// The icon's text drawing as RGBA pixels: the legend's characters mapped
+// through the 16-colour VGA palette, "transparent" to alpha 0.
+struct Drawing {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> rgba; // 0xRRGGBBAA, rows top first
+};
+
+Drawing ReadDrawing(const fs::path& file)
+{
+    static constexpr uint32_t kVga[16] = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+    };
+    Drawing drawing;
+    std::map<char, uint32_t> legend;
+    std::istringstream lines(ReadText(file));
+    std::string line;
+    bool pixels = false;
+    while (std::getline(lines, line)) {
+        if (pixels) {
+            for (char c : line)
+                drawing.rgba.push_back(legend.at(c));
+            continue;
+        }
+        std::istringstream words(line);
+        std::string keyword, a, b;
+        words >> keyword >> a >> b;
+        if (keyword == "size") {
+            drawing.width = std::stoi(a);
+            drawing.height = std::stoi(b);
+        } else if (keyword == "legend") {
+            legend[a[0]] = b == "transparent" ? 0 : kVga[std::stoi(b)] << 8 | 0xFF;
+        } else if (keyword == "pixels") {
+            pixels = true;
+        }
+    }
+    return drawing;
+}
+
+bool ReadPng(const fs::path& file, int& width, int& height, std::vector<uint32_t>& rgba)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
+        return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    rgba.clear();
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        uint32_t pixel = static_cast<uint32_t>(bytes[i]) << 24 | bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3];
+        rgba.push_back(bytes[i + 3] == 0 ? 0 : pixel);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(Installed, HoldsEveryFile)
+{
+    std::vector<std::string> files = {
+        "bin/plotvue-export",
+        "share/applications/plotvue.desktop",
+        "share/mime/packages/plotvue.xml",
+        "share/man/man1/plotvue.1",
+        "share/man/man1/plotvue-export.1",
+    };
+    if (kViewerBuilt)
+        files.push_back("bin/plotvue");
+    for (int size : kIconSizes)
+        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/plotvue.png");
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        fs::path path = Usr() / file;
+        ASSERT_TRUE(fs::is_regular_file(path));
+        EXPECT_GT(fs::file_size(path), 0u);
+        if (file.starts_with("bin/")) {
+            EXPECT_NE(fs::status(path).permissions() & fs::perms::others_exec, fs::perms::none);
+        }
+    }
+}
+
+TEST_F(Installed, ConverterAnswersVersionAndConverts)
+{
+    fs::path program = Usr() / "bin/plotvue-export";
+    RunResult version = Shell(Quote(program) + " --version 2>&1");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "plotvue-export 1.0\n");
+    EXPECT_NE(PlainManSource(Share() / "man/man1/plotvue-export.1").find("plotvue-export 1.0"), std::string::npos)
+        << "the man page quotes another version";
+
+    // The installed program works on its own, away from the build tree.
+    fs::path input = installation->root / "two.gfl";
+    std::ofstream(input) << "2\nStart\n0\n40\n30\nEnd\n5\n140\n30\n1\n1\n2\n";
+    fs::path output = installation->root / "two.json";
+    RunResult convert = Shell("cd / && " + Quote(program) + " -o " + Quote(output) + " " + Quote(input) + " 2>&1");
+    EXPECT_EQ(convert.status, 0) << convert.output;
+    std::string json = ReadText(output);
+    EXPECT_NE(json.find("\"nodeCount\": 2, \"linkCount\": 1"), std::string::npos) << json;
+}
+
+TEST_F(Installed, ViewerAnswersVersionWithoutADisplay)
+{
+    if (!kViewerBuilt)
+        GTEST_SKIP() << "this build has no viewer (its window system is not part of it)";
+    RunResult version = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(Usr() / "bin/plotvue")
+                            + " --version 2>&1");
+    EXPECT_EQ(version.status, 0) << version.output;
+    EXPECT_EQ(version.output, kViewerVersion);
+    EXPECT_NE(ReadText(Share() / "man/man1/plotvue.1").find("plotvue 1.0"), std::string::npos)
+        << "the man page quotes another version";
+}
+
+TEST_F(Installed, DesktopEntryValidatesAndStartsTheViewer)
+{
+    fs::path entry = Share() / "applications/plotvue.desktop";
+    RunResult validate = Shell("desktop-file-validate " + Quote(entry) + " 2>&1");
+    EXPECT_EQ(validate.status, 0) << validate.output;
+    EXPECT_EQ(validate.output, "") << "desktop-file-validate has remarks";
+
+    std::map<std::string, std::string> keys = DesktopKeys(entry);
+    // The viewer takes no file argument, so the entry passes none.
+    EXPECT_EQ(keys["Exec"], "plotvue");
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Icon"], "plotvue");
+    EXPECT_TRUE(fs::is_regular_file(Share() / "icons/hicolor/48x48/apps" / (keys["Icon"] + ".png")));
+    std::set<std::string> categories = SemicolonList(keys["Categories"]);
+    EXPECT_TRUE(categories.count("Graphics") && categories.count("Viewer")) << keys["Categories"];
+    std::string type = DiagramMimeType();
+    ASSERT_FALSE(type.empty());
+    EXPECT_EQ(SemicolonList(keys["MimeType"]), std::set<std::string>{type}) << "the entry and the MIME package disagree";
+}
+
+TEST_F(Installed, MimeTypeRegistersDiagramFilesWithTheIcon)
+{
+    fs::path mime = Share() / "mime";
+    RunResult lint = Shell("xmllint --noout " + Quote(mime / "packages/plotvue.xml") + " 2>&1");
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    EXPECT_EQ(lint.output, "");
+
+    // What a desktop's file manager reads: the database built from it.
+    RunResult update = Shell("XDG_DATA_DIRS=" + Quote(Share()) + " update-mime-database " + Quote(mime) + " 2>&1");
+    ASSERT_EQ(update.status, 0) << update.output;
+    EXPECT_EQ(update.output, "") << "update-mime-database has remarks";
+    std::string type = DiagramMimeType();
+    struct Expected {
+        const char* file;
+        std::string line;
+    };
+    const Expected expected[] = {
+        {"globs2", type + ":*.gfl"},
+        {"icons", type + ":plotvue"},
+        {"subclasses", type + " text/plain"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.file);
+        std::string text = ReadText(mime / e.file);
+        EXPECT_NE(("\n" + text).find(e.line), std::string::npos) << text;
+    }
+}
+
+TEST_F(Installed, IconsAreTheDrawingEnlargedWithoutBlur)
+{
+    Drawing drawing = ReadDrawing(Source() / "resources/grafel_icon.txt");
+    ASSERT_EQ(drawing.rgba.size(), static_cast<size_t>(drawing.width * drawing.height));
+    for (int size : kIconSizes) {
+        SCOPED_TRACE(size);
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        fs::path png = Share() / "icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/plotvue.png";
+        ASSERT_TRUE(ReadPng(png, width, height, pixels));
+        ASSERT_EQ(width, size);
+        ASSERT_EQ(height, size);
+        // Every pixel is one of the drawing's, whole; what lies around the
+        // enlarged drawing is transparent.
+        int factor = size / std::max(drawing.width, drawing.height);
+        int left = (size - drawing.width * factor) / 2;
+        int top = (size - drawing.height * factor) / 2;
+        int wrong = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                int dx = x - left, dy = y - top;
+                bool inside = dx >= 0 && dy >= 0 && dx < drawing.width * factor && dy < drawing.height * factor;
+                uint32_t want = inside ? drawing.rgba[static_cast<size_t>(dy / factor * drawing.width + dx / factor)] : 0;
+                uint32_t got = pixels[static_cast<size_t>(y * size + x)];
+                if (got != want && wrong++ < 3) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << ", not " << want;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(Installed, ManPagesRenderWithoutWarnings)
+{
+    struct Page {
+        const char* file;
+        const char* nameLine;
+    };
+    const Page pages[] = {
+        {"plotvue.1", "plotvue - view and print Psion Grafel diagrams"},
+        {"plotvue-export.1", "plotvue-export - convert Psion Grafel diagrams without a display"},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.file);
+        std::string path = Quote(Share() / "man/man1" / page.file);
+        RunResult warnings = Shell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " + path + " 2>&1 >/dev/null");
+        EXPECT_EQ(warnings.status, 0);
+        EXPECT_EQ(warnings.output, "");
+        RunResult text = Shell("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + path + " 2>/dev/null");
+        EXPECT_NE(text.output.find(page.nameLine), std::string::npos) << text.output.substr(0, 400);
+    }
+}
+
+TEST_F(Installed, ConverterManPageAndHelpListTheSameOptions)
+{
+    RunResult help = Shell(Quote(Usr() / "bin/plotvue-export") + " --help");
+    ASSERT_EQ(help.status, 0);
+    std::string page = PlainManSource(Share() / "man/man1/plotvue-export.1");
+
+    std::set<std::string> helpLong = Matches(help.output, R"((--[a-z][a-z0-9-]*))");
+    std::set<std::string> pageLong = Matches(page, R"((--[a-z][a-z0-9-]*))");
+    EXPECT_EQ(helpLong, pageLong) << "--help:" << Listed(helpLong) << "\nman page:" << Listed(pageLong);
+
+    // Each short option stands for the same long one in both.
+    std::set<std::string> helpPairs = Matches(help.output, R"((-[a-zA-Z]), (--[a-z][a-z0-9-]*))");
+    std::set<std::string> pagePairs = Matches(page, R"(\.BR (-[a-zA-Z]) ", " (--[a-z][a-z0-9-]*))");
+    EXPECT_EQ(helpPairs, pagePairs) << "--help:" << Listed(helpPairs) << "\nman page:" << Listed(pagePairs);
+}
