@@ -49,6 +49,9 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char** argv)
 {
+    // The program reads no arguments; the host alone answers --version, without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return std::puts("plotvue 1.0") == EOF || std::fflush(stdout) != 0 ? 1 : 0;
     if (NeedsDisplay() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
         std::fputs(kNoDisplay, stderr);
         return 1;
