@@ -272,6 +272,7 @@
 #define BN_CLICKED 0
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
 
 /* List boxes */
 #define LBS_NOTIFY 0x0001L
@@ -411,6 +412,12 @@ LONG DispatchMessage(LPMSG lpMsg);
 BOOL PostMessage(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam);
 LONG SendMessage(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam);
 void PostQuitMessage(int nExitCode);
+/* A pointer in lParam. An address is wider than a LONG here, so a message
+   that carries a string (WM_SETTEXT, WM_GETTEXT, LB_ADDSTRING, ...) carries
+   a 32-bit token for it, which the receiving window turns back. A token
+   stands for its pointer until 4096 further pointers have been passed. */
+LONG PointerToLParam(const void *lpPointer);
+void *LParamToPointer(LONG lParam);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 

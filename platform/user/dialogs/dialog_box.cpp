@@ -1,0 +1,199 @@
+// DialogBox and EndDialog: a modal dialog built from a template of the
+// module's resources, run by our own modal loop over the program's queue.
+#include <windows.h>
+
+#include "platform/kernel/resources/dialog_template.h"
+#include "platform/kernel/resources/resource_table.h"
+#include "platform/user/dialogs/controls.h"
+#include "platform/user/dialogs/dialog.h"
+#include "platform/user/dialogs/dialog_keyboard.h"
+#include "platform/user/dialogs/navigation.h"
+#include "platform/user/modal_loop.h"
+#include "platform/user/window.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+namespace user::dialogs {
+namespace {
+
+// The class a template item names: a predefined one by ordinal, or its
+// own name; "" for a class this dialog manager does not have.
+std::string ItemClass(const kernel::DialogItemTemplate& item)
+{
+    switch (item.classOrdinal) {
+    case kernel::ControlClass::Button: return "BUTTON";
+    case kernel::ControlClass::Edit: return "EDIT";
+    case kernel::ControlClass::Static: return "STATIC";
+    case kernel::ControlClass::ListBox: return "LISTBOX";
+    case kernel::ControlClass::None: return item.className;
+    default: return "";
+    }
+}
+
+std::optional<kernel::DialogTemplate> FindTemplate(LPCSTR name)
+{
+    const kernel::Resource* resource =
+        kernel::ModuleResources().find(kernel::ResourceType::Dialog, kernel::ResourceId::fromWin16(name));
+    if (!resource)
+        return std::nullopt;
+    return kernel::DecodeDialogTemplate(resource->data);
+}
+
+// Creates the controls in template order; false when one cannot be made.
+bool CreateControls(Dialog& dialog, const kernel::DialogTemplate& tmpl, HANDLE instance)
+{
+    bool defaultFound = false;
+    for (const kernel::DialogItemTemplate& item : tmpl.items) {
+        std::string cls = ItemClass(item);
+        if (cls.empty())
+            return false;
+        std::string text = item.title.isOrdinal() ? std::string() : item.title.name();
+        DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
+        HWND control = CreateWindow(cls.c_str(), text.c_str(), style, dialog.font.toPixelsX(item.x),
+                                    dialog.font.toPixelsY(item.y), dialog.font.toPixelsX(item.cx),
+                                    dialog.font.toPixelsY(item.cy), dialog.hwnd, item.id, instance, nullptr);
+        if (!control)
+            return false;
+        if (Window* w = LookUp(control); w && w->widget)
+            w->widget->setFont(dialog.font.font);
+        if (!defaultFound && KindOf(control) == ControlKind::Button && (style & 0x0F) == BS_DEFPUSHBUTTON) {
+            dialog.defaultId = item.id;
+            defaultFound = true;
+        }
+    }
+    return true;
+}
+
+// Moves the window so that its client area starts at that screen point:
+// the frame the window manager adds (known once the native window exists)
+// lies outside it.
+void PlaceClientAt(HWND hDlg, POINT origin)
+{
+    RECT window;
+    GetWindowRect(hDlg, &window);
+    POINT client{0, 0};
+    ClientToScreen(hDlg, &client);
+    int dx = client.x - window.left, dy = client.y - window.top;
+    if (client.x == origin.x && client.y == origin.y)
+        return;
+    MoveWindow(hDlg, origin.x - dx, origin.y - dy, window.right - window.left, window.bottom - window.top, FALSE);
+}
+
+// Shows the dialog and puts the keyboard focus where the dialog procedure
+// (or the dialog manager) placed it while the dialog was hidden.
+void ShowDialog(HWND hDlg)
+{
+    Window* window = LookUp(hDlg);
+    if (!window || !window->widget)
+        return;
+    QWidget* widget = window->widget;
+    // The client area stays where it was placed, also when the window
+    // manager's frame appears only now.
+    POINT client{0, 0};
+    ClientToScreen(hDlg, &client);
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+    PlaceClientAt(hDlg, client);
+    widget->activateWindow();
+    if (QWidget* focus = widget->focusWidget())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    UpdateWindow(hDlg);
+}
+
+void TieToOwner(HWND hDlg, HWND owner)
+{
+    Window* window = LookUp(hDlg);
+    Window* ownerWindow = LookUp(owner);
+    if (!window || !window->widget || !ownerWindow || !ownerWindow->widget)
+        return;
+    window->widget->winId();
+    QWindow* handle = window->widget->windowHandle();
+    QWindow* ownerHandle = ownerWindow->widget->windowHandle();
+    if (handle && ownerHandle)
+        handle->setTransientParent(ownerHandle);
+}
+
+} // namespace
+} // namespace user::dialogs
+
+int DialogBox(HANDLE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc)
+{
+    using namespace user::dialogs;
+    if (!lpTemplateName || !lpDialogFunc || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return -1;
+    if (hWndParent != 0 && !IsWindow(hWndParent))
+        return -1;
+    std::optional<kernel::DialogTemplate> tmpl = FindTemplate(lpTemplateName);
+    // A template that names a class or a menu of its own asks for more than
+    // this dialog manager builds.
+    if (!tmpl || tmpl->className || tmpl->menu)
+        return -1;
+    RegisterDialogClasses();
+
+    Dialog dialog(0);
+    dialog.font = tmpl->hasFont ? TemplateDialogFont(tmpl->faceName, tmpl->pointSize) : SystemDialogFont();
+    HWND owner = hWndParent ? user::TopLevelOf(hWndParent) : 0;
+
+    // Place and size of the client area: dialog units turned into pixels,
+    // counted from the parent's client area unless DS_ABSALIGN.
+    POINT origin{static_cast<int16_t>(dialog.font.toPixelsX(tmpl->x)),
+                 static_cast<int16_t>(dialog.font.toPixelsY(tmpl->y))};
+    if (hWndParent && !(tmpl->style & DS_ABSALIGN))
+        ClientToScreen(hWndParent, &origin);
+    int width = dialog.font.toPixelsX(tmpl->cx), height = dialog.font.toPixelsY(tmpl->cy);
+    DWORD style = (tmpl->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+
+    HWND hDlg = CreateWindow(kDialogClassName, tmpl->caption.c_str(), style, origin.x, origin.y, width, height, owner,
+                             0, hInstance, nullptr);
+    if (!hDlg)
+        return -1;
+    dialog.hwnd = hDlg;
+    AddDialog(&dialog);
+    if (user::Window* w = user::LookUp(hDlg); w && w->widget)
+        w->widget->setFont(dialog.font.font);
+    TieToOwner(hDlg, owner);
+    PlaceClientAt(hDlg, origin);
+    if (!CreateControls(dialog, *tmpl, hInstance)) {
+        RemoveDialog(&dialog);
+        DestroyWindow(hDlg);
+        return -1;
+    }
+    dialog.keyboard = std::make_unique<DialogKeyboard>(hDlg);
+    dialog.proc = reinterpret_cast<DLGPROCPTR>(reinterpret_cast<void (*)()>(lpDialogFunc));
+
+    HWND first = NextTabItem(hDlg, 0, false);
+    if (dialog.proc(hDlg, WM_INITDIALOG, first, 0L) && first && IsWindow(first))
+        FocusControl(first);
+    if (!dialog.ended && IsWindow(hDlg))
+        ShowDialog(hDlg);
+
+    bool quit = false;
+    if (!dialog.ended && IsWindow(hDlg))
+        quit = !user::RunModalLoop(owner, dialog.ended, [hDlg](MSG& msg) { return IsDialogMessage(hDlg, &msg) != 0; });
+    // A WM_QUIT that arrives while the dialog runs ends it as a cancel; the
+    // quit goes on to the program's own loop.
+    int result = quit ? 0 : dialog.result;
+
+    dialog.keyboard.reset();
+    if (owner && IsWindow(owner)) {
+        if (user::Window* w = user::LookUp(owner); w && w->widget)
+            w->widget->activateWindow();
+    }
+    RemoveDialog(&dialog);
+    if (IsWindow(hDlg))
+        DestroyWindow(hDlg);
+    return result;
+}
+
+void EndDialog(HWND hDlg, int nResult)
+{
+    user::dialogs::Dialog* dialog = user::dialogs::FindDialog(hDlg);
+    if (!dialog)
+        return;
+    dialog->result = nResult;
+    user::EndModalLoop(dialog->ended);
+    ShowWindow(hDlg, SW_HIDE);
+}
