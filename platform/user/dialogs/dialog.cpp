@@ -23,11 +23,13 @@ Dialog::~Dialog() = default;
 
 bool Dialog::takeShift(const MSG& msg)
 {
-    while (!keys.empty()) {
-        PostedKey key = keys.front();
-        keys.pop_front();
-        if (key.hwnd == msg.hwnd && key.message == msg.message && key.virtualKey == msg.wParam)
-            return key.shift;
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        if (it->hwnd == msg.hwnd && it->message == msg.message && it->virtualKey == msg.wParam) {
+            bool shift = it->shift;
+            // What came before it was taken by another loop; it is stale.
+            keys.erase(keys.begin(), it + 1);
+            return shift;
+        }
     }
     return false;
 }
