@@ -60,6 +60,11 @@ protected:
         EmptyIt();
         viewer::LoadNodes(kNodes, kLinks);
         viewer::Repaint(hwnd_);
+        // Once of each, so that what GDI makes on first use (stock objects,
+        // a memory DC's default bitmap) is there before the counting starts.
+        CopyMetafileToClipboard(hwnd_);
+        CopyBitmapToClipboard(hwnd_);
+        EmptyIt();
         baseline_ = LiveHandles();
     }
     void TearDown() override
@@ -305,7 +310,7 @@ TEST_F(CopyCommands, MetafileRightAfterPrintIsSizedWithThePrintersMeasurements)
     std::vector<Frame> screen = Frames(PictureRecords());
     ASSERT_EQ(screen.size(), 4u);
 
-    fs::path dir = fs::path(::testing::TempDir()) / "copy-after-print";
+    fs::path dir = fs::path(::testing::TempDir()) / ("copy-after-print-" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path ini = dir / "win.ini";
     fs::path pdf = dir / "page.pdf";

@@ -19,6 +19,10 @@
 
 namespace fs = std::filesystem;
 
+// Under LeakSanitizer: Qt's xcb platform asks the session bus for the
+// accessibility bus, and libdbus keeps a buffer of that to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 bool InCi()
@@ -71,9 +75,12 @@ ProgramRun RunServing(const QString& program, const QStringList& arguments)
         return run;
     QElapsedTimer timer;
     timer.start();
-    while (!process.waitForFinished(10)) {
+    // The event loop may see the program end before waitForFinished does
+    // (which then answers false): ask the state.
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForFinished(10);
         viewer::Drain();
-        if (timer.elapsed() > 10000) {
+        if (process.state() != QProcess::NotRunning && timer.elapsed() > 10000) {
             process.kill();
             process.waitForFinished(1000);
             return run;
@@ -132,8 +139,11 @@ protected:
     RECT client_{};
 };
 
-TEST_F(DesktopClipboardX11, AnotherProcessPastesTheBitmapAsPng)
+// One test for both copies: the display has one clipboard, and tests run
+// side by side would take it from each other.
+TEST_F(DesktopClipboardX11, AnotherProcessPastesEachCopy)
 {
+    REQUIRE(HaveProgram("wmf2svg") ? std::string() : std::string("wmf2svg (libwmf-bin) is not installed"));
     CopyBitmapToClipboard(hwnd_);
     QStringList targets = Targets();
     EXPECT_TRUE(targets.contains("image/png")) << targets.join(' ').toStdString();
@@ -149,19 +159,15 @@ TEST_F(DesktopClipboardX11, AnotherProcessPastesTheBitmapAsPng)
     QByteArray bmp = Read("image/bmp");
     ASSERT_GE(bmp.size(), 2);
     EXPECT_EQ(bmp.left(2), QByteArray("BM"));
-}
 
-TEST_F(DesktopClipboardX11, AnotherProcessPastesTheMetafileAsWmfAndSvg)
-{
-    REQUIRE(HaveProgram("wmf2svg") ? std::string() : std::string("wmf2svg (libwmf-bin) is not installed"));
-    CopyBitmapToClipboard(hwnd_);
-    CopyMetafileToClipboard(hwnd_); // replaces the bitmap on the desktop too
-    QStringList targets = Targets();
+    // The metafile replaces the bitmap on the desktop too.
+    CopyMetafileToClipboard(hwnd_);
+    targets = Targets();
     for (const char* mime : {"image/x-wmf", "image/svg+xml", "image/png"})
         EXPECT_TRUE(targets.contains(mime)) << mime << " not in " << targets.join(' ').toStdString();
     EXPECT_FALSE(targets.contains("image/bmp")) << "the bitmap's forms are gone";
 
-    fs::path dir = fs::path(::testing::TempDir()) / "x11-clipboard";
+    fs::path dir = fs::path(::testing::TempDir()) / ("x11-clipboard-" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path wmf = dir / "pasted.wmf";
     {
@@ -170,8 +176,8 @@ TEST_F(DesktopClipboardX11, AnotherProcessPastesTheMetafileAsWmfAndSvg)
         std::ofstream(wmf, std::ios::binary).write(bytes.constData(), bytes.size());
     }
     fs::path converted = dir / "pasted.svg";
-    ProgramRun wmf2svg = RunServing("wmf2svg", {"-o", QString::fromStdString(converted.string()),
-                                         QString::fromStdString(wmf.string())});
+    ProgramRun wmf2svg =
+        RunServing("wmf2svg", {"-o", QString::fromStdString(converted.string()), QString::fromStdString(wmf.string())});
     EXPECT_TRUE(wmf2svg.finished && wmf2svg.exitCode == 0) << "wmf2svg refused the pasted metafile";
     std::stringstream svgText;
     svgText << std::ifstream(converted).rdbuf();
@@ -180,7 +186,7 @@ TEST_F(DesktopClipboardX11, AnotherProcessPastesTheMetafileAsWmfAndSvg)
 
     QByteArray svg = Read("image/svg+xml");
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).constData();
-    QByteArray png = Read("image/png");
+    png = Read("image/png");
     ASSERT_GE(png.size(), 24);
     EXPECT_EQ(BigEndian32(png, 16), static_cast<uint32_t>(client_.right));
     EXPECT_EQ(BigEndian32(png, 20), static_cast<uint32_t>(client_.bottom));

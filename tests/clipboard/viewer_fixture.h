@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace viewer {
 
 // The Qt application, on the offscreen platform unless the test's
@@ -152,7 +154,9 @@ inline void LoadNodes(const std::vector<Node>& nodes, const std::vector<Link>& l
     showArrows = 0;
     if (nodes.empty())
         return;
-    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "viewer-fixture.gfl";
+    // One file per process: tests run side by side.
+    std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / ("viewer-fixture-" + std::to_string(getpid()) + ".gfl");
     {
         std::ofstream out(path, std::ios::binary);
         out << DiagramText(nodes, links);
