@@ -336,6 +336,13 @@ TEST_F(DialogManagerTest, DlgDirListAttributesRootAndAbsolutePaths)
         BOOL isDirectory = TRUE;
         EXPECT_EQ(Select(hDlg, "[odd]", &isDirectory), "[odd]");
         EXPECT_FALSE(isDirectory);
+        // LB_DIR adds a listing to what the list holds, moving nowhere.
+        SendDlgItemMessage(hDlg, IDC_FILES, LB_RESETCONTENT, 0, 0L);
+        SendDlgItemMessage(hDlg, IDC_FILES, LB_ADDSTRING, 0, PointerToLParam("kept"));
+        EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILES, LB_DIR, DDL_DIRECTORY, PointerToLParam("sub/*.gfl")), 2)
+            << "the index of the last entry added, [..]";
+        EXPECT_EQ(ListTexts(hDlg, IDC_FILES), (std::vector<std::string>{"inner.gfl", "kept", "[..]", "[deep]"}));
+        EXPECT_EQ(CurrentDirectory(), tree_->path());
         char root[] = "/*.*";
         ASSERT_TRUE(DlgDirList(hDlg, root, IDC_FILES, IDC_PATH, DDL_DIRECTORY | DDL_DRIVES));
         std::vector<std::string> list = ListTexts(hDlg, IDC_FILES);

@@ -32,7 +32,7 @@ inline QApplication& App()
     static char name[] = "dialogs_test";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static char dir[] = "/tmp/plotvue-dialogs-session-XXXXXX";
         if (mkdtemp(dir))
             setenv("PLOTVUE_SESSION_DIR", dir, 1);
