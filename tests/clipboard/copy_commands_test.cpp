@@ -62,8 +62,8 @@ protected:
         viewer::Repaint(hwnd_);
         // Once of each, so that what GDI makes on first use (stock objects,
         // a memory DC's default bitmap) is there before the counting starts.
-        CopyMetafileToClipboard(hwnd_);
-        CopyBitmapToClipboard(hwnd_);
+        viewer::Command(hwnd_, IDM_COPYMETAFILE);
+        viewer::Command(hwnd_, IDM_COPYBITMAP);
         EmptyIt();
         baseline_ = LiveHandles();
     }
@@ -148,7 +148,7 @@ protected:
 
 TEST_F(CopyCommands, MetafilePictureHoldsTheDiagramAtTheClientSize)
 {
-    CopyMetafileToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
     std::vector<gdi::MetaRecord> records = PictureRecords();
@@ -172,12 +172,14 @@ TEST_F(CopyCommands, MetafilePictureHoldsTheDiagramAtTheClientSize)
 
 TEST_F(CopyCommands, ScrolledViewIsCopiedAsTheWindowShowsIt)
 {
-    scrollX = 80;
-    scrollY = 40;
-    showArrows = 1;
-    viewer::Repaint(hwnd_);
+    viewer::ScrollTo(hwnd_, 80, 40);
+    viewer::Command(hwnd_, IDM_TOGGLEARROWS);
+    viewer::Drain();
+    ASSERT_EQ(scrollX, 80);
+    ASSERT_EQ(scrollY, 40);
+    ASSERT_EQ(showArrows, 1);
 
-    CopyMetafileToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
     std::vector<Frame> frames = Frames(PictureRecords());
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0].left, 100 - 80 - 4 - nodeTextWidth[0] / 2);
@@ -189,7 +191,7 @@ TEST_F(CopyCommands, ScrolledViewIsCopiedAsTheWindowShowsIt)
 
     // The bitmap holds the client area pixel for pixel: the window's
     // background is white, and no text lies over a link here.
-    CopyBitmapToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYBITMAP);
     auto bitmap = Bitmap();
     ASSERT_TRUE(bitmap);
     auto window = user::LookUp(hwnd_)->surface;
@@ -208,7 +210,7 @@ TEST_F(CopyCommands, NoFileLoadedGivesAWhiteBitmapAndATwoRecordMetafile)
     viewer::LoadNodes({});
     viewer::Repaint(hwnd_);
 
-    CopyBitmapToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYBITMAP);
     auto bitmap = Bitmap();
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->width(), client_.right);
@@ -217,25 +219,23 @@ TEST_F(CopyCommands, NoFileLoadedGivesAWhiteBitmapAndATwoRecordMetafile)
     EXPECT_TRUE(std::all_of(pixels, pixels + bitmap->width() * bitmap->height(),
                             [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; }));
 
-    CopyMetafileToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
     std::vector<gdi::MetaRecord> records = PictureRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].function, Fn(RecordFunction::SetBkMode));
     EXPECT_EQ(records[1].function, Fn(RecordFunction::SetWindowExt));
 }
 
-using Command = void (*)(HWND);
-
 struct CommandCase {
     const char* name;
-    Command command;
+    WORD command;
     WORD format;
     HandleCounts cost; // what its data holds while on the clipboard
 };
 
 const CommandCase kCommands[] = {
-    {"Copy_Metafile", CopyMetafileToClipboard, CF_METAFILEPICT, {0, 0, 1, 1}},
-    {"Copy_Bitmap", CopyBitmapToClipboard, CF_BITMAP, {1, 0, 0, 0}},
+    {"Copy_Metafile", IDM_COPYMETAFILE, CF_METAFILEPICT, {0, 0, 1, 1}},
+    {"Copy_Bitmap", IDM_COPYBITMAP, CF_BITMAP, {1, 0, 0, 0}},
 };
 
 HandleCounts Plus(HandleCounts a, const HandleCounts& b)
@@ -252,9 +252,9 @@ TEST_F(CopyCommands, EachCopyReplacesTheLastAndFreesIt)
     for (const CommandCase& first : kCommands) {
         for (const CommandCase& second : kCommands) {
             SCOPED_TRACE(std::string(first.name) + " then " + second.name);
-            first.command(hwnd_);
+            viewer::Command(hwnd_, first.command);
             EXPECT_EQ(LiveHandles(), Plus(baseline_, first.cost));
-            second.command(hwnd_);
+            viewer::Command(hwnd_, second.command);
             EXPECT_EQ(LiveHandles(), Plus(baseline_, second.cost));
             EXPECT_TRUE(IsClipboardFormatAvailable(second.format));
             if (first.format != second.format) {
@@ -270,7 +270,7 @@ TEST_F(CopyCommands, EachCopyReplacesTheLastAndFreesIt)
 
 TEST_F(CopyCommands, ClipboardHeldOpenElsewhereKeepsItsContentAndNothingLeaks)
 {
-    CopyMetafileToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
     HANDLE old = Data(CF_METAFILEPICT);
     ASSERT_NE(old, 0);
     HandleCounts withOld = LiveHandles();
@@ -278,7 +278,7 @@ TEST_F(CopyCommands, ClipboardHeldOpenElsewhereKeepsItsContentAndNothingLeaks)
     other_ = viewer::CreateViewer(200, 100);
     ASSERT_TRUE(OpenClipboard(other_));
     for (const CommandCase& c : kCommands) {
-        c.command(hwnd_);
+        viewer::Command(hwnd_, c.command);
         EXPECT_EQ(LiveHandles(), withOld) << c.name;
     }
     EXPECT_EQ(GetOpenClipboardWindow(), other_);
@@ -291,7 +291,7 @@ TEST_F(CopyCommands, ClipboardHeldOpenElsewhereKeepsItsContentAndNothingLeaks)
 TEST_F(CopyCommands, AThousandCopiesLeaveTheHandleTablesWhereTheyStarted)
 {
     for (int i = 0; i < 1000; ++i)
-        kCommands[i % 2].command(hwnd_);
+        viewer::Command(hwnd_, kCommands[i % 2].command);
     EXPECT_EQ(LiveHandles(), Plus(baseline_, kCommands[1].cost));
     EmptyIt();
     EXPECT_EQ(LiveHandles(), baseline_);
@@ -306,7 +306,7 @@ TEST_F(CopyCommands, MetafileRightAfterPrintIsSizedWithThePrintersMeasurements)
     ASSERT_NE(hwnd_, 0);
     viewer::Repaint(hwnd_);
 
-    CopyMetafileToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
     std::vector<Frame> screen = Frames(PictureRecords());
     ASSERT_EQ(screen.size(), 4u);
 
@@ -316,12 +316,12 @@ TEST_F(CopyCommands, MetafileRightAfterPrintIsSizedWithThePrintersMeasurements)
     fs::path pdf = dir / "page.pdf";
     std::ofstream(ini) << "[windows]\nDevice=Plotvue PDF,CUPS,FILE:" << pdf.string() << "\n";
     setenv("PLOTVUE_WININI", ini.c_str(), 1);
-    PrintDiagram(hwnd_);
+    viewer::Command(hwnd_, IDM_PRINT);
     ASSERT_TRUE(fs::exists(pdf));
     int16_t printedWidth = nodeTextWidth[1];
     int16_t printedHeight = nodeTextHeight[1];
 
-    CopyMetafileToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
     std::vector<Frame> printed = Frames(PictureRecords());
     ASSERT_EQ(printed.size(), 4u);
     EXPECT_EQ(printed[1], (Frame{300 - 4 - printedWidth / 2, 200 - 2 - printedHeight / 2, 300 + 4 + printedWidth / 2,
@@ -333,7 +333,7 @@ TEST_F(CopyCommands, MetafileRightAfterPrintIsSizedWithThePrintersMeasurements)
 
     // The next paint measures on the screen again.
     viewer::Repaint(hwnd_);
-    CopyMetafileToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
     EXPECT_EQ(Frames(PictureRecords()), screen);
     fs::remove_all(dir);
 }

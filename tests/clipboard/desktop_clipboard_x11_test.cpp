@@ -19,10 +19,6 @@
 
 namespace fs = std::filesystem;
 
-// Under LeakSanitizer: Qt's xcb platform asks the session bus for the
-// accessibility bus, and libdbus keeps a buffer of that to the end.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace {
 
 bool InCi()
@@ -144,7 +140,7 @@ protected:
 TEST_F(DesktopClipboardX11, AnotherProcessPastesEachCopy)
 {
     REQUIRE(HaveProgram("wmf2svg") ? std::string() : std::string("wmf2svg (libwmf-bin) is not installed"));
-    CopyBitmapToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYBITMAP);
     QStringList targets = Targets();
     EXPECT_TRUE(targets.contains("image/png")) << targets.join(' ').toStdString();
     EXPECT_TRUE(targets.contains("image/bmp")) << targets.join(' ').toStdString();
@@ -161,7 +157,7 @@ TEST_F(DesktopClipboardX11, AnotherProcessPastesEachCopy)
     EXPECT_EQ(bmp.left(2), QByteArray("BM"));
 
     // The metafile replaces the bitmap on the desktop too.
-    CopyMetafileToClipboard(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
     targets = Targets();
     for (const char* mime : {"image/x-wmf", "image/svg+xml", "image/png"})
         EXPECT_TRUE(targets.contains(mime)) << mime << " not in " << targets.join(' ').toStdString();

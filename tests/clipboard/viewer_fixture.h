@@ -1,7 +1,7 @@
 // What the tests of the viewer's Copy and Print commands share: the Qt
-// application, a window that paints the diagram as the main window does
-// (background TRANSPARENT, then DrawDiagram), diagrams written as .gfl text
-// and loaded with LoadDiagram, and the handle counts that tell a leak.
+// application, the program's main window with its window procedure,
+// diagrams written as .gfl text and loaded with LoadDiagram, and the handle
+// counts that tell a leak.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include "document/diagram.h"
 #include "platform/kernel/handle_space.h"
 #include "render/render.h"
+#include "shell/plotvue.h"
 #include "shell/view_state.h"
 
 #include <QApplication>
@@ -63,47 +64,42 @@ inline void Drain(int rounds = 200)
     }
 }
 
-inline LONG FAR PASCAL ViewerProc(HWND hWnd, WORD message, WORD wParam, LONG lParam)
-{
-    if (message == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hWnd, &ps);
-        SetBkMode(hdc, TRANSPARENT);
-        DrawDiagram(hdc);
-        EndPaint(hWnd, &ps);
-        return 0;
-    }
-    return DefWindowProc(hWnd, message, wParam, lParam);
-}
-
 constexpr HANDLE kInstance = 1;
-inline constexpr char kViewerClass[] = "PlotvueTestViewer";
 
-// A shown window painting the loaded diagram; its client size is what
-// GetClientRect says.
+// The program's main window: its class GRAFEL (menu, icon, WNDPROC), made
+// as WinMain makes it, without WinMain's message loop.
 inline HWND CreateViewer(int width = 640, int height = 480)
 {
     App();
     static bool registered = [] {
-        WNDCLASS wc{};
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = ViewerProc;
-        wc.hInstance = kInstance;
-        wc.hCursor = LoadCursor(0, IDC_ARROW);
-        wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-        wc.lpszClassName = const_cast<LPSTR>(kViewerClass);
-        return RegisterClass(&wc) != FALSE;
+        lstrcpy(className, "GRAFEL");
+        hInstance = kInstance;
+        return RegisterWindowClass() == 0;
     }();
     if (!registered)
         return 0;
-    HWND hwnd = CreateWindow(kViewerClass, "Plotvue", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 0, 0, width,
-                             height, 0, 0, kInstance, nullptr);
+    HWND hwnd = CreateWindow(className, "Plotvue", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, 0,
+                             0, width, height, 0, 0, hInstance, nullptr);
     if (hwnd) {
         ShowWindow(hwnd, SW_SHOWNORMAL);
         UpdateWindow(hwnd);
         Drain();
     }
     return hwnd;
+}
+
+// Drags both scroll boxes to these positions.
+inline void ScrollTo(HWND hwnd, int x, int y)
+{
+    SendMessage(hwnd, WM_HSCROLL, SB_THUMBPOSITION, MAKELONG(x, 0));
+    SendMessage(hwnd, WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(y, 0));
+    Drain();
+}
+
+// A menu command, as choosing it in the menu sends it.
+inline void Command(HWND hwnd, WORD id)
+{
+    SendMessage(hwnd, WM_COMMAND, id, 0L);
 }
 
 inline RECT ClientRect(HWND hwnd)

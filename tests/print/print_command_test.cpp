@@ -85,7 +85,7 @@ protected:
     std::chrono::milliseconds Print()
     {
         auto start = Clock::now();
-        PrintDiagram(hwnd_);
+        viewer::Command(hwnd_, IDM_PRINT);
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     }
 
@@ -205,9 +205,9 @@ TEST_F(PrintCommand, ScrolledViewPrintsFromTheWindowsTopLeft)
 {
     fs::path pdf = dir_ / "scrolled.pdf";
     WriteDevice("PDF,CUPS,FILE:" + pdf.string());
-    scrollX = 200;
-    scrollY = 150;
-    viewer::Repaint(hwnd_);
+    viewer::ScrollTo(hwnd_, 200, 150);
+    ASSERT_EQ(scrollX, 200);
+    ASSERT_EQ(scrollY, 150);
     Print();
 
     ASSERT_EQ(pdf_tools::Info(pdf.string(), "Pages"), "1");
