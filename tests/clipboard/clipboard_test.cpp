@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 using viewer::HandleCounts;
 using viewer::LiveHandles;
@@ -332,6 +335,44 @@ TEST_F(ClipboardTest, MetafileWithoutAnExtentIsOfferedInNoForm)
     CloseClipboard();
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
     EXPECT_TRUE(DesktopFormats().isEmpty()) << DesktopFormats().join(' ').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+HandleCounts countsAtStart;
+
+void CheckNothingLeftAtExit()
+{
+    // Runs after the clipboard's own clean-up, which was registered later.
+    _exit(LiveHandles() == countsAtStart ? 0 : 1);
+}
+
+TEST(ClipboardAtExit, WhatItHoldsIsFreedWhenTheProcessEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            viewer::App();
+            // What GDI makes on first use is there before the counting.
+            DeleteObject(MakeBitmap(10, 10));
+            HANDLE first = MakePicture(40, 30);
+            DeleteMetaFile(reinterpret_cast<LPMETAFILEPICT>(GlobalLock(first))->hMF);
+            GlobalUnlock(first);
+            GlobalFree(first);
+            countsAtStart = LiveHandles();
+            std::atexit(CheckNothingLeftAtExit);
+            HBITMAP bitmap = MakeBitmap(10, 10);
+            HANDLE picture = MakePicture(40, 30);
+            OpenClipboard(0);
+            EmptyClipboard();
+            SetClipboardData(CF_BITMAP, bitmap);
+            SetClipboardData(CF_METAFILEPICT, picture);
+            CloseClipboard();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
