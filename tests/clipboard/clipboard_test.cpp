@@ -326,15 +326,41 @@ TEST_F(ClipboardTest, ClosingOffersTheMetafileToTheDesktop)
     EXPECT_EQ(png.pixel(10, 50) & 0xFFFFFF, 0x000000u);
 }
 
-TEST_F(ClipboardTest, MetafileWithoutAnExtentIsOfferedInNoForm)
+TEST_F(ClipboardTest, MetafileExtentDecidesItsDesktopForms)
 {
-    // Nothing tells its size; it stays on our clipboard all the same.
-    ASSERT_TRUE(OpenClipboard(first_));
-    EmptyClipboard();
-    SetClipboardData(CF_METAFILEPICT, MakePicture(80, 80, false));
-    CloseClipboard();
-    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
-    EXPECT_TRUE(DesktopFormats().isEmpty()) << DesktopFormats().join(' ').toStdString();
+    struct Case {
+        const char* what;
+        bool withExtent;
+        int width, height;
+        QStringList formats;
+        int boxRight, boxBottom; // of the placeable header
+    };
+    const QStringList all{"image/x-wmf", "image/svg+xml", "image/png"};
+    const Case cases[] = {
+        {"no extent: nothing tells its size", false, 80, 80, {}, 0, 0},
+        {"a zero extent", true, 0, 50, {}, 0, 0},
+        {"a negative extent is a length", true, -120, -60, all, 120, 60},
+        {"too large to be worth pixels", true, -32768, 30000, {"image/x-wmf", "image/svg+xml"}, 32767, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(OpenClipboard(first_));
+        EmptyClipboard();
+        SetClipboardData(CF_METAFILEPICT, MakePicture(c.width, c.height, c.withExtent));
+        CloseClipboard();
+        // It stays on our clipboard whatever the desktop is offered.
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+        EXPECT_EQ(DesktopFormats(), c.formats) << DesktopFormats().join(' ').toStdString();
+        if (c.formats.isEmpty())
+            continue;
+        QByteArray wmf = DesktopData("image/x-wmf");
+        ASSERT_GT(wmf.size(), 22);
+        EXPECT_EQ(Word(wmf, 10), c.boxRight);
+        EXPECT_EQ(Word(wmf, 12), c.boxBottom);
+        if (c.formats.contains("image/png")) {
+            EXPECT_EQ(QImage::fromData(DesktopData("image/png"), "PNG").size(), QSize(c.boxRight, c.boxBottom));
+        }
+    }
 }
 
 } // namespace

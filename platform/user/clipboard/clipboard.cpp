@@ -35,8 +35,6 @@ bool Clipboard::open(HWND window)
         return false;
     if (heldByOther(window))
         return false;
-    if (!open_ || openWindow_ != window)
-        changed_ = false;
     open_ = true;
     openWindow_ = window;
     return true;

@@ -3,6 +3,7 @@
 #include "platform/gdi/metafile/record_function.h"
 #include "platform/gdi/metafile/record_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace user {
@@ -17,9 +18,10 @@ std::optional<PictureSize> MetaFileWindowExtent(std::span<const uint8_t> metafil
             continue;
         if (record.params.size() < 2)
             return std::nullopt;
-        // The record holds y before x.
-        int height = std::abs(static_cast<int16_t>(record.params[0]));
-        int width = std::abs(static_cast<int16_t>(record.params[1]));
+        // The record holds y before x; -32768 is taken as the longest
+        // length a 16-bit coordinate can hold.
+        int height = std::min(std::abs(static_cast<int16_t>(record.params[0])), 32767);
+        int width = std::min(std::abs(static_cast<int16_t>(record.params[1])), 32767);
         if (width == 0 || height == 0)
             return std::nullopt;
         return PictureSize{width, height};
