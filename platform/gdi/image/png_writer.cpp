@@ -4,6 +4,9 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -34,62 +37,80 @@ bool ToRgb(const RasterSurface& surface, std::vector<uint8_t>& rgb, WriteResult&
     return true;
 }
 
-void Describe(png_image& image, int width, int height)
+void AppendBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// One pass of libpng over the rows. Drawings are mostly flat colour, for
+// which run-length matching with the Sub filter compresses well and fast.
+bool Encode(const std::vector<uint8_t>& rgb, int width, int height, std::vector<png_bytep>& rows,
+            std::vector<uint8_t>& out, std::string& error)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "cannot encode PNG: out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        error = "cannot encode PNG";
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendBytes, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_strategy(png, 3 /* Z_RLE */);
+    png_set_compression_level(png, 6);
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<std::size_t>(y)] =
+            const_cast<png_bytep>(rgb.data()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
 
-WriteResult WritePng(const RasterSurface& surface, const char* path)
+WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
 {
     WriteResult result;
     std::vector<uint8_t> rgb;
-    if (path == nullptr) {
-        result.error = "no file name";
-        return result;
-    }
+    out.clear();
     if (!ToRgb(surface, rgb, result))
         return result;
-    png_image image;
-    Describe(image, surface.width(), surface.height());
-    if (!png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr)) {
-        result.error = std::string("cannot write ") + path + ": " + image.message;
-        png_image_free(&image);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(surface.height()));
+    out.reserve(rgb.size() / 8);
+    if (!Encode(rgb, surface.width(), surface.height(), rows, out, result.error)) {
+        out.clear();
         return result;
     }
     result.ok = true;
     return result;
 }
 
-WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
+WriteResult WritePng(const RasterSurface& surface, const char* path)
 {
-    WriteResult result;
-    std::vector<uint8_t> rgb;
-    if (!ToRgb(surface, rgb, result))
+    if (path == nullptr)
+        return WriteResult{false, "no file name"};
+    std::vector<uint8_t> bytes;
+    WriteResult result = EncodePng(surface, bytes);
+    if (!result)
         return result;
-    png_image image;
-    Describe(image, surface.width(), surface.height());
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) {
-        result.error = std::string("cannot encode PNG: ") + image.message;
-        png_image_free(&image);
-        return result;
-    }
-    out.resize(size);
-    Describe(image, surface.width(), surface.height());
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr)) {
-        result.error = std::string("cannot encode PNG: ") + image.message;
-        png_image_free(&image);
-        out.clear();
-        return result;
-    }
-    out.resize(size);
-    result.ok = true;
+    FILE* file = std::fopen(path, "wb");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file && std::fclose(file) != 0)
+        written = false;
+    if (!written)
+        return WriteResult{false, std::string("cannot write ") + path + ": " + std::strerror(errno)};
     return result;
 }
 
