@@ -1,0 +1,165 @@
+// The program as whole processes: the start-up error boxes of plotvue
+// itself, and two instances of the program in one session (the test build
+// with its remote control, program_driver.cpp).
+#include "process_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+using namespace shelltest;
+
+namespace {
+
+// One process of the test build in a session: commands go to <name>.in,
+// reports come from <name>.out, standard error goes to <name>.err.
+class Instance {
+public:
+    Instance(const std::string& session, const std::string& name, std::vector<std::string> extraEnv = {})
+        : in_(session + "/" + name + ".in"), out_(session + "/" + name + ".out"), err_(session + "/" + name + ".err")
+    {
+        std::ofstream(in_).flush();
+        std::vector<std::string> env = {"PLOTVUE_SESSION_DIR=" + session, "DRIVER_IN=" + in_, "DRIVER_OUT=" + out_,
+                                        "QT_QPA_PLATFORM=offscreen", "PLOTVUE_FAIL="};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        pid_ = Spawn({PLOTVUE_DRIVEN}, env, "", err_);
+    }
+    ~Instance()
+    {
+        if (!ended_)
+            WaitFor(pid_, 0);
+    }
+
+    // The first "ready" report's fields once the window has been painted;
+    // empty when the process ended (or took too long) before.
+    std::map<std::string, std::string> ready() { return waitFor("ready", 1); }
+    // The window's state, once the commands before have been carried out.
+    std::map<std::string, std::string> state()
+    {
+        command("report");
+        return waitFor("state", ++states_);
+    }
+    void command(const std::string& line) { std::ofstream(in_, std::ios::app) << line << "\n"; }
+    int result()
+    {
+        if (!ended_) {
+            exit_ = WaitFor(pid_);
+            ended_ = true;
+        }
+        return exit_;
+    }
+    bool running() { return !ended_ && Running(pid_); }
+    std::string errors() const { return ReadFile(err_); }
+
+private:
+    std::map<std::string, std::string> waitFor(const std::string& kind, int nth)
+    {
+        for (int i = 0; i < 1500; ++i) {
+            int seen = 0;
+            for (const std::string& line : Lines(out_)) {
+                if (line.compare(0, kind.size() + 1, kind + " ") == 0 && ++seen == nth)
+                    return Fields(line);
+            }
+            if (!running())
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {};
+    }
+    static std::map<std::string, std::string> Fields(const std::string& line)
+    {
+        std::map<std::string, std::string> out;
+        std::istringstream words(line);
+        for (std::string w; words >> w;) {
+            std::size_t eq = w.find('=');
+            if (eq != std::string::npos)
+                out[w.substr(0, eq)] = w.substr(eq + 1);
+        }
+        return out;
+    }
+
+    std::string in_, out_, err_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int exit_ = -1;
+    int states_ = 0;
+};
+
+} // namespace
+
+// plotvue itself, with the platform's refusals forced: the box (logged
+// instead of shown) and the exit status. The arguments change nothing.
+TEST(ProgramProcess, StartupErrorBoxesAndTheirExitStatus)
+{
+    struct Case {
+        const char* fail;
+        const char* box;
+        int status;
+    } cases[] = {
+        {"RegisterClass", "Error\tError registering window class\t0x0030\t0", 255},
+        {"CreateWindow", "Error\tWindow creation failed!\t0x0030\t0", 2},
+        {"RegisterClass,CreateWindow", "Error\tError registering window class\t0x0030\t0", 255},
+    };
+    for (const Case& c : cases) {
+        for (std::vector<std::string> args : {std::vector<std::string>{}, {"network.gfl", "--arrows"}}) {
+            SCOPED_TRACE(std::string(c.fail) + (args.empty() ? "" : " with arguments"));
+            std::string session = TempDir();
+            std::string log = session + "/boxes";
+            args.insert(args.begin(), PLOTVUE_BIN);
+            EXPECT_EQ(shelltest::Run(args, {"PLOTVUE_SESSION_DIR=" + session, "QT_QPA_PLATFORM=offscreen",
+                                 std::string("PLOTVUE_FAIL=") + c.fail, "PLOTVUE_MESSAGEBOX_LOG=" + log}),
+                      c.status);
+            EXPECT_EQ(Lines(log), std::vector<std::string>{c.box});
+        }
+    }
+}
+
+// The second instance skips registration: with RegisterClass refused it
+// still starts, on the first instance's class. The class outlives the first
+// instance while the second's window lives; with no instance left, the
+// next start is a first instance again.
+TEST(ProgramProcess, TwoInstancesShareTheClassAndEachEndsOnItsOwn)
+{
+    std::string session = TempDir();
+    std::string boxes = "PLOTVUE_MESSAGEBOX_LOG=" + session + "/boxes";
+
+    Instance first(session, "first", {boxes});
+    auto firstReady = first.ready();
+    ASSERT_FALSE(firstReady.empty()) << first.errors();
+
+    Instance second(session, "second", {boxes, "PLOTVUE_FAIL=RegisterClass"});
+    auto secondReady = second.ready();
+    ASSERT_FALSE(secondReady.empty()) << "a second instance must not register: " << second.errors();
+    EXPECT_EQ(secondReady["title"], "Plotvue");
+    EXPECT_EQ(secondReady["nodes"], "0");
+    EXPECT_EQ(secondReady["arrows"], "0");
+
+    // Each has its own globals.
+    second.command("toggle");
+    EXPECT_EQ(second.state()["arrows"], "1");
+    EXPECT_EQ(first.state()["arrows"], "0");
+
+    // The first ends while the second runs; the second keeps working.
+    first.command("exit");
+    EXPECT_EQ(first.result(), 0);
+    EXPECT_TRUE(second.running());
+    second.command("toggle");
+    EXPECT_EQ(second.state()["arrows"], "0");
+
+    // The class is still registered: another later instance finds it.
+    Instance third(session, "third", {boxes, "PLOTVUE_FAIL=RegisterClass"});
+    ASSERT_FALSE(third.ready().empty()) << third.errors();
+    third.command("close");
+    EXPECT_EQ(third.result(), 0);
+
+    second.command("wmclose");
+    EXPECT_EQ(second.result(), 0);
+    EXPECT_EQ(ReadFile(session + "/boxes"), "") << "no instance showed an error box";
+
+    // None runs now: this one is the first and must register.
+    Instance alone(session, "alone", {boxes, "PLOTVUE_FAIL=RegisterClass"});
+    EXPECT_EQ(alone.result(), 255);
+    EXPECT_EQ(Lines(session + "/boxes"), std::vector<std::string>{"Error\tError registering window class\t0x0030\t0"});
+}
