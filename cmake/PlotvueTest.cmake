@@ -1,4 +1,4 @@
-# plotvue_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [ENV VAR=value ...])
+# plotvue_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [ENV VAR=value])
 # A GoogleTest executable whose tests CTest discovers one by one.
 function(plotvue_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
@@ -9,6 +9,11 @@ function(plotvue_test name)
     PLOTVUE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PLOTVUE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set(props LABELS "${T_LABELS}")
+  list(LENGTH T_ENV env_count)
+  if(env_count GREATER 1)
+    # The discovered tests' properties cannot carry a list.
+    message(FATAL_ERROR "plotvue_test(${name}): give at most one ENV value")
+  endif()
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
   endif()

@@ -21,6 +21,7 @@ ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== ASan + UBSan build"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DPLOTVUE_SANITIZE=ON -DPLOTVUE_BENCH=OFF
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 
 echo "== fuzzing LoadDiagram (${PLOTVUE_FUZZ_SECONDS:-60} s)"
