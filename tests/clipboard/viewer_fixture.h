@@ -12,7 +12,7 @@
 #include "shell/plotvue.h"
 #include "shell/view_state.h"
 
-#include <QApplication>
+#include "support/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -28,41 +28,8 @@
 
 namespace viewer {
 
-// The Qt application, on the offscreen platform unless the test's
-// environment names another one.
-inline QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "viewer_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        if (!std::getenv("PLOTVUE_SESSION_DIR")) {
-            static char dir[] = "/tmp/plotvue-viewer-test-XXXXXX";
-            if (mkdtemp(dir))
-                setenv("PLOTVUE_SESSION_DIR", dir, 1);
-        }
-        auto* a = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        return a;
-    }();
-    return *app;
-}
-
-// Runs the program's queue, WM_PAINT included, until it is empty.
-inline void Drain(int rounds = 200)
-{
-    MSG msg;
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::processEvents();
-        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-            return;
-        if (msg.message == WM_QUIT)
-            return;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
+using testsupport::App;
+using testsupport::Drain;
 
 constexpr HANDLE kInstance = 1;
 

@@ -11,6 +11,8 @@
 #include "platform/user/instances.h"
 #include "platform/user/window.h"
 
+#include "support/qt_test_app.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -26,22 +28,7 @@
 
 namespace dlgtest {
 
-inline QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "dialogs_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static char dir[] = "/tmp/plotvue-dialogs-session-XXXXXX";
-        if (mkdtemp(dir))
-            setenv("PLOTVUE_SESSION_DIR", dir, 1);
-        auto* a = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        return a;
-    }();
-    return *app;
-}
+using testsupport::App;
 
 // Steps that run from Qt's timers while the program's loop (or a modal
 // loop inside it) runs. A step runs when the queue has been emptied after
@@ -163,14 +150,7 @@ inline void RunScript(Script& script)
 // Dispatches what the queue holds now and what Qt has ready.
 inline void Drain()
 {
-    MSG msg;
-    for (int i = 0; i < 500; ++i) {
-        QCoreApplication::processEvents();
-        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE) || msg.message == WM_QUIT)
-            return;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    testsupport::Drain(500);
 }
 
 template <typename W>

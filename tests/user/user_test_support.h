@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <QApplication>
+#include "support/qt_test_app.h"
 
 #include <cstdlib>
 #include <string>
@@ -36,39 +36,7 @@ inline std::vector<Call> CallsOf(WORD message)
     return out;
 }
 
-inline QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "user_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        if (!std::getenv("PLOTVUE_SESSION_DIR")) {
-            static char dir[] = "/tmp/plotvue-user-test-XXXXXX";
-            if (mkdtemp(dir))
-                setenv("PLOTVUE_SESSION_DIR", dir, 1);
-        }
-        auto* a = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        return a;
-    }();
-    return *app;
-}
-
-// Dispatches everything the queue holds now, WM_PAINT included, and
-// everything Qt has ready. Gives up after a bounded number of rounds.
-inline void Drain(int rounds = 200)
-{
-    MSG msg;
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::processEvents();
-        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-            return;
-        if (msg.message == WM_QUIT)
-            return;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
+using testsupport::App;
+using testsupport::Drain;
 
 } // namespace usertest
