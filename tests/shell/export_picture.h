@@ -3,7 +3,7 @@
 // it.
 #pragma once
 
-#include "process_support.h"
+#include "support/process.h"
 
 #include <QRegion>
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace shelltest {
+
+using namespace testsupport;
 
 struct Picture {
     int width = 0;

@@ -1,7 +1,7 @@
 // The program as whole processes: the start-up error boxes of plotvue
 // itself, and two instances of the program in one session (the test build
 // with its remote control, program_driver.cpp).
-#include "process_support.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-using namespace shelltest;
+using namespace testsupport;
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST(ProgramProcess, StartupErrorBoxesAndTheirExitStatus)
             std::string session = TempDir();
             std::string log = session + "/boxes";
             args.insert(args.begin(), PLOTVUE_BIN);
-            EXPECT_EQ(shelltest::Run(args, {"PLOTVUE_SESSION_DIR=" + session, "QT_QPA_PLATFORM=offscreen",
+            EXPECT_EQ(testsupport::Run(args, {"PLOTVUE_SESSION_DIR=" + session, "QT_QPA_PLATFORM=offscreen",
                                  std::string("PLOTVUE_FAIL=") + c.fail, "PLOTVUE_MESSAGEBOX_LOG=" + log}),
                       c.status);
             EXPECT_EQ(Lines(log), std::vector<std::string>{c.box});

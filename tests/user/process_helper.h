@@ -2,6 +2,8 @@
 // and reading what it reports.
 #pragma once
 
+#include "support/process.h"
+
 #include <chrono>
 #include <fcntl.h>
 #include <csignal>
@@ -23,61 +25,11 @@ namespace usertest {
 
 inline std::string TempDir()
 {
-    char dir[] = "/tmp/plotvue-instances-XXXXXX";
-    return mkdtemp(dir) ? dir : "";
+    return testsupport::TempDir("instances");
 }
 
-inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                   const std::string& stderrPath = "")
-{
-    // The inherited environment, each extra "KEY=value" replacing its key.
-    std::vector<std::string> env;
-    auto put = [&env](const std::string& entry) {
-        std::string key = entry.substr(0, entry.find('=') + 1);
-        for (std::string& e : env) {
-            if (e.compare(0, key.size(), key) == 0) {
-                e = entry;
-                return;
-            }
-        }
-        env.push_back(entry);
-    };
-    for (char** e = environ; *e; ++e)
-        put(*e);
-    for (const auto& extra : extraEnv)
-        put(extra);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!stderrPath.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
-}
-
-// Waits (bounded) for a process to end; its exit status, or -1.
-inline int WaitFor(pid_t pid, int seconds = 10)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
+using testsupport::Spawn;
+using testsupport::WaitFor;
 
 class Helper {
 public:
@@ -93,7 +45,7 @@ public:
                                         "HELPER_STOP=" + stop_, "QT_QPA_PLATFORM=offscreen"};
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         args.insert(args.begin(), USER_INSTANCE_HELPER);
-        pid_ = Spawn(args, env, err_);
+        pid_ = Spawn(args, env, "", err_);
     }
 
     std::string errors() const

@@ -1,6 +1,6 @@
-// Starting programs as processes of their own for the shell tests: a
-// private session directory, an environment with extra entries, a bounded
-// wait for the exit status, and reading small files the programs write.
+// Starting programs as processes of their own for the tests: a private
+// directory, an environment with extra entries, a bounded wait for the exit
+// status, and reading small files the programs write.
 #pragma once
 
 #include <chrono>
@@ -18,12 +18,12 @@
 
 extern char** environ;
 
-namespace shelltest {
+namespace testsupport {
 
 // A fresh directory under /tmp (mode 0700).
 inline std::string TempDir(const char* what = "session")
 {
-    std::string pattern = std::string("/tmp/plotvue-shell-") + what + "-XXXXXX";
+    std::string pattern = std::string("/tmp/plotvue-test-") + what + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
@@ -119,4 +119,4 @@ inline int Run(const std::vector<std::string>& argv, const std::vector<std::stri
     return WaitFor(Spawn(argv, extraEnv, "", stderrPath));
 }
 
-} // namespace shelltest
+} // namespace testsupport
