@@ -44,8 +44,28 @@ static int16_t Truncate(double v)
     return (int16_t)(int32_t)v;
 }
 
+/* The spokes' slopes, tan(0.06 (i + 0.5)) for i = -5 .. 5, kept in single
+   precision. They depend on i alone, so they are worked out once, with the
+   same arithmetic as always. */
+static const float *SpokeSlopes(void)
+{
+    static float slopes[11];
+    static BOOL ready = FALSE;
+    int16_t i;
+
+    if (!ready) {
+        for (i = -5; i <= 5; i++) {
+            float t = (float)((i + 0.5) / 10.0f);
+            slopes[i + 5] = (float)tan((double)t * 0.6f);
+        }
+        ready = TRUE;
+    }
+    return slopes;
+}
+
 void DrawLink(HDC hdc, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
+    const float *slopes = SpokeSlopes();
     float dx, dy, length, mx, my, ux, uy, ax, ay, px, py;
     int16_t i;
 
@@ -68,8 +88,7 @@ void DrawLink(HDC hdc, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     py = (float)(my - (double)ay * 0.5f);
 
     for (i = -5; i <= 5; i++) {
-        float t = (float)((i + 0.5) / 10.0f);
-        float s = (float)tan((double)t * 0.6f);
+        float s = slopes[i + 5];
         float c = 1.0f;
         float ox = (float)((double)ax * c - (double)ay * s);
         float oy = (float)((double)ax * s + (double)ay * c);
