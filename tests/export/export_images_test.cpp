@@ -167,6 +167,45 @@ TEST_F(ExportImages, SizeAndScrollPlaceTheWindow)
             ASSERT_EQ(b.white(x, y), a.white(x + 20, y + 30)) << x << "," << y;
 }
 
+std::string Output(const std::string &command)
+{
+    std::string out;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, got);
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST_F(ExportImages, PdfIsThePrintedPageOnTheChosenPaper)
+{
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) {
+        if (const char *ci = std::getenv("CI"); ci && std::string(ci) == "true")
+            FAIL() << "pdfinfo (poppler-utils) is missing";
+        GTEST_SKIP() << "pdfinfo is not installed";
+    }
+    struct Case {
+        const char *page;
+        const char *size;
+    } cases[] = {{"", "595.276 x 841.89 pts (A4)"}, {"--page letter", "612 x 792 pts (letter)"}};
+    for (const Case &c : cases) {
+        fs::path out = dir_ / "page.pdf";
+        ASSERT_EQ(Export(std::string(c.page) + " --size 800x600 -o " + out.string() + " " + examples +
+                         "/flowchart.gfl"),
+                  0);
+        std::string info = Output("pdfinfo " + out.string());
+        EXPECT_NE(info.find("Title:           Plotvue 1.0"), std::string::npos) << info;
+        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+        EXPECT_NE(info.find(c.size), std::string::npos) << info;
+        // The page carries the diagram's text as text.
+        std::string text = Output("pdftotext " + out.string() + " -");
+        EXPECT_NE(text.find("Fill kettle"), std::string::npos) << text;
+    }
+}
+
 TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)
 {
     if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0) {
