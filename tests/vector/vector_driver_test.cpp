@@ -1,17 +1,15 @@
 // The vector driver's drawing rules, read back from its output: PDF pages
 // rendered without antialiasing by poppler at the printer's resolution (one
-// pixel per device unit), and the SVG document as written.
+// pixel per device unit).
 #include <windows.h>
 
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/printer/printer_dc.h"
-#include "platform/gdi/vector/svg_dc.h"
 #include "printer/pdf_tools.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -225,63 +223,6 @@ TEST_F(VectorDriver, BlocksAndPixels)
         {60, 60, kBlack, "SetPixel"},
         {61, 60, kWhite, "SetPixel is one pixel"},
     });
-}
-
-TEST(SvgDC, WritesShapesAndGlyphsAtTheMeasuredAdvances)
-{
-    HDC hdc = gdi::CreateSvgDC(200, 100);
-    ASSERT_NE(hdc, 0);
-    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 200);
-    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 100);
-    EXPECT_EQ(HIWORD(GetTextExtent(hdc, "A", 1)), 16) << "the system font at its screen size";
-    int advanceA = LOWORD(GetTextExtent(hdc, "A", 1));
-    int advanceW = LOWORD(GetTextExtent(hdc, "W", 1));
-
-    HBRUSH grey = CreateSolidBrush(RGB(kGrey, kGrey, kGrey));
-    SelectObject(hdc, grey);
-    SelectObject(hdc, GetStockObject(NULL_PEN));
-    Rectangle(hdc, 10, 10, 50, 30);
-    SelectObject(hdc, GetStockObject(NULL_BRUSH));
-    SetBkMode(hdc, TRANSPARENT);
-    TextOut(hdc, 20, 40, "AWA", 3);
-
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(gdi::FinishSvgDC(hdc, bytes));
-    EXPECT_EQ(TextOut(hdc, 0, 0, "late", 4), FALSE) << "nothing is drawn after the end";
-    DeleteDC(hdc);
-    DeleteObject(grey);
-    std::string svg(bytes.begin(), bytes.end());
-
-    EXPECT_NE(svg.find("width=\"200px\""), std::string::npos) << svg.substr(0, 300);
-    EXPECT_NE(svg.find("height=\"100px\""), std::string::npos);
-    EXPECT_NE(svg.find("M 10 10 L 50 10 L 50 30 L 10 30 Z"), std::string::npos) << "fill l..r, t..b";
-
-    // One glyph use per character, on the baseline 13 pixels below the top,
-    // each at the advance GetTextExtent measured.
-    std::regex use("<use xlink:href=\"#glyph[0-9-]+\" x=\"([0-9.]+)\" y=\"([0-9.]+)\"");
-    std::vector<double> xs;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), use); it != std::sregex_iterator(); ++it) {
-        xs.push_back(std::stod((*it)[1]));
-        EXPECT_EQ(std::stod((*it)[2]), 40 + 13);
-    }
-    ASSERT_EQ(xs.size(), 3u);
-    EXPECT_EQ(xs[0], 20);
-    EXPECT_EQ(xs[1], 20 + advanceA);
-    EXPECT_EQ(xs[2], 20 + advanceA + advanceW);
-}
-
-TEST(SvgDC, RefusesWhatIsNoPicture)
-{
-    EXPECT_EQ(gdi::CreateSvgDC(0, 10), 0);
-    EXPECT_EQ(gdi::CreateSvgDC(10, -1), 0);
-    std::vector<unsigned char> bytes;
-    EXPECT_FALSE(gdi::FinishSvgDC(0, bytes));
-    std::string pdf = (fs::path(::testing::TempDir()) / "not-svg.pdf").string();
-    HDC printer = gdi::CreatePdfFileDC(pdf.c_str());
-    ASSERT_NE(printer, 0);
-    EXPECT_FALSE(gdi::FinishSvgDC(printer, bytes));
-    DeleteDC(printer);
-    EXPECT_FALSE(fs::exists(pdf)) << "a job never started writes nothing";
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "platform/gdi/image/image_writer.h"
 #include "platform/gdi/metafile/placeable_metafile.h"
 #include "platform/gdi/printer/printer_dc.h"
-#include "platform/gdi/vector/svg_dc.h"
+#include "platform/gdi/svg/svg_dc.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,6 @@
 #include "platform/gdi/vector/vector_document.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 
 namespace gdi {
 
@@ -10,12 +9,7 @@ std::unique_ptr<VectorDocument> VectorDocument::create(Format format, double wid
     if (!(width > 0) || !(height > 0))
         return nullptr;
     std::unique_ptr<VectorDocument> document(new VectorDocument(format, width, height));
-    if (format == Format::Pdf) {
-        document->surface_ = cairo_pdf_surface_create_for_stream(append, document.get(), width, height);
-    } else {
-        document->surface_ = cairo_svg_surface_create_for_stream(append, document.get(), width, height);
-        cairo_svg_surface_set_document_unit(document->surface_, CAIRO_SVG_UNIT_PX);
-    }
+    document->surface_ = cairo_pdf_surface_create_for_stream(append, document.get(), width, height);
     if (cairo_surface_status(document->surface_) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return document;

@@ -1,4 +1,4 @@
-// A cairo document surface (PDF or SVG) whose bytes collect in memory until
+// A cairo document surface (PDF) whose bytes collect in memory until
 // the document is finished, so that nothing reaches a file or a spooler for a
 // document that is abandoned.
 #pragma once
@@ -13,10 +13,10 @@ namespace gdi {
 
 class VectorDocument {
 public:
-    enum class Format { Pdf, Svg };
+    enum class Format { Pdf };
 
     // A document whose pages are width x height in the surface's units
-    // (points for PDF, pixels for SVG). nullptr when cairo refuses.
+    // (points for PDF). nullptr when cairo refuses.
     static std::unique_ptr<VectorDocument> create(Format format, double width, double height);
 
     ~VectorDocument();
@@ -28,7 +28,7 @@ public:
     double width() const { return width_; }
     double height() const { return height_; }
 
-    // The document's title (PDF metadata); SVG keeps none.
+    // The document's title (PDF metadata).
     void setTitle(const std::string& title);
     // Ends the current page; drawing goes on on a new one.
     void endPage();

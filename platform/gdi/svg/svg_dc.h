@@ -1,7 +1,8 @@
 // SVG pictures through GDI (a platform helper, not Windows API): a DC whose
 // drawing becomes an SVG document of width x height pixels, with the same
 // device geometry as a screen or memory DC of that size (MM_TEXT, 96 dpi,
-// the system font at its screen size).
+// the system font at its screen size). The document is written by our own
+// SVG driver: shapes as SVG elements, text as <text> (svg_driver.h).
 #pragma once
 
 #include <windows.h>

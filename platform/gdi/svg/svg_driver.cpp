@@ -1,0 +1,363 @@
+#include "platform/gdi/svg/svg_driver.h"
+
+#include "platform/gdi/core/brush.h"
+#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/pen.h"
+#include "platform/gdi/image/image_writer.h"
+#include "platform/gdi/raster/raster_surface.h"
+#include "platform/gdi/text/font_file.h"
+#include "platform/gdi/text/scaled_font.h"
+#include "platform/gdi/vector/cp1252_utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace gdi {
+
+namespace {
+
+constexpr int kScreenDpi = 96;
+// The centre of a device pixel.
+constexpr double kCentre = 0.5;
+
+struct Box {
+    int64_t left, top, right, bottom;
+};
+
+Box Normalized(DevicePoint a, DevicePoint b)
+{
+    return {std::min<int64_t>(a.x, b.x), std::min<int64_t>(a.y, b.y), std::max<int64_t>(a.x, b.x),
+            std::max<int64_t>(a.y, b.y)};
+}
+
+// The system font's family first, then what a reader without it should
+// take instead: a wide sans-serif of the same build.
+std::string FontFamily()
+{
+    std::string family = "DejaVu Sans";
+    if (text::FontFile* file = text::FontFile::System()) {
+        const char* name = file->face()->family_name;
+        if (name && *name && std::string_view(name).find_first_of("'\\") == std::string_view::npos)
+            family = name;
+    }
+    return "'" + family + "', 'Bitstream Vera Sans', Verdana, sans-serif";
+}
+
+bool FontIsBold()
+{
+    text::FontFile* file = text::FontFile::System();
+    return !file || (file->face()->style_flags & FT_STYLE_FLAG_BOLD);
+}
+
+std::string Base64(const std::vector<uint8_t>& bytes)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint32_t(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            n |= uint32_t(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            n |= bytes[i + 2];
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return out;
+}
+
+} // namespace
+
+SvgDriver::SvgDriver(int width, int height, std::size_t limit) : width_(width), height_(height), writer_(limit) {}
+
+bool SvgDriver::finish(std::vector<unsigned char>& svg)
+{
+    if (finished_)
+        return false;
+    finished_ = true;
+    if (writer_.full())
+        return false;
+    SvgElementWriter head(1024);
+    head.begin("svg");
+    head.attribute("xmlns", "http://www.w3.org/2000/svg");
+    head.attribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
+    head.attribute("version", "1.1");
+    head.attribute("width", std::to_string(width_) + "px");
+    head.attribute("height", std::to_string(height_) + "px");
+    head.attribute("viewBox", "0 0 " + std::to_string(width_) + " " + std::to_string(height_));
+    head.attribute("shape-rendering", "crispEdges");
+    // Fills carry no stroke of their own; some readers would outline them.
+    head.attribute("stroke", "none");
+    std::string body = writer_.take();
+    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head.take() + ">\n";
+    svg.assign(document.begin(), document.end());
+    svg.insert(svg.end(), body.begin(), body.end());
+    static const char kEnd[] = "</svg>\n";
+    svg.insert(svg.end(), kEnd, kEnd + sizeof kEnd - 1);
+    return true;
+}
+
+int SvgDriver::deviceCaps(DeviceContext&, int index)
+{
+    switch (index) {
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZRES: return width_;
+    case VERTRES: return height_;
+    case HORZSIZE: return static_cast<int>(width_ * 254L / (kScreenDpi * 10L));
+    case VERTSIZE: return static_cast<int>(height_ * 254L / (kScreenDpi * 10L));
+    case LOGPIXELSX:
+    case LOGPIXELSY: return kScreenDpi;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    default: return 0;
+    }
+}
+
+bool SvgDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
+{
+    // Only memory DCs hold bitmaps.
+    return object.type() != ObjectType::Bitmap;
+}
+
+int64_t SvgDriver::penWidth(DeviceContext& dc) const
+{
+    // Widths of 0 and 1 are the thinnest line the device has.
+    int width = dc.pen().width();
+    return width <= 1 ? 1 : std::max<int64_t>(1, dc.mapping().widthToDevice(width));
+}
+
+bool SvgDriver::strokeAttributes(DeviceContext& dc)
+{
+    const Pen& pen = dc.pen();
+    if (pen.isNull())
+        return false;
+    writer_.attribute("stroke", SvgElementWriter::color(pen.color()));
+    if (int64_t width = penWidth(dc); width != 1)
+        writer_.attribute("stroke-width", width);
+    const char* dashes = nullptr;
+    switch (pen.logPen().lopnStyle) {
+    case PS_DASH: dashes = "18 6"; break;
+    case PS_DOT: dashes = "3 3"; break;
+    case PS_DASHDOT: dashes = "9 6 3 6"; break;
+    case PS_DASHDOTDOT: dashes = "9 3 3 3 3 3"; break;
+    default: break;
+    }
+    if (dashes)
+        writer_.attribute("stroke-dasharray", dashes);
+    return true;
+}
+
+void SvgDriver::fillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, COLORREF color)
+{
+    if (right <= left || bottom <= top)
+        return;
+    writer_.begin("rect");
+    writer_.attribute("x", left);
+    writer_.attribute("y", top);
+    writer_.attribute("width", right - left);
+    writer_.attribute("height", bottom - top);
+    writer_.attribute("fill", SvgElementWriter::color(color));
+    writer_.end();
+}
+
+BOOL SvgDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
+{
+    if (!open())
+        return FALSE;
+    DevicePoint from = dc.mapping().toDevice(dc.state().position.x, dc.state().position.y);
+    DevicePoint to = dc.mapping().toDevice(x, y);
+    if (dc.pen().isNull() || (from.x == to.x && from.y == to.y))
+        return TRUE; // nothing to draw: only the end point, which is left out
+    // Through the pixel centres, moved back half a pixel along the line:
+    // the first pixel is covered whole and the end point not at all.
+    double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    double length = std::sqrt(dx * dx + dy * dy);
+    double backX = kCentre - kCentre * dx / length, backY = kCentre - kCentre * dy / length;
+    writer_.begin("line");
+    writer_.attribute("x1", from.x + backX);
+    writer_.attribute("y1", from.y + backY);
+    writer_.attribute("x2", to.x + backX);
+    writer_.attribute("y2", to.y + backY);
+    strokeAttributes(dc);
+    writer_.end();
+    return open();
+}
+
+BOOL SvgDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, int16_t right, int16_t bottom)
+{
+    if (!open())
+        return FALSE;
+    Box r = Normalized(dc.mapping().toDevice(left, top), dc.mapping().toDevice(right, bottom));
+    if (r.right - r.left < 1 || r.bottom - r.top < 1)
+        return TRUE;
+    if (!dc.brush().isNull())
+        fillRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
+    if (!dc.pen().isNull()) {
+        int64_t w = penWidth(dc);
+        if (r.right - r.left <= 2 * w || r.bottom - r.top <= 2 * w) {
+            // The border covers the whole rectangle.
+            fillRect(r.left, r.top, r.right, r.bottom, dc.pen().color());
+        } else {
+            // Through the middle of the border's band inside the rectangle.
+            double inset = w / 2.0;
+            writer_.begin("rect");
+            writer_.attribute("x", r.left + inset);
+            writer_.attribute("y", r.top + inset);
+            writer_.attribute("width", static_cast<double>(r.right - r.left - w));
+            writer_.attribute("height", static_cast<double>(r.bottom - r.top - w));
+            writer_.attribute("fill", "none");
+            strokeAttributes(dc);
+            writer_.end();
+        }
+    }
+    return open();
+}
+
+BOOL SvgDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count)
+{
+    if (!open() || points == nullptr || count < 0)
+        return FALSE;
+    bool fill = !dc.brush().isNull();
+    if (count < 2 || (!fill && dc.pen().isNull()))
+        return TRUE;
+    writer_.begin("polygon");
+    writer_.beginList("points");
+    for (int i = 0; i < count; ++i) {
+        DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
+        writer_.listNumber(p.x + kCentre);
+        writer_.listNumber(p.y + kCentre, true);
+    }
+    writer_.endList();
+    if (fill) {
+        writer_.attribute("fill", SvgElementWriter::color(dc.brush().color()));
+        writer_.attribute("fill-rule", dc.state().polyFillMode == WINDING ? "nonzero" : "evenodd");
+    } else {
+        writer_.attribute("fill", "none");
+    }
+    strokeAttributes(dc);
+    writer_.end();
+    return open();
+}
+
+BOOL SvgDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop)
+{
+    if (!open())
+        return FALSE;
+    Box r = Normalized(dc.mapping().toDevice(x, y), dc.mapping().toDevice(int(x) + width, int(y) + height));
+    switch (rop) {
+    case WHITENESS: fillRect(r.left, r.top, r.right, r.bottom, RGB(255, 255, 255)); break;
+    case BLACKNESS: fillRect(r.left, r.top, r.right, r.bottom, RGB(0, 0, 0)); break;
+    case PATCOPY:
+        if (!dc.brush().isNull())
+            fillRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
+        break;
+    default: return FALSE; // a picture being written cannot read back what it holds
+    }
+    return open();
+}
+
+BOOL SvgDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
+                       DeviceContext& source, int16_t xSrc, int16_t ySrc, DWORD rop)
+{
+    if (rop != SRCCOPY)
+        return patBlt(dc, x, y, width, height, rop);
+    RasterSurface* pixels = source.driver().pixels(source);
+    if (!open() || !pixels)
+        return FALSE;
+    // The part of the source that exists, as a PNG image in place.
+    Box s = Normalized(source.mapping().toDevice(xSrc, ySrc),
+                       source.mapping().toDevice(int(xSrc) + width, int(ySrc) + height));
+    int64_t sl = std::clamp<int64_t>(s.left, 0, pixels->width()), sr = std::clamp<int64_t>(s.right, 0, pixels->width());
+    int64_t st = std::clamp<int64_t>(s.top, 0, pixels->height()), sb = std::clamp<int64_t>(s.bottom, 0, pixels->height());
+    if (sr <= sl || sb <= st)
+        return TRUE;
+    RasterSurface part(static_cast<int>(sr - sl), static_cast<int>(sb - st));
+    for (int64_t row = st; row < sb; ++row)
+        std::copy_n(pixels->data() + row * pixels->width() + sl, sr - sl, part.data() + (row - st) * part.width());
+    std::vector<uint8_t> png;
+    if (!image::EncodePng(part, png))
+        return FALSE;
+
+    Box d = Normalized(dc.mapping().toDevice(x, y), dc.mapping().toDevice(int(x) + width, int(y) + height));
+    double sx = static_cast<double>(d.right - d.left) / std::max<int64_t>(1, s.right - s.left);
+    double sy = static_cast<double>(d.bottom - d.top) / std::max<int64_t>(1, s.bottom - s.top);
+    writer_.begin("image");
+    writer_.attribute("x", d.left + (sl - s.left) * sx);
+    writer_.attribute("y", d.top + (st - s.top) * sy);
+    writer_.attribute("width", (sr - sl) * sx);
+    writer_.attribute("height", (sb - st) * sy);
+    writer_.attribute("preserveAspectRatio", "none");
+    writer_.attribute("image-rendering", "pixelated");
+    writer_.attribute("xlink:href", "data:image/png;base64," + Base64(png));
+    writer_.end();
+    return open();
+}
+
+COLORREF SvgDriver::setPixel(DeviceContext& dc, int16_t x, int16_t y, COLORREF color)
+{
+    if (!open())
+        return CLR_INVALID;
+    DevicePoint p = dc.mapping().toDevice(x, y);
+    if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_)
+        return CLR_INVALID;
+    fillRect(p.x, p.y, int64_t(p.x) + 1, int64_t(p.y) + 1, color & 0xFFFFFF);
+    return open() ? color & 0xFFFFFF : CLR_INVALID;
+}
+
+COLORREF SvgDriver::getPixel(DeviceContext&, int16_t, int16_t)
+{
+    return CLR_INVALID;
+}
+
+BOOL SvgDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count)
+{
+    if (!open() || text == nullptr || count < 0)
+        return FALSE;
+    if (count == 0)
+        return TRUE;
+    text::ScaledFont& font = dc.realizedFont();
+    DevicePoint origin = dc.mapping().toDevice(x, y);
+    int64_t width = font.width(text, count);
+    if (dc.state().bkMode == OPAQUE)
+        fillRect(origin.x, origin.y, origin.x + width, int64_t(origin.y) + font.height(), dc.state().bkColor);
+
+    static const std::string family = FontFamily();
+    static const bool bold = FontIsBold();
+    std::string utf8;
+    utf8.reserve(static_cast<std::size_t>(count));
+    writer_.begin("text");
+    writer_.attribute("xml:space", "preserve");
+    writer_.beginList("x");
+    int64_t penX = origin.x;
+    for (int i = 0; i < count; ++i) {
+        auto byte = static_cast<uint8_t>(text[i]);
+        writer_.listNumber(static_cast<double>(penX));
+        penX += font.advance(byte);
+        AppendCp1252AsUtf8(utf8, byte);
+    }
+    writer_.endList();
+    writer_.attribute("y", int64_t(origin.y) + font.ascent());
+    writer_.attribute("font-family", family);
+    if (bold)
+        writer_.attribute("font-weight", "bold");
+    writer_.attribute("font-size", font.pixelsPerEm());
+    writer_.attribute("fill", SvgElementWriter::color(dc.state().textColor));
+    writer_.attribute("stroke", "none"); // some readers outline text unless told
+    writer_.endWithText("text", utf8);
+    return open();
+}
+
+DWORD SvgDriver::textExtent(DeviceContext& dc, const char* text, int16_t count)
+{
+    return dc.measureText(text, count);
+}
+
+int SvgDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID)
+{
+    return 0;
+}
+
+} // namespace gdi

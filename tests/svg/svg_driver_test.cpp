@@ -1,0 +1,284 @@
+// The SVG DC's documents, element by element: GDI's drawing rules in
+// device coordinates, text as <text> at the measured advances, and the
+// limits of what a DC writes.
+#include <windows.h>
+
+#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/printer/printer_dc.h"
+#include "platform/gdi/svg/svg_dc.h"
+#include "platform/gdi/svg/svg_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Finish(HDC hdc)
+{
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(gdi::FinishSvgDC(hdc, bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The elements between the opening <svg ...> and </svg>.
+std::string Body(const std::string& svg)
+{
+    std::size_t open = svg.find("<svg ");
+    std::size_t start = svg.find(">\n", open);
+    std::size_t end = svg.rfind("</svg>");
+    if (open == std::string::npos || start == std::string::npos || end == std::string::npos || end < start)
+        return "(no document)";
+    return svg.substr(start + 2, end - start - 2);
+}
+
+// Draws on a fresh 200 x 100 SVG DC and returns the elements written.
+std::string Draw(const std::function<void(HDC)>& calls)
+{
+    HDC hdc = gdi::CreateSvgDC(200, 100);
+    EXPECT_NE(hdc, 0);
+    calls(hdc);
+    std::string svg = Finish(hdc);
+    DeleteDC(hdc);
+    return Body(svg);
+}
+
+// The x list and the content of every <text> element.
+struct TextElement {
+    std::vector<long> xs;
+    long y = 0;
+    std::string content;
+};
+
+std::vector<TextElement> Texts(const std::string& svg)
+{
+    std::vector<TextElement> texts;
+    std::regex element("<text [^>]*x=\"([0-9 ]*)\" y=\"([0-9-]+)\"[^>]*>([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+        TextElement t;
+        std::istringstream xs((*it)[1].str());
+        for (long x; xs >> x;)
+            t.xs.push_back(x);
+        t.y = std::stol((*it)[2].str());
+        t.content = (*it)[3].str();
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+struct ShapeCase {
+    const char* what;
+    std::function<void(HDC)> calls;
+    const char* elements;
+};
+
+TEST(SvgDC, ShapesBecomeElementsAtTheirDeviceCoordinates)
+{
+    static HPEN red3 = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
+    static HPEN dash = CreatePen(PS_DASH, 1, RGB(0, 0, 255));
+    static HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    static POINT star[] = {{10, 10}, {30, 10}, {15, 25}, {20, 5}, {25, 25}};
+    const ShapeCase cases[] = {
+        {"rectangle: fill l..r-1, t..b-1, border inside",
+         [](HDC h) { Rectangle(h, 10, 10, 50, 30); },
+         "<rect x=\"10\" y=\"10\" width=\"40\" height=\"20\" fill=\"#ffffff\"/>\n"
+         "<rect x=\"10.5\" y=\"10.5\" width=\"39\" height=\"19\" fill=\"none\" stroke=\"#000000\"/>\n"},
+        {"rectangle given right to left, NULL_PEN: no border",
+         [](HDC h) { SelectObject(h, grey); SelectObject(h, GetStockObject(NULL_PEN)); Rectangle(h, 50, 30, 10, 10); },
+         "<rect x=\"10\" y=\"10\" width=\"40\" height=\"20\" fill=\"#808080\"/>\n"},
+        {"rectangle, NULL_BRUSH: no fill",
+         [](HDC h) { SelectObject(h, GetStockObject(NULL_BRUSH)); Rectangle(h, 10, 10, 50, 30); },
+         "<rect x=\"10.5\" y=\"10.5\" width=\"39\" height=\"19\" fill=\"none\" stroke=\"#000000\"/>\n"},
+        {"rectangle too small for inside: all border",
+         [](HDC h) { SelectObject(h, GetStockObject(NULL_BRUSH)); Rectangle(h, 10, 10, 12, 40); },
+         "<rect x=\"10\" y=\"10\" width=\"2\" height=\"30\" fill=\"#000000\"/>\n"},
+        {"rectangle without area, both null: nothing",
+         [](HDC h) { Rectangle(h, 10, 10, 10, 40); SelectObject(h, GetStockObject(NULL_PEN));
+                     SelectObject(h, GetStockObject(NULL_BRUSH)); Rectangle(h, 10, 10, 50, 30); },
+         ""},
+        {"wide pen: band of its width inside",
+         [](HDC h) { SelectObject(h, red3); SelectObject(h, GetStockObject(NULL_BRUSH)); Rectangle(h, 10, 10, 50, 30); },
+         "<rect x=\"11.5\" y=\"11.5\" width=\"37\" height=\"17\" fill=\"none\" stroke=\"#ff0000\" stroke-width=\"3\"/>\n"},
+        {"lines: through pixel centres, from the start pixel to the end point",
+         [](HDC h) { MoveTo(h, 10, 20); LineTo(h, 50, 20); LineTo(h, 50, 60); LineTo(h, 50, 60); },
+         "<line x1=\"10\" y1=\"20.5\" x2=\"50\" y2=\"20.5\" stroke=\"#000000\"/>\n"
+         "<line x1=\"50.5\" y1=\"20\" x2=\"50.5\" y2=\"60\" stroke=\"#000000\"/>\n"},
+        {"line right to left, dashed pen",
+         [](HDC h) { SelectObject(h, dash); MoveTo(h, 50, 20); LineTo(h, 10, 20); },
+         "<line x1=\"51\" y1=\"20.5\" x2=\"11\" y2=\"20.5\" stroke=\"#0000ff\" stroke-dasharray=\"18 6\"/>\n"},
+        {"line, NULL_PEN: nothing",
+         [](HDC h) { SelectObject(h, GetStockObject(NULL_PEN)); MoveTo(h, 0, 0); LineTo(h, 50, 50); },
+         ""},
+        {"polygon, ALTERNATE",
+         [](HDC h) { Polygon(h, star, 5); },
+         "<polygon points=\"10.5,10.5 30.5,10.5 15.5,25.5 20.5,5.5 25.5,25.5\" fill=\"#ffffff\" fill-rule=\"evenodd\" "
+         "stroke=\"#000000\"/>\n"},
+        {"polygon, WINDING, NULL_PEN",
+         [](HDC h) { SetPolyFillMode(h, WINDING); SelectObject(h, GetStockObject(NULL_PEN)); Polygon(h, star, 3); },
+         "<polygon points=\"10.5,10.5 30.5,10.5 15.5,25.5\" fill=\"#ffffff\" fill-rule=\"nonzero\"/>\n"},
+        {"polygon, NULL_BRUSH",
+         [](HDC h) { SelectObject(h, GetStockObject(NULL_BRUSH)); Polygon(h, star, 3); },
+         "<polygon points=\"10.5,10.5 30.5,10.5 15.5,25.5\" fill=\"none\" stroke=\"#000000\"/>\n"},
+        {"PatBlt: WHITENESS, BLACKNESS, PATCOPY; others refused",
+         [](HDC h) { PatBlt(h, 0, 0, 200, 100, WHITENESS); PatBlt(h, 30, 20, -20, -10, BLACKNESS);
+                     SelectObject(h, grey); PatBlt(h, 1, 2, 3, 4, PATCOPY);
+                     EXPECT_FALSE(PatBlt(h, 1, 2, 3, 4, DSTINVERT)); },
+         "<rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"#ffffff\"/>\n"
+         "<rect x=\"10\" y=\"10\" width=\"20\" height=\"10\" fill=\"#000000\"/>\n"
+         "<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\" fill=\"#808080\"/>\n"},
+        {"SetPixel: one pixel; outside the picture refused",
+         [](HDC h) { EXPECT_EQ(SetPixel(h, 5, 6, RGB(1, 2, 3)), RGB(1, 2, 3));
+                     EXPECT_EQ(SetPixel(h, 200, 6, RGB(1, 2, 3)), CLR_INVALID); },
+         "<rect x=\"5\" y=\"6\" width=\"1\" height=\"1\" fill=\"#010203\"/>\n"},
+        {"through the mapping: twice the size, origin moved",
+         [](HDC h) { SetMapMode(h, MM_ANISOTROPIC); SetWindowExt(h, 100, 100); SetViewportExt(h, 200, 200);
+                     SetViewportOrg(h, 1, 1); Rectangle(h, 5, 5, 25, 15); },
+         "<rect x=\"11\" y=\"11\" width=\"40\" height=\"20\" fill=\"#ffffff\"/>\n"
+         "<rect x=\"11.5\" y=\"11.5\" width=\"39\" height=\"19\" fill=\"none\" stroke=\"#000000\"/>\n"},
+        {"huge coordinates: exact, no overflow",
+         [](HDC h) { SetMapMode(h, MM_ANISOTROPIC); SetWindowExt(h, 1, 1); SetViewportExt(h, 32767, 32767);
+                     SelectObject(h, GetStockObject(NULL_PEN)); Rectangle(h, -32768, 0, 32767, 1); },
+         "<rect x=\"-1073709056\" y=\"0\" width=\"2147385345\" height=\"32767\" fill=\"#ffffff\"/>\n"},
+    };
+    for (const ShapeCase& c : cases)
+        EXPECT_EQ(Draw(c.calls), c.elements) << c.what;
+}
+
+TEST(SvgDC, TextIsRealTextAtTheMeasuredAdvances)
+{
+    HDC hdc = gdi::CreateSvgDC(300, 100);
+    ASSERT_NE(hdc, 0);
+    EXPECT_EQ(HIWORD(GetTextExtent(hdc, "A", 1)), 16) << "the system font at its screen size";
+    const char line[] = "W&<\xE9 i\x81\x01>";
+    const int count = sizeof line - 1;
+    DWORD extent = GetTextExtent(hdc, line, count);
+    std::vector<long> expected;
+    for (int i = 0; i < count; ++i)
+        expected.push_back(20 + (i ? LOWORD(GetTextExtent(hdc, line, i)) : 0));
+
+    SetBkColor(hdc, RGB(0, 255, 0));
+    SetTextColor(hdc, RGB(0x12, 0x34, 0x56));
+    TextOut(hdc, 20, 40, line, count); // OPAQUE, the default
+    SetBkMode(hdc, TRANSPARENT);
+    TextOut(hdc, 20, 70, line, count);
+    EXPECT_TRUE(TextOut(hdc, 0, 0, "", 0)) << "nothing to write is no failure";
+    EXPECT_FALSE(TextOut(hdc, 0, 0, "x", -1));
+    std::string svg = Finish(hdc);
+    DeleteDC(hdc);
+
+    std::string background = "<rect x=\"20\" y=\"40\" width=\"" + std::to_string(LOWORD(extent)) + "\" height=\"" +
+                             std::to_string(HIWORD(extent)) + "\" fill=\"#00ff00\"/>\n<text ";
+    EXPECT_NE(svg.find(background), std::string::npos) << "OPAQUE: the extent filled first\n" << svg;
+    EXPECT_EQ(svg.find("<rect", svg.find(background) + 1), std::string::npos) << "TRANSPARENT: no background";
+
+    std::vector<TextElement> texts = Texts(svg);
+    ASSERT_EQ(texts.size(), 2u) << svg;
+    for (const TextElement& t : texts) {
+        EXPECT_EQ(t.xs, expected) << "one position per character, at GetTextExtent's advances";
+        EXPECT_EQ(t.content, "W&amp;&lt;\xC3\xA9 i\xEF\xBF\xBD\xEF\xBF\xBD&gt;")
+            << "cp1252 as UTF-8, escaped; bytes without a character as U+FFFD";
+    }
+    EXPECT_EQ(texts[0].y, 40 + 13) << "on the baseline";
+    EXPECT_EQ(texts[1].y, 70 + 13);
+    EXPECT_NE(svg.find("xml:space=\"preserve\""), std::string::npos);
+    EXPECT_NE(svg.find("font-family=\"'DejaVu Sans', "), std::string::npos);
+    EXPECT_NE(svg.find("font-weight=\"bold\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#123456\""), std::string::npos) << "the DC's text colour";
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(svg, size, std::regex("font-size=\"([0-9.]+)\"")));
+    EXPECT_GT(std::stod(size[1]), 12.0) << "the em of a 16-pixel cell";
+    EXPECT_LT(std::stod(size[1]), 16.0);
+
+    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+        fs::path file = fs::path(::testing::TempDir()) / "svg-text.svg";
+        std::ofstream(file, std::ios::binary) << svg;
+        EXPECT_EQ(std::system(("xmllint --noout " + file.string()).c_str()), 0) << svg;
+        fs::remove(file);
+    }
+}
+
+TEST(SvgDC, DocumentHasThePictureSizeAndScreenGeometry)
+{
+    HDC hdc = gdi::CreateSvgDC(200, 100);
+    ASSERT_NE(hdc, 0);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 200);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 100);
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSX), 96);
+    EXPECT_EQ(GetDeviceCaps(hdc, TECHNOLOGY), DT_RASDISPLAY);
+    std::string svg = Finish(hdc);
+    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u)
+        << svg;
+    for (const char* attribute : {"width=\"200px\"", "height=\"100px\"", "viewBox=\"0 0 200 100\"",
+                                  "shape-rendering=\"crispEdges\"", "stroke=\"none\""})
+        EXPECT_NE(svg.find(attribute), std::string::npos) << attribute;
+
+    std::vector<unsigned char> again;
+    EXPECT_FALSE(gdi::FinishSvgDC(hdc, again)) << "handed over once";
+    EXPECT_FALSE(Rectangle(hdc, 0, 0, 10, 10)) << "nothing is drawn after the end";
+    EXPECT_FALSE(TextOut(hdc, 0, 0, "late", 4));
+    EXPECT_FALSE(PatBlt(hdc, 0, 0, 1, 1, WHITENESS));
+    EXPECT_EQ(SetPixel(hdc, 0, 0, 0), CLR_INVALID);
+    EXPECT_TRUE(DeleteDC(hdc));
+}
+
+TEST(SvgDC, BitBltOfPixelsEmbedsAnImage)
+{
+    HDC screen = gdi::CreateSvgDC(100, 100);
+    HDC memory = CreateCompatibleDC(0);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 8, 8);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, 8, 8, BLACKNESS);
+    EXPECT_TRUE(BitBlt(screen, 10, 20, 8, 8, memory, 0, 0, SRCCOPY));
+    EXPECT_FALSE(BitBlt(screen, 10, 20, 8, 8, screen, 0, 0, SRCCOPY)) << "an SVG DC has no pixels to copy";
+    std::string svg = Finish(screen);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteDC(screen);
+    EXPECT_NE(svg.find("<image x=\"10\" y=\"20\" width=\"8\" height=\"8\" preserveAspectRatio=\"none\" "
+                       "image-rendering=\"pixelated\" xlink:href=\"data:image/png;base64,iVBORw0KGgo"),
+              std::string::npos)
+        << svg;
+}
+
+TEST(SvgDC, ADocumentPastItsLimitFailsInsteadOfBeingCutShort)
+{
+    HDC hdc = gdi::CreateDriverDC(std::make_unique<gdi::SvgDriver>(100, 100, 300));
+    ASSERT_NE(hdc, 0);
+    int drawn = 0;
+    while (drawn < 100 && Rectangle(hdc, 0, 0, 10, 10))
+        ++drawn;
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 100) << "drawing fails once the limit is met";
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(gdi::FinishSvgDC(hdc, bytes));
+    EXPECT_TRUE(bytes.empty());
+    DeleteDC(hdc);
+}
+
+TEST(SvgDC, RefusesWhatIsNoPicture)
+{
+    EXPECT_EQ(gdi::CreateSvgDC(0, 10), 0);
+    EXPECT_EQ(gdi::CreateSvgDC(10, -1), 0);
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(gdi::FinishSvgDC(0, bytes));
+    std::string pdf = (fs::path(::testing::TempDir()) / "not-svg.pdf").string();
+    HDC printer = gdi::CreatePdfFileDC(pdf.c_str());
+    ASSERT_NE(printer, 0);
+    EXPECT_FALSE(gdi::FinishSvgDC(printer, bytes));
+    DeleteDC(printer);
+    EXPECT_FALSE(fs::exists(pdf)) << "a job never started writes nothing";
+}
+
+} // namespace

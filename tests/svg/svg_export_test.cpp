@@ -1,0 +1,101 @@
+// plotvue-export's SVG pictures: well-formed XML for every example, and a
+// <text> element per drawn line holding that line's characters.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string tool = PLOTVUE_EXPORT;
+const std::string examples = std::string(PLOTVUE_SOURCE_DIR) + "/examples";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool HaveXmllint()
+{
+    return std::system("command -v xmllint >/dev/null 2>&1") == 0;
+}
+
+std::vector<std::string> TextContents(const std::string& svg)
+{
+    std::vector<std::string> texts;
+    std::regex element("<text [^>]*>([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+        texts.push_back((*it)[1].str());
+    return texts;
+}
+
+class SvgExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveXmllint()) {
+            if (std::getenv("CI"))
+                FAIL() << "xmllint (libxml2-utils) is missing";
+            GTEST_SKIP() << "xmllint is not installed";
+        }
+        dir_ = fs::path(::testing::TempDir()) /
+               ("svg-export-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Exports the diagram to SVG; the document, or "" when the export failed.
+    std::string Export(const fs::path& input)
+    {
+        fs::path out = dir_ / (input.stem().string() + ".svg");
+        if (std::system((tool + " -o " + out.string() + " " + input.string() + " 2>/dev/null").c_str()) != 0)
+            return "";
+        EXPECT_EQ(std::system(("xmllint --noout " + out.string()).c_str()), 0) << out << " is not well-formed XML";
+        return ReadFile(out);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SvgExport, EveryExampleIsWellFormedWithItsTextAsText)
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(examples)) {
+        if (entry.path().extension() != ".gfl")
+            continue;
+        ++count;
+        std::string svg = Export(entry.path());
+        ASSERT_FALSE(svg.empty()) << entry.path();
+        EXPECT_FALSE(TextContents(svg).empty()) << entry.path();
+        EXPECT_EQ(svg.find("<use"), std::string::npos) << "no glyph outlines in " << entry.path();
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(SvgExport, EachDrawnLineIsOneTextElementWithItsCharacters)
+{
+    // Three nodes with four lines between them: a cp1252 é, markup
+    // characters, spaces kept; the last node has no shape, only its text.
+    fs::path input = dir_ / "chars.gfl";
+    std::ofstream(input, std::ios::binary) << "3\n"
+                                              "Caf\xE9 & tea\\<b>  two</b>\n" "1\n" "100\n" "40\n"
+                                              "Fish \"&\" chips\n" "5\n" "100\n" "120\n"
+                                              "just text\n" "2\n" "100\n" "200\n"
+                                              "0\n";
+    std::string svg = Export(input);
+    ASSERT_FALSE(svg.empty());
+    std::vector<std::string> texts = TextContents(svg);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Caf\xC3\xA9 &amp; tea", "&lt;b&gt;  two&lt;/b&gt;",
+                                               "Fish &quot;&amp;&quot; chips", "just text"}))
+        << svg;
+}
+
+} // namespace
