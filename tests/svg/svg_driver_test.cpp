@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,20 +57,35 @@ std::string Draw(const std::function<void(HDC)>& calls)
 struct TextElement {
     std::vector<long> xs;
     long y = 0;
+    double fontSize = 0;
     std::string content;
 };
+
+// The value of the attribute in the start tag, or "".
+std::string Attribute(const std::string& tag, const std::string& name)
+{
+    std::size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return "";
+    at += name.size() + 3;
+    return tag.substr(at, tag.find('"', at) - at);
+}
 
 std::vector<TextElement> Texts(const std::string& svg)
 {
     std::vector<TextElement> texts;
-    std::regex element("<text [^>]*x=\"([0-9 ]*)\" y=\"([0-9-]+)\"[^>]*>([^<]*)</text>");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+        std::size_t open = svg.find('>', at), close = svg.find("</text>", at);
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            break;
+        std::string tag = svg.substr(at, open - at);
         TextElement t;
-        std::istringstream xs((*it)[1].str());
+        std::istringstream xs(Attribute(tag, "x"));
         for (long x; xs >> x;)
             t.xs.push_back(x);
-        t.y = std::stol((*it)[2].str());
-        t.content = (*it)[3].str();
+        t.y = std::atol(Attribute(tag, "y").c_str());
+        t.fontSize = std::atof(Attribute(tag, "font-size").c_str());
+        t.content = svg.substr(open + 1, close - open - 1);
         texts.push_back(t);
     }
     return texts;
@@ -195,10 +209,8 @@ TEST(SvgDC, TextIsRealTextAtTheMeasuredAdvances)
     EXPECT_NE(svg.find("font-family=\"'DejaVu Sans', "), std::string::npos);
     EXPECT_NE(svg.find("font-weight=\"bold\""), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#123456\""), std::string::npos) << "the DC's text colour";
-    std::smatch size;
-    ASSERT_TRUE(std::regex_search(svg, size, std::regex("font-size=\"([0-9.]+)\"")));
-    EXPECT_GT(std::stod(size[1]), 12.0) << "the em of a 16-pixel cell";
-    EXPECT_LT(std::stod(size[1]), 16.0);
+    EXPECT_GT(texts[0].fontSize, 12.0) << "the em of a 16-pixel cell";
+    EXPECT_LT(texts[0].fontSize, 16.0);
 
     if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
         fs::path file = fs::path(::testing::TempDir()) / "svg-text.svg";

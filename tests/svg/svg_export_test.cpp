@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,9 +29,12 @@ bool HaveXmllint()
 std::vector<std::string> TextContents(const std::string& svg)
 {
     std::vector<std::string> texts;
-    std::regex element("<text [^>]*>([^<]*)</text>");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
-        texts.push_back((*it)[1].str());
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+        std::size_t open = svg.find('>', at), close = svg.find("</text>", at);
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            break;
+        texts.push_back(svg.substr(open + 1, close - open - 1));
+    }
     return texts;
 }
 
