@@ -48,6 +48,8 @@ ProfileFile ProfileFile::parse(std::string_view text)
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 
+        // Callers get C strings back: a NUL ends what the line says.
+        line = line.substr(0, line.find('\0'));
         line = Trim(line);
         if (line.empty() || line.front() == ';')
             continue;

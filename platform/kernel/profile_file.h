@@ -24,7 +24,8 @@ public:
     // Parses the text of an initialisation file. Lines are "[section]",
     // "key=value" (key and value with their surrounding blanks dropped), or
     // comments starting with ';'; anything else is ignored. Lines may end in
-    // CR LF. Entries before the first section belong to no section.
+    // CR LF; a NUL byte ends its line. Entries before the first section
+    // belong to no section.
     static ProfileFile parse(std::string_view text);
 
     // Reads and parses a file; a file that cannot be read is an empty profile.

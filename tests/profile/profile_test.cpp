@@ -138,6 +138,22 @@ TEST_F(Profile, EnumeratesKeysAndSections)
     EXPECT_EQ(buffer[0], '\0');
 }
 
+TEST_F(Profile, ANulByteEndsItsLine)
+{
+    // What a caller gets back is a C string: a NUL in the file ends the text
+    // of its line, so counts and lists match the strings in the buffer.
+    noCups();
+    const char text[] = "[windows]\nDevice=PDF\0,junk\nlo\0ad=x\nspooler=yes\n[se\0c]\n[ports]\n";
+    write(ini_, std::string(text, sizeof text - 1));
+    char buffer[80];
+    EXPECT_EQ(GetProfileString("windows", "Device", "", buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "PDF");
+    int n = GetProfileString("windows", nullptr, "", buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1), std::string("Device\0spooler\0\0", 16));
+    n = GetProfileString(nullptr, nullptr, "", buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1), std::string("windows\0ports\0\0", 15));
+}
+
 TEST_F(Profile, ReadsIntegers)
 {
     noCups();
