@@ -257,6 +257,40 @@ TEST(MetafilePlayback, DamagedMetafilesPlayWhatIsWholeAndReturnFalse)
     }
 }
 
+TEST(MetafilePlayback, SavedStatesTheMetafileLeavesBehindDoNotKeepItsObjects)
+{
+    // SaveDC records without their RestoreDC keep the metafile's brush
+    // selected in saved states; the playback must still delete it, and leave
+    // the caller's own saved states alone.
+    const Raw kSaveDC = {0x001E, {}};
+    const Raw kRestoreLast = {0x0127, {0xFFFF}};
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool callerStateKept;
+    } cases[] = {
+        {"one save left", Build(1, {kBlackBrush, kSelect0, kSaveDC, kFirstBox}), true},
+        {"saves before and after the select", Build(1, {kSaveDC, kBlackBrush, kSelect0, kSaveDC, kSaveDC}), true},
+        {"the caller's state restored, then saved again",
+         Build(1, {kRestoreLast, kBlackBrush, kSelect0, kSaveDC, kFirstBox}, false), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMETAFILE mf = gdi::AddMetaFile(c.bytes);
+        ASSERT_NE(mf, 0);
+        MemoryDC target;
+        int callerLevel = SaveDC(target.dc);
+        std::size_t objects = gdi::CreatedObjectCount();
+        PlayMetaFile(target.dc, mf);
+        EXPECT_EQ(gdi::CreatedObjectCount(), objects) << "no object left behind";
+        EXPECT_EQ(SelectObject(target.dc, GetStockObject(BLACK_BRUSH)), GetStockObject(WHITE_BRUSH));
+        if (c.callerStateKept) {
+            EXPECT_TRUE(RestoreDC(target.dc, callerLevel)) << "the caller's state is still there";
+        }
+        DeleteMetaFile(mf);
+    }
+}
+
 TEST(MetafilePlayback, RefusesWhatIsNoMetafileOrNoDC)
 {
     HMETAFILE mf = RecordScene();

@@ -21,6 +21,11 @@ MetaFilePlayer::MetaFilePlayer(HDC dc, const MetaHeader& header)
 
 MetaFilePlayer::~MetaFilePlayer()
 {
+    // States the metafile saved and never restored would keep its objects
+    // selected, and those could not be deleted: go back to the state of its
+    // first SaveDC that is still kept. The caller's own states stay.
+    if (savedFloor_ >= 0 && savedDepth_ > savedFloor_)
+        RestoreDC(dc_, static_cast<int16_t>(savedFloor_ + 1));
     for (HGDIOBJ original : original_)
         if (original != 0)
             SelectObject(dc_, original);
@@ -56,9 +61,9 @@ bool MetaFilePlayer::play(const MetaRecord& record)
     case RecordFunction::SetViewportExt:
         return need(2) && (SetViewportExt(dc_, S(p[1]), S(p[0])), true);
     case RecordFunction::SaveDC:
-        return SaveDC(dc_), true;
+        return saveDC(), true;
     case RecordFunction::RestoreDC:
-        return need(1) && (RestoreDC(dc_, S(p[0])), true);
+        return need(1) && (restoreDC(S(p[0])), true);
     case RecordFunction::MoveTo:
         return need(2) && (MoveTo(dc_, S(p[1]), S(p[0])), true);
     case RecordFunction::LineTo:
@@ -108,6 +113,29 @@ bool MetaFilePlayer::create(HGDIOBJ object, ObjectKind kind)
     }
     *free = {true, object, kind};
     return object != 0;
+}
+
+void MetaFilePlayer::saveDC()
+{
+    int level = SaveDC(dc_);
+    if (level <= 0)
+        return;
+    if (savedFloor_ < 0)
+        savedFloor_ = level - 1;
+    savedDepth_ = level;
+}
+
+void MetaFilePlayer::restoreDC(int16_t level)
+{
+    if (!RestoreDC(dc_, level))
+        return;
+    // The depth follows from the level once any SaveDC has told it.
+    if (level > 0)
+        savedDepth_ = level - 1;
+    else if (savedDepth_ >= 0)
+        savedDepth_ += level;
+    if (savedFloor_ >= 0 && savedDepth_ < savedFloor_)
+        savedFloor_ = savedDepth_;
 }
 
 bool MetaFilePlayer::select(uint16_t index)

@@ -1,6 +1,7 @@
 // Plays the records of a metafile through the Windows API on any DC, with
 // the metafile's own object table. Objects it creates are deleted when it
-// finishes, after the DC's own pen, brush and font are selected back.
+// finishes, after the DC's own pen, brush and font are selected back; the
+// states it saved with SaveDC and left behind are restored first.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +29,8 @@ private:
     enum class ObjectKind : uint8_t { None, Pen, Brush, Font };
 
     bool create(HGDIOBJ object, ObjectKind kind);
+    void saveDC();
+    void restoreDC(int16_t level);
     bool select(uint16_t index);
     bool remove(uint16_t index);
     bool textOut(const std::vector<uint16_t>& p);
@@ -44,6 +47,11 @@ private:
     std::vector<Entry> table_;        // sized by the header's object count
     HGDIOBJ original_[4] = {};        // the DC's own object of each kind, once replaced
     std::vector<HGDIOBJ> stillSelected_; // deleted by the metafile while selected
+    // The DC's count of saved states, once a SaveDC of the metafile has told
+    // it (-1 before), and the lowest count since: every state above that
+    // floor was saved by the metafile.
+    int savedDepth_ = -1;
+    int savedFloor_ = -1;
 };
 
 } // namespace gdi
