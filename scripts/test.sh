@@ -26,6 +26,6 @@ ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_
 
 echo "== fuzzing LoadDiagram (${PLOTVUE_FUZZ_SECONDS:-60} s)"
 CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTVUE_FUZZ=ON
-scripts/fuzz.sh build-fuzz "${PLOTVUE_FUZZ_SECONDS:-60}" || status=1
+scripts/fuzz.sh build-fuzz "${PLOTVUE_FUZZ_SECONDS:-100}" || status=1
 
 exit $status
