@@ -24,7 +24,7 @@ ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_
   LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 
-echo "== fuzzing LoadDiagram (${PLOTVUE_FUZZ_SECONDS:-60} s)"
+echo "== fuzzing the readers of outside bytes (${PLOTVUE_FUZZ_SECONDS:-100} s)"
 CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTVUE_FUZZ=ON
 scripts/fuzz.sh build-fuzz "${PLOTVUE_FUZZ_SECONDS:-100}" || status=1
 
