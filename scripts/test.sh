@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what the tests need, builds the project twice
 # (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer), runs the
-# whole suite in both, then runs the loader's fuzzer for a bounded time.
+# whole suite in both, then fuzzes the readers of outside bytes for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
