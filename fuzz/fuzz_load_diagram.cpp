@@ -1,6 +1,7 @@
 // libFuzzer target for LoadDiagram: any bytes as a diagram file must load
 // without a fault, and leave tables that every reader can walk safely.
 #include "document/diagram.h"
+#include "fuzz_support.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,15 +13,9 @@
 
 namespace {
 
-int memoryFile = -1;
+fuzz::MemoryFile *memoryFile = nullptr;
 
-void Check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 void CheckTables()
 {
@@ -44,19 +39,14 @@ void CheckTables()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    memoryFile = memfd_create("diagram.gfl", 0);
-    if (memoryFile < 0) {
-        std::perror("memfd_create");
-        std::abort();
-    }
-    std::snprintf(fileName, sizeof(fileName), "/proc/self/fd/%d", memoryFile);
+    memoryFile = new fuzz::MemoryFile("diagram.gfl");
+    std::snprintf(fileName, sizeof(fileName), "%s", memoryFile->path());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (ftruncate(memoryFile, 0) != 0 || (size > 0 && pwrite(memoryFile, data, size, 0) != (ssize_t)size))
-        std::abort();
+    memoryFile->fill(data, size);
     // Half the runs start from the program's start state, half from what
     // the previous input left, as a second Open would.
     if (size == 0 || (data[0] & 1) == 0)

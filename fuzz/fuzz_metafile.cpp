@@ -4,6 +4,8 @@
 // every handle table as it was.
 #include <windows.h>
 
+#include "fuzz_support.h"
+
 #include "platform/gdi/metafile/record_function.h"
 #include "platform/gdi/metafile/record_reader.h"
 #include "platform/gdi/svg/svg_dc.h"
@@ -20,16 +22,9 @@
 
 namespace {
 
-int memoryFile = -1;
-char memoryFilePath[64];
+fuzz::MemoryFile *memoryFile = nullptr;
 
-void Check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 constexpr kernel::HandleKind kCountedKinds[] = {
     kernel::HandleKind::GdiObject,
@@ -79,9 +74,8 @@ HMETAFILE FromMemoryBlock(const uint8_t *data, size_t size)
 
 HMETAFILE FromFile(const uint8_t *data, size_t size)
 {
-    if (ftruncate(memoryFile, 0) != 0 || (size > 0 && pwrite(memoryFile, data, size, 0) != (ssize_t)size))
-        std::abort();
-    return GetMetaFile(memoryFilePath);
+    memoryFile->fill(data, size);
+    return GetMetaFile(memoryFile->path());
 }
 
 void OneRun(const uint8_t *data, size_t size)
@@ -123,12 +117,7 @@ void CheckRecords(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    memoryFile = memfd_create("picture.wmf", 0);
-    if (memoryFile < 0) {
-        std::perror("memfd_create");
-        std::abort();
-    }
-    std::snprintf(memoryFilePath, sizeof memoryFilePath, "/proc/self/fd/%d", memoryFile);
+    memoryFile = new fuzz::MemoryFile("picture.wmf");
 
     // Stock objects, the system font and the tables are made on first use;
     // a first recorded picture played both ways makes them before the counts

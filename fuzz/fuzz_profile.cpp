@@ -3,6 +3,8 @@
 // value form and for the listing forms, at every buffer size.
 #include <windows.h>
 
+#include "fuzz_support.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/mman.h>
@@ -19,15 +21,9 @@
 
 namespace {
 
-int memoryFile = -1;
+fuzz::MemoryFile *memoryFile = nullptr;
 
-void Check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 // A file without a [windows] Device entry makes the profile ask CUPS for the
 // default printer. The fuzzer points CUPS at a local port that is bound but
@@ -89,14 +85,8 @@ std::vector<std::string> CheckList(LPCSTR section)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    memoryFile = memfd_create("win.ini", 0);
-    if (memoryFile < 0) {
-        std::perror("memfd_create");
-        std::abort();
-    }
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", memoryFile);
-    setenv("PLOTVUE_WININI", path, 1);
+    memoryFile = new fuzz::MemoryFile("win.ini");
+    setenv("PLOTVUE_WININI", memoryFile->path(), 1);
     RefuseCups();
 
     // The refused question must cost next to nothing, or every input
@@ -115,8 +105,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (ftruncate(memoryFile, 0) != 0 || (size > 0 && pwrite(memoryFile, data, size, 0) != (ssize_t)size))
-        std::abort();
+    memoryFile->fill(data, size);
 
     CheckValue("windows", "Device");
     CheckValue("windows", "load");
