@@ -67,9 +67,9 @@ DWORD KindFromText(const std::string& text)
 int DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStaticPath, WORD wFiletype)
 {
     using namespace user::dialogs;
-    std::string spec = lpPathSpec && *lpPathSpec ? lpPathSpec : "*.*";
+    std::string pathSpec = lpPathSpec && *lpPathSpec ? lpPathSpec : "*.*";
     std::string directory, pattern;
-    SplitDirectory(spec, directory, pattern);
+    SplitDirectory(pathSpec, directory, pattern);
     // A directory named without a pattern lists all of it.
     if (!HasWildcard(pattern) && !pattern.empty() && IsDirectory(directory + pattern)) {
         directory += pattern + "/";

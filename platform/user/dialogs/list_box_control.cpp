@@ -290,8 +290,8 @@ LONG FAR PASCAL ListBoxProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
     case LB_GETTOPINDEX:
         return list->topIndex();
     case LB_DIR: {
-        LPCSTR spec = StringParam(lParam);
-        std::optional<std::vector<ListEntry>> entries = ListDirectory(spec ? spec : "*.*", wParam);
+        LPCSTR pathSpec = StringParam(lParam);
+        std::optional<std::vector<ListEntry>> entries = ListDirectory(pathSpec ? pathSpec : "*.*", wParam);
         if (!entries)
             return LB_ERR;
         int last = LB_ERR;
