@@ -277,7 +277,9 @@ TEST_F(PrintCommand, PrintsOneJobOfOnePageThroughCups)
     int before = LastJobId(destination);
     EXPECT_LT(Print(), std::chrono::seconds(10));
 
-    // Every job that came since, until each is done and has its file.
+    // Every job that came since, until each has ended and ours has its file.
+    // Other tests print to the queue meanwhile and remove their files, so a
+    // completed job without a file is only waited for a little while.
     struct Job {
         int id;
         std::string title;
@@ -285,27 +287,37 @@ TEST_F(PrintCommand, PrintsOneJobOfOnePageThroughCups)
         std::string file;
     };
     std::vector<Job> jobs;
+    std::vector<Job> ours;
+    bool allEnded = false;
+    Clock::time_point endedAt{};
     for (auto deadline = Clock::now() + std::chrono::seconds(60); Clock::now() < deadline;) {
         cups_job_t* list = nullptr;
         int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, destination.c_str(), 0, CUPS_WHICHJOBS_ALL);
         jobs.clear();
-        bool settled = true;
+        bool ended = true;
         for (int i = 0; i < count; ++i) {
             if (list[i].id <= before)
                 continue;
             Job job{list[i].id, list[i].title ? list[i].title : "", list[i].state, JobFile(list[i].id)};
-            settled = settled && job.state >= IPP_JSTATE_STOPPED && (job.state != IPP_JSTATE_COMPLETED || !job.file.empty());
+            ended = ended && job.state >= IPP_JSTATE_STOPPED;
             jobs.push_back(job);
         }
         cupsFreeJobs(count, list);
-        if (!jobs.empty() && settled)
-            break;
+        if (!jobs.empty() && ended) {
+            ours.clear();
+            for (const Job& job : jobs)
+                if (!job.file.empty() && pdf_tools::Text(job.file).find(mark) != std::string::npos)
+                    ours.push_back(job);
+            if (!allEnded)
+                endedAt = Clock::now();
+            allEnded = true;
+            if (!ours.empty() || Clock::now() - endedAt > std::chrono::seconds(5))
+                break;
+        } else {
+            allEnded = false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    std::vector<Job> ours;
-    for (const Job& job : jobs)
-        if (!job.file.empty() && pdf_tools::Text(job.file).find(mark) != std::string::npos)
-            ours.push_back(job);
     ASSERT_EQ(ours.size(), 1u) << jobs.size() << " new jobs; see /var/log/cups/error_log";
     const Job& job = ours[0];
     EXPECT_EQ(job.title, kTitle);
