@@ -40,7 +40,7 @@ uint32_t Le32(const std::vector<uint8_t>& b, std::size_t at)
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
 }
 
-TEST(ImageWriter, PngHoldsThePixelsAsRgb)
+TEST(ImageWriter, PngHoldsThePixels)
 {
     std::string path = TempPath("sample.png");
     gdi::image::WriteResult result = gdi::image::WritePng(Sample(), path.c_str());
@@ -63,6 +63,65 @@ TEST(ImageWriter, PngHoldsThePixelsAsRgb)
     ASSERT_TRUE(gdi::image::EncodePng(Sample(), memory));
     EXPECT_EQ(memory, ReadFile(path));
     std::remove(path.c_str());
+}
+
+// Reads a PNG back: its header's colour type and bit depth, and its pixels
+// as RGB whatever the encoding.
+struct DecodedPng {
+    int colourType = -1;
+    int bitDepth = 0;
+    std::vector<uint8_t> rgb;
+};
+
+DecodedPng Decode(const std::vector<uint8_t>& bytes)
+{
+    DecodedPng result;
+    if (bytes.size() < 26)
+        return result;
+    result.bitDepth = bytes[24];
+    result.colourType = bytes[25];
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return result;
+    image.format = PNG_FORMAT_RGB;
+    result.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr))
+        result.rgb.clear();
+    return result;
+}
+
+// Pictures of few colours take a palette of as few bits as hold them; more
+// than 256 colours stay RGB. Widths that end mid-byte check the packing.
+TEST(ImageWriter, PngTakesThePaletteTheColoursFitIn)
+{
+    struct Case {
+        int colours;
+        int colourType;
+        int bitDepth;
+    };
+    for (Case c : {Case{1, 3, 1}, Case{2, 3, 1}, Case{3, 3, 2}, Case{4, 3, 2}, Case{5, 3, 4}, Case{16, 3, 4},
+                   Case{17, 3, 8}, Case{256, 3, 8}, Case{257, 2, 8}, Case{3000, 2, 8}}) {
+        SCOPED_TRACE(c.colours);
+        const int width = 13, height = 2 + 2 * c.colours / width;
+        gdi::RasterSurface s(width, height);
+        std::vector<uint8_t> expected;
+        for (int i = 0; i < width * height; ++i) {
+            // Colours 0..n-1 in turn, two pixels each, runs crossing rows;
+            // the alpha byte is not part of the colour.
+            uint32_t k = static_cast<uint32_t>((i / 2) % c.colours);
+            uint32_t rgb = (k * 0x010307u) ^ 0x00A05000u;
+            s.setPixel(i % width, i / width, (i % 2 ? 0xFF000000u : 0x7F000000u) | rgb);
+            expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+        }
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(gdi::image::EncodePng(s, bytes));
+        DecodedPng png = Decode(bytes);
+        EXPECT_EQ(png.colourType, c.colourType);
+        EXPECT_EQ(png.bitDepth, c.bitDepth);
+        EXPECT_EQ(png.rgb, expected);
+    }
 }
 
 TEST(ImageWriter, BmpIs24BitBottomUpWithPaddedRows)

@@ -1,4 +1,5 @@
-// Writing pixels as PNG (8-bit RGB, through libpng) or BMP (24-bit,
+// Writing pixels as PNG (through libpng: a palette of 1 to 8 bits a pixel
+// for pictures of at most 256 colours, else 8-bit RGB) or BMP (24-bit,
 // BITMAPINFOHEADER, rows bottom-up, each padded to 4 bytes). Failures come
 // back as a false result with a message; nothing throws. A file that fails
 // half-way may be left behind: removing it is the caller's business.

@@ -4,37 +4,155 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace gdi::image {
 
 namespace {
 
-bool ToRgb(const RasterSurface& surface, std::vector<uint8_t>& rgb, WriteResult& result)
+uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFFu; }
+
+// The picture's colours in the order they first appear, when there are few
+// enough for a palette. Drawings have a handful, so most pictures are
+// written with 1 or 2 bits a pixel: a fraction of the bytes to compress.
+class ColourTable {
+public:
+    static constexpr int kMaxColours = 256;
+
+    ColourTable() { std::fill(std::begin(index_), std::end(index_), int16_t(-1)); }
+
+    // False when the pixels hold more colours than a palette can. Runs of
+    // the same pixel are skipped two at a time: a drawing is mostly runs.
+    bool collect(const uint32_t* pixels, std::size_t count)
+    {
+        std::size_t k = 0;
+        while (k < count) {
+            uint32_t pixel = pixels[k];
+            uint64_t pair = (uint64_t(pixel) << 32) | pixel;
+            ++k;
+            for (uint64_t next; k + 2 <= count && (std::memcpy(&next, pixels + k, 8), next == pair);)
+                k += 2;
+            while (k < count && pixels[k] == pixel)
+                ++k;
+            uint32_t rgb = Rgb(pixel);
+            if (find(rgb) < 0) {
+                if (count_ == kMaxColours)
+                    return false;
+                insert(rgb);
+            }
+        }
+        return true;
+    }
+
+    int size() const { return count_; }
+    uint32_t colour(int i) const { return colours_[i]; }
+    // The index of a colour collect() saw.
+    int indexOf(uint32_t rgb) const { return find(rgb); }
+
+    int bitDepth() const { return count_ <= 2 ? 1 : count_ <= 4 ? 2 : count_ <= 16 ? 4 : 8; }
+
+private:
+    static constexpr int kSlots = 1024; // a power of two, well above kMaxColours
+    static int slotOf(uint32_t rgb) { return static_cast<int>((rgb * 2654435761u) >> 22); }
+
+    int find(uint32_t rgb) const
+    {
+        for (int slot = slotOf(rgb);; slot = (slot + 1) & (kSlots - 1)) {
+            if (index_[slot] < 0)
+                return -1;
+            if (colours_[index_[slot]] == rgb)
+                return index_[slot];
+        }
+    }
+    void insert(uint32_t rgb)
+    {
+        int slot = slotOf(rgb);
+        while (index_[slot] >= 0)
+            slot = (slot + 1) & (kSlots - 1);
+        index_[slot] = static_cast<int16_t>(count_);
+        colours_[count_++] = rgb;
+    }
+
+    int16_t index_[kSlots] = {};
+    uint32_t colours_[kMaxColours] = {};
+    int count_ = 0;
+};
+
+// One row of pixels as palette indices of Depth bits, leftmost pixel in the
+// high bits of the first byte. A byte's worth of pixels that repeat the last
+// colour, the common case, is written at once.
+template <int Depth>
+void PackRow(const uint32_t* pixels, int width, const ColourTable& table, uint8_t* row)
 {
-    if (surface.width() <= 0 || surface.height() <= 0) {
-        result.error = "the picture is empty";
-        return false;
+    constexpr int kPerByte = 8 / Depth;
+    uint32_t last = pixels[0];
+    unsigned index = static_cast<unsigned>(table.indexOf(Rgb(last)));
+    auto repeated = [](unsigned i) {
+        unsigned byte = 0;
+        for (int j = 0; j < kPerByte; ++j)
+            byte = (byte << Depth) | i;
+        return static_cast<uint8_t>(byte);
+    };
+    uint8_t run = repeated(index);
+    int x = 0;
+    for (; x + kPerByte <= width; x += kPerByte) {
+        if constexpr (kPerByte > 1) {
+            uint64_t pair = (uint64_t(last) << 32) | last;
+            bool same = true;
+            for (int j = 0; j < kPerByte; j += 2) {
+                uint64_t two;
+                std::memcpy(&two, pixels + x + j, 8);
+                same = same && two == pair;
+            }
+            if (same) {
+                *row++ = run;
+                continue;
+            }
+        }
+        unsigned byte = 0;
+        for (int j = 0; j < kPerByte; ++j) {
+            uint32_t pixel = pixels[x + j];
+            if (pixel != last) {
+                last = pixel;
+                index = static_cast<unsigned>(table.indexOf(Rgb(pixel)));
+                run = repeated(index);
+            }
+            byte = (byte << Depth) | index;
+        }
+        *row++ = static_cast<uint8_t>(byte);
     }
-    try {
-        rgb.resize(static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()) * 3);
-    } catch (const std::bad_alloc&) {
-        result.error = "out of memory";
-        return false;
+    if (x < width) {
+        unsigned byte = 0;
+        int filled = 0;
+        for (; x < width; ++x, ++filled)
+            byte = (byte << Depth) | static_cast<unsigned>(table.indexOf(Rgb(pixels[x])));
+        *row = static_cast<uint8_t>(byte << (Depth * (kPerByte - filled)));
     }
-    std::size_t i = 0;
-    const uint32_t* p = surface.data();
-    std::size_t count = static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height());
-    for (std::size_t k = 0; k < count; ++k) {
-        rgb[i++] = static_cast<uint8_t>(p[k] >> 16);
-        rgb[i++] = static_cast<uint8_t>(p[k] >> 8);
-        rgb[i++] = static_cast<uint8_t>(p[k]);
+}
+
+void PackRow(const uint32_t* pixels, int width, const ColourTable& table, uint8_t* row)
+{
+    switch (table.bitDepth()) {
+    case 1: return PackRow<1>(pixels, width, table, row);
+    case 2: return PackRow<2>(pixels, width, table, row);
+    case 4: return PackRow<4>(pixels, width, table, row);
+    default: return PackRow<8>(pixels, width, table, row);
     }
-    return true;
+}
+
+void RgbRow(const uint32_t* pixels, int width, uint8_t* row)
+{
+    for (int x = 0; x < width; ++x) {
+        *row++ = static_cast<uint8_t>(pixels[x] >> 16);
+        *row++ = static_cast<uint8_t>(pixels[x] >> 8);
+        *row++ = static_cast<uint8_t>(pixels[x]);
+    }
 }
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length)
@@ -45,9 +163,10 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length)
 
 void NoFlush(png_structp) {}
 
-// One pass of libpng over the rows. Drawings are mostly flat colour, for
-// which run-length matching with the Sub filter compresses well and fast.
-bool Encode(const std::vector<uint8_t>& rgb, int width, int height, std::vector<png_bytep>& rows,
+// One pass of libpng over the rows, made one at a time. A picture of at most
+// 256 colours is written with a palette, any other as 8-bit RGB; both are
+// mostly flat colour, for which run-length matching compresses well and fast.
+bool Encode(const RasterSurface& surface, const ColourTable* table, std::vector<uint8_t>& row,
             std::vector<uint8_t>& out, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -62,17 +181,34 @@ bool Encode(const std::vector<uint8_t>& rgb, int width, int height, std::vector<
         error = "cannot encode PNG";
         return false;
     }
+    int width = surface.width(), height = surface.height();
     png_set_write_fn(png, &out, AppendBytes, NoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    if (table) {
+        png_color palette[ColourTable::kMaxColours];
+        for (int i = 0; i < table->size(); ++i) {
+            uint32_t c = table->colour(i);
+            palette[i] = png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)};
+        }
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), table->bitDepth(),
+                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, palette, table->size());
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    } else {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     png_set_compression_strategy(png, 3 /* Z_RLE */);
     png_set_compression_level(png, 6);
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<std::size_t>(y)] =
-            const_cast<png_bytep>(rgb.data()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
     png_write_info(png, info);
-    png_write_image(png, rows.data());
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* pixels = surface.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        if (table)
+            PackRow(pixels, width, *table, row.data());
+        else
+            RgbRow(pixels, width, row.data());
+        png_write_row(png, row.data());
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -83,13 +219,23 @@ bool Encode(const std::vector<uint8_t>& rgb, int width, int height, std::vector<
 WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
 {
     WriteResult result;
-    std::vector<uint8_t> rgb;
     out.clear();
-    if (!ToRgb(surface, rgb, result))
+    if (surface.width() <= 0 || surface.height() <= 0) {
+        result.error = "the picture is empty";
         return result;
-    std::vector<png_bytep> rows(static_cast<std::size_t>(surface.height()));
-    out.reserve(rgb.size() / 8);
-    if (!Encode(rgb, surface.width(), surface.height(), rows, out, result.error)) {
+    }
+    std::size_t pixels = static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height());
+    ColourTable table;
+    bool indexed = table.collect(surface.data(), pixels);
+    std::vector<uint8_t> row;
+    try {
+        row.resize(static_cast<std::size_t>(surface.width()) * 3);
+        out.reserve(indexed ? pixels / 64 : pixels / 4);
+    } catch (const std::bad_alloc&) {
+        result.error = "out of memory";
+        return result;
+    }
+    if (!Encode(surface, indexed ? &table : nullptr, row, out, result.error)) {
         out.clear();
         return result;
     }
