@@ -29,6 +29,17 @@ FontFile::~FontFile()
         FT_Done_FreeType(library_);
 }
 
+bool FontFile::setCharSize(long size)
+{
+    if (size == charSize_)
+        return true;
+    charSize_ = -1;
+    if (FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(size), 72, 72) != 0)
+        return false;
+    charSize_ = size;
+    return true;
+}
+
 bool FontFile::open()
 {
     if (FT_Init_FreeType(&library_) != 0) {

@@ -26,6 +26,10 @@ public:
 
     const char* path() const { return kSystemFontPath; }
     FT_Face face() const { return face_; }
+    // Sets the face's size in 26.6 pixels per em. Setting it again to the
+    // same size costs nothing: a new size reruns the font's hinting setup,
+    // which costs more than drawing the glyph.
+    bool setCharSize(long size);
     int unitsPerEm() const { return unitsPerEm_; }
     // The vertical extent of the design (hhea ascender - descender), in
     // font units: the part of a cell the glyphs are scaled into.
@@ -43,6 +47,7 @@ private:
     FT_Face face_ = nullptr;
     int unitsPerEm_ = 2048;
     int designHeight_ = 2048;
+    long charSize_ = -1; // what the face is set to; -1 none yet
     std::array<uint32_t, 256> glyphs_{};
     std::array<int, 256> advances_{};
 };

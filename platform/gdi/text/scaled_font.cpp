@@ -45,7 +45,7 @@ const Glyph* ScaledFont::glyph(uint8_t byte)
     if (!file_)
         return nullptr;
     FT_Face face = file_->face();
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixelsPerEm_ * 64)), 72, 72) != 0)
+    if (!file_->setCharSize(std::lround(pixelsPerEm_ * 64)))
         return nullptr;
     if (FT_Load_Glyph(face, file_->glyphIndex(byte), FT_LOAD_TARGET_MONO) != 0)
         return nullptr;
