@@ -1,6 +1,6 @@
 #include "platform/kernel/profile_default_device.h"
 
-#include <cups/cups.h>
+#include "platform/kernel/cups/cups_connection.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,14 +11,6 @@
 namespace kernel {
 
 namespace {
-
-constexpr int kConnectTimeoutMs = 2500;
-constexpr double kReplyTimeoutSeconds = 2.0;
-
-int GiveUpWaiting(http_t*, void*)
-{
-    return 0;
-}
 
 // The "Default" of an lpoptions file ("Default name[/instance] options..."),
 // or "".
@@ -58,17 +50,18 @@ std::string UserDefault()
 
 // One request on the bounded connection: the printer-name the response
 // names, or "".
-std::string AskForPrinterName(http_t* http, ipp_t* request)
+std::string AskForPrinterName(CupsConnection& connection, ipp_t* request)
 {
+    const CupsLibrary& cups = connection.cups();
     static const char* const kAttributes[] = {"printer-name"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, kAttributes);
-    ipp_t* response = cupsDoRequest(http, request, "/");
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, kAttributes);
+    ipp_t* response = cups.cupsDoRequest(connection.http(), request, "/");
     std::string name;
-    if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
-        if (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
-            name = ippGetString(attribute, 0, nullptr);
+    if (response && cups.ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+        if (ipp_attribute_t* attribute = cups.ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
+            name = cups.ippGetString(attribute, 0, nullptr);
     }
-    ippDelete(response);
+    cups.ippDelete(response);
     return name;
 }
 
@@ -76,11 +69,10 @@ std::string AskForPrinterName(http_t* http, ipp_t* request)
 
 std::optional<std::string> DefaultCupsDevice()
 {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                kConnectTimeoutMs, nullptr);
-    if (!http)
+    auto connection = CupsConnection::open();
+    if (!connection)
         return std::nullopt;
-    httpSetTimeout(http, kReplyTimeoutSeconds, GiveUpWaiting, nullptr);
+    const CupsLibrary& cups = connection->cups();
 
     // The user's choice counts when the scheduler knows that queue; without
     // one, the scheduler's default. (One request either way: CUPS' own
@@ -89,16 +81,19 @@ std::optional<std::string> DefaultCupsDevice()
     if (!device.empty()) {
         std::string queue = device.substr(0, device.find('/'));
         char uri[HTTP_MAX_URI];
-        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                         queue.c_str());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-        if (queue.empty() || AskForPrinterName(http, request).empty())
+        if (queue.empty() ||
+            cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(),
+                                  "/printers/%s", queue.c_str()) != HTTP_URI_STATUS_OK) {
             device.clear();
+        } else {
+            ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+            cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+            if (AskForPrinterName(*connection, request).empty())
+                device.clear();
+        }
     } else {
-        device = AskForPrinterName(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
+        device = AskForPrinterName(*connection, cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
     }
-    httpClose(http);
     if (device.empty())
         return std::nullopt;
     return device + ",CUPS,CUPS:";

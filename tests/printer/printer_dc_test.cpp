@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/gdi/printer/printer_dc.h"
+#include "platform/kernel/cups/cups_library.h"
 #include "printer/cups_test_env.h"
 #include "printer/pdf_tools.h"
 
@@ -91,6 +92,25 @@ TEST_F(PrinterDC, FilePortJobGivesAOnePagePdf)
     std::string text = pdf_tools::Text(pdf_);
     EXPECT_NE(text.find("Start \xc3\xa9tude"), std::string::npos) << text;
     EXPECT_NE(text.find("Second line"), std::string::npos) << text;
+}
+
+// libcups is loaded when first needed; on a system without it there is no
+// printer to name, while printing to a file goes on as before.
+TEST_F(PrinterDC, WithoutLibcupsOnlyFilesPrint)
+{
+    kernel::testing::SetCupsLibraryName("libplotvue-no-such-cups.so.2");
+    EXPECT_EQ(kernel::Cups(), nullptr);
+    auto start = Clock::now();
+    EXPECT_EQ(CreateDC("CUPS", "PlotvuePDF", "CUPS:", nullptr), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+
+    std::string port = "FILE:" + pdf_;
+    HDC hdc = CreateDC("CUPS", "Anything", port.c_str(), nullptr);
+    ASSERT_NE(hdc, 0);
+    PrintPage(hdc, 640, "Without CUPS", "to a file");
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 1);
+    DeleteDC(hdc);
+    EXPECT_EQ(pdf_tools::Info(pdf_, "Pages"), "1");
 }
 
 TEST_F(PrinterDC, PdfFileHelperTakesThePaper)

@@ -77,7 +77,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, LPCSTR)
         return gdi::CreatePdfFileDC(port + sizeof kFilePort - 1);
     if (!device || !*device)
         return 0;
-    auto connection = gdi::CupsConnection::open();
+    auto connection = kernel::CupsConnection::open();
     if (!connection)
         return 0;
     auto destination = gdi::CupsDestination::find(*connection, device);

@@ -10,17 +10,17 @@ namespace {
 // A medium's size from its name: a PWG self-describing name
 // ("iso_a4_210x297mm"), or a legacy or PPD name ("A4", "Letter"). A list
 // ("Letter,Plain") counts by its first item.
-std::optional<PaperSize> PaperNamed(std::string name)
+std::optional<PaperSize> PaperNamed(const kernel::CupsLibrary& cups, std::string name)
 {
     if (auto comma = name.find(','); comma != std::string::npos)
         name.resize(comma);
     if (name.empty())
         return std::nullopt;
-    pwg_media_t* media = pwgMediaForPWG(name.c_str());
+    pwg_media_t* media = cups.pwgMediaForPWG(name.c_str());
     if (!media)
-        media = pwgMediaForLegacy(name.c_str());
+        media = cups.pwgMediaForLegacy(name.c_str());
     if (!media)
-        media = pwgMediaForPPD(name.c_str());
+        media = cups.pwgMediaForPPD(name.c_str());
     if (!media || media->width <= 0 || media->length <= 0)
         return std::nullopt;
     return PaperSize{media->width / 100.0, media->length / 100.0};
@@ -29,35 +29,37 @@ std::optional<PaperSize> PaperNamed(std::string name)
 // One Get-Printer-Attributes request on the bounded connection (the lookups
 // of cupsGetNamedDest fall back on connections of their own that wait a
 // minute and more). Nothing when the scheduler does not know the queue.
-std::optional<std::string> QueueMediaDefault(CupsConnection& connection, const std::string& name, bool& exists)
+std::optional<std::string> QueueMediaDefault(kernel::CupsConnection& connection, const std::string& name, bool& exists)
 {
+    const kernel::CupsLibrary& cups = connection.cups();
     exists = false;
     char uri[HTTP_MAX_URI];
-    if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+    if (cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(), "/printers/%s",
                          name.c_str()) != HTTP_URI_STATUS_OK)
         return std::nullopt;
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const kAttributes[] = {"printer-name", "media-default"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kAttributes);
-    ipp_t* response = cupsDoRequest(connection.http(), request, "/");
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kAttributes);
+    ipp_t* response = cups.cupsDoRequest(connection.http(), request, "/");
     std::optional<std::string> media;
-    if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING &&
-        ippFindAttribute(response, "printer-name", IPP_TAG_NAME)) {
+    if (response && cups.ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING &&
+        cups.ippFindAttribute(response, "printer-name", IPP_TAG_NAME)) {
         exists = true;
-        if (ipp_attribute_t* attribute = ippFindAttribute(response, "media-default", IPP_TAG_ZERO)) {
-            if (const char* value = ippGetString(attribute, 0, nullptr))
+        if (ipp_attribute_t* attribute = cups.ippFindAttribute(response, "media-default", IPP_TAG_ZERO)) {
+            if (const char* value = cups.ippGetString(attribute, 0, nullptr))
                 media = value;
         }
     }
-    ippDelete(response);
+    cups.ippDelete(response);
     return media;
 }
 
 } // namespace
 
-std::optional<CupsDestination> CupsDestination::find(CupsConnection& connection, const std::string& device)
+std::optional<CupsDestination> CupsDestination::find(kernel::CupsConnection& connection, const std::string& device)
 {
+    const kernel::CupsLibrary& cups = connection.cups();
     if (device.empty())
         return std::nullopt;
     std::string name = device;
@@ -78,14 +80,14 @@ std::optional<CupsDestination> CupsDestination::find(CupsConnection& connection,
     // own (a medium among them).
     if (!instance.empty()) {
         cups_dest_t* dests = nullptr;
-        int count = cupsGetDests2(connection.http(), &dests);
-        cups_dest_t* dest = cupsGetDest(name.c_str(), instance.c_str(), count, dests);
+        int count = cups.cupsGetDests2(connection.http(), &dests);
+        cups_dest_t* dest = cups.cupsGetDest(name.c_str(), instance.c_str(), count, dests);
         bool known = dest != nullptr;
         if (dest) {
-            if (const char* value = cupsGetOption("media", dest->num_options, dest->options))
+            if (const char* value = cups.cupsGetOption("media", dest->num_options, dest->options))
                 media = value;
         }
-        cupsFreeDests(count, dests);
+        cups.cupsFreeDests(count, dests);
         if (!known)
             return std::nullopt;
     }
@@ -94,7 +96,7 @@ std::optional<CupsDestination> CupsDestination::find(CupsConnection& connection,
     found.name_ = name;
     found.instance_ = instance;
     if (media) {
-        if (auto paper = PaperNamed(*media))
+        if (auto paper = PaperNamed(cups, *media))
             found.paper_ = *paper;
     }
     return found;

@@ -2,8 +2,8 @@
 // what a printer DC needs to know of it.
 #pragma once
 
-#include "platform/gdi/printer/cups_connection.h"
 #include "platform/gdi/printer/paper_size.h"
+#include "platform/kernel/cups/cups_connection.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ namespace gdi {
 class CupsDestination {
 public:
     // "name" or "name/instance"; nothing when the scheduler does not know it.
-    static std::optional<CupsDestination> find(CupsConnection& connection, const std::string& device);
+    static std::optional<CupsDestination> find(kernel::CupsConnection& connection, const std::string& device);
 
     const std::string& name() const { return name_; }
     const std::string& instance() const { return instance_; }

@@ -1,8 +1,6 @@
 // Sends one finished PDF document to a CUPS destination as one job.
 #pragma once
 
-#include "platform/gdi/printer/cups_connection.h"
-
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "platform/gdi/printer/cups_connection.h"
+#include "platform/kernel/cups/cups_connection.h"
 
-namespace gdi {
+namespace kernel {
 
 namespace {
 
@@ -13,17 +13,20 @@ int GiveUpWaiting(http_t*, void*)
 
 std::unique_ptr<CupsConnection> CupsConnection::open()
 {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                kConnectTimeoutMs, nullptr);
+    const CupsLibrary* cups = Cups();
+    if (!cups)
+        return nullptr;
+    http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC, cups->cupsEncryption(),
+                                      1, kConnectTimeoutMs, nullptr);
     if (!http)
         return nullptr;
-    httpSetTimeout(http, kReplyTimeoutSeconds, GiveUpWaiting, nullptr);
-    return std::unique_ptr<CupsConnection>(new CupsConnection(http));
+    cups->httpSetTimeout(http, kReplyTimeoutSeconds, GiveUpWaiting, nullptr);
+    return std::unique_ptr<CupsConnection>(new CupsConnection(*cups, http));
 }
 
 CupsConnection::~CupsConnection()
 {
-    httpClose(http_);
+    cups_.httpClose(http_);
 }
 
-} // namespace gdi
+} // namespace kernel

@@ -4,11 +4,11 @@
 // program.
 #pragma once
 
-#include <cups/cups.h>
+#include "platform/kernel/cups/cups_library.h"
 
 #include <memory>
 
-namespace gdi {
+namespace kernel {
 
 class CupsConnection {
 public:
@@ -16,7 +16,8 @@ public:
     static constexpr double kReplyTimeoutSeconds = 2.0;
 
     // The scheduler named by CUPS' own settings (CUPS_SERVER, client.conf),
-    // or nullptr when it does not answer in time.
+    // or nullptr when libcups is missing or the scheduler does not answer
+    // in time.
     static std::unique_ptr<CupsConnection> open();
 
     ~CupsConnection();
@@ -24,10 +25,13 @@ public:
     CupsConnection& operator=(const CupsConnection&) = delete;
 
     http_t* http() const { return http_; }
+    // The library the connection was made with, for the requests on it.
+    const CupsLibrary& cups() const { return cups_; }
 
 private:
-    explicit CupsConnection(http_t* http) : http_(http) {}
+    CupsConnection(const CupsLibrary& cups, http_t* http) : cups_(cups), http_(http) {}
+    const CupsLibrary& cups_;
     http_t* http_;
 };
 
-} // namespace gdi
+} // namespace kernel
