@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/printer/printer_dc.h"
+#include "platform/gdi/vector/cairo_library.h"
 #include "printer/pdf_tools.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,20 @@ TEST_F(VectorDriver, BlocksAndPixels)
         {60, 60, kBlack, "SetPixel"},
         {61, 60, kWhite, "SetPixel is one pixel"},
     });
+}
+
+// cairo is loaded when the first document is made; without it no printer
+// DC can be made, and nothing is written.
+TEST(VectorDocument, WithoutCairoNoPrinterDCIsMade)
+{
+    gdi::testing::SetCairoLibraryName("libplotvue-no-such-cairo.so.2");
+    fs::path pdf = fs::path(::testing::TempDir()) / "vector-without-cairo.pdf";
+    fs::remove(pdf);
+    EXPECT_EQ(gdi::LoadCairo(), nullptr);
+    EXPECT_EQ(gdi::CreatePdfFileDC(pdf.c_str()), 0);
+    std::string port = "FILE:" + pdf.string();
+    EXPECT_EQ(CreateDC("CUPS", "Anything", port.c_str(), nullptr), 0);
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "platform/gdi/vector/cairo_system_font.h"
 
 #include "platform/gdi/text/font_file.h"
-
-#include <cairo-ft.h>
+#include "platform/gdi/vector/cairo_library.h"
 
 namespace gdi {
 
@@ -25,9 +24,9 @@ struct FaceHolder {
         }
         FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         // Outlines as designed: no hinting, so that glyphs scale exactly.
-        cairoFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
-        if (cairo_font_face_status(cairoFace) != CAIRO_STATUS_SUCCESS) {
-            cairo_font_face_destroy(cairoFace);
+        cairoFace = Cairo().cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
+        if (Cairo().cairo_font_face_status(cairoFace) != CAIRO_STATUS_SUCCESS) {
+            Cairo().cairo_font_face_destroy(cairoFace);
             cairoFace = nullptr;
         }
     }

@@ -1,16 +1,16 @@
 #include "platform/gdi/vector/vector_document.h"
 
-#include <cairo-pdf.h>
+#include "platform/gdi/vector/cairo_library.h"
 
 namespace gdi {
 
 std::unique_ptr<VectorDocument> VectorDocument::create(Format format, double width, double height)
 {
-    if (!(width > 0) || !(height > 0))
+    if (!(width > 0) || !(height > 0) || !LoadCairo())
         return nullptr;
     std::unique_ptr<VectorDocument> document(new VectorDocument(format, width, height));
-    document->surface_ = cairo_pdf_surface_create_for_stream(append, document.get(), width, height);
-    if (cairo_surface_status(document->surface_) != CAIRO_STATUS_SUCCESS)
+    document->surface_ = Cairo().cairo_pdf_surface_create_for_stream(append, document.get(), width, height);
+    if (Cairo().cairo_surface_status(document->surface_) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return document;
 }
@@ -20,8 +20,8 @@ VectorDocument::~VectorDocument()
     if (surface_) {
         // Finished here, while the bytes can still take what cairo writes;
         // a cairo context that outlives this only ever sees a closed surface.
-        cairo_surface_finish(surface_);
-        cairo_surface_destroy(surface_);
+        Cairo().cairo_surface_finish(surface_);
+        Cairo().cairo_surface_destroy(surface_);
     }
 }
 
@@ -35,22 +35,22 @@ cairo_status_t VectorDocument::append(void* closure, const unsigned char* data, 
 void VectorDocument::setTitle(const std::string& title)
 {
     if (format_ == Format::Pdf && !finished_)
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+        Cairo().cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
 }
 
 void VectorDocument::endPage()
 {
     if (!finished_)
-        cairo_surface_show_page(surface_);
+        Cairo().cairo_surface_show_page(surface_);
 }
 
 bool VectorDocument::finish()
 {
     if (!finished_) {
-        cairo_surface_finish(surface_);
+        Cairo().cairo_surface_finish(surface_);
         finished_ = true;
     }
-    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    return Cairo().cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace gdi

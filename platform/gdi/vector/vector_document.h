@@ -16,7 +16,7 @@ public:
     enum class Format { Pdf };
 
     // A document whose pages are width x height in the surface's units
-    // (points for PDF). nullptr when cairo refuses.
+    // (points for PDF). nullptr when cairo refuses or cannot be loaded.
     static std::unique_ptr<VectorDocument> create(Format format, double width, double height);
 
     ~VectorDocument();

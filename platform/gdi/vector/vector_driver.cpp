@@ -1,5 +1,7 @@
 #include "platform/gdi/vector/vector_driver.h"
 
+#include "platform/gdi/vector/cairo_library.h"
+
 #include "platform/gdi/core/bitmap.h"
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
@@ -28,28 +30,28 @@ constexpr double kCentre = 0.5;
 VectorDriver::~VectorDriver()
 {
     if (cr_)
-        cairo_destroy(cr_);
+        Cairo().cairo_destroy(cr_);
 }
 
 void VectorDriver::setSurface(cairo_surface_t* surface, double unitsPerDevice)
 {
     if (cr_)
-        cairo_destroy(cr_);
+        Cairo().cairo_destroy(cr_);
     cr_ = nullptr;
     if (!surface)
         return;
-    cr_ = cairo_create(surface);
-    cairo_scale(cr_, unitsPerDevice, unitsPerDevice);
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cr_ = Cairo().cairo_create(surface);
+    Cairo().cairo_scale(cr_, unitsPerDevice, unitsPerDevice);
+    Cairo().cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    Cairo().cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    Cairo().cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     if (cairo_font_face_t* face = CairoSystemFontFace()) {
-        cairo_set_font_face(cr_, face);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cr_, options);
-        cairo_font_options_destroy(options);
+        Cairo().cairo_set_font_face(cr_, face);
+        cairo_font_options_t* options = Cairo().cairo_font_options_create();
+        Cairo().cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        Cairo().cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        Cairo().cairo_set_font_options(cr_, options);
+        Cairo().cairo_font_options_destroy(options);
     }
 }
 
@@ -77,32 +79,32 @@ bool VectorDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
 
 void VectorDriver::setColor(COLORREF color)
 {
-    cairo_set_source_rgb(cr_, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+    Cairo().cairo_set_source_rgb(cr_, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
 bool VectorDriver::strokeWithPen(DeviceContext& dc)
 {
     const Pen& pen = dc.pen();
     if (pen.isNull()) {
-        cairo_new_path(cr_);
+        Cairo().cairo_new_path(cr_);
         return false;
     }
     // Widths of 0 and 1 are the thinnest line the device has.
     double width = pen.width() <= 1 ? 1.0 : std::max<int32_t>(1, dc.mapping().widthToDevice(pen.width()));
-    cairo_set_line_width(cr_, width);
+    Cairo().cairo_set_line_width(cr_, width);
     static const double kDash[] = {18, 6};
     static const double kDot[] = {3, 3};
     static const double kDashDot[] = {9, 6, 3, 6};
     static const double kDashDotDot[] = {9, 3, 3, 3, 3, 3};
     switch (pen.logPen().lopnStyle) {
-    case PS_DASH: cairo_set_dash(cr_, kDash, 2, 0); break;
-    case PS_DOT: cairo_set_dash(cr_, kDot, 2, 0); break;
-    case PS_DASHDOT: cairo_set_dash(cr_, kDashDot, 4, 0); break;
-    case PS_DASHDOTDOT: cairo_set_dash(cr_, kDashDotDot, 6, 0); break;
-    default: cairo_set_dash(cr_, nullptr, 0, 0); break;
+    case PS_DASH: Cairo().cairo_set_dash(cr_, kDash, 2, 0); break;
+    case PS_DOT: Cairo().cairo_set_dash(cr_, kDot, 2, 0); break;
+    case PS_DASHDOT: Cairo().cairo_set_dash(cr_, kDashDot, 4, 0); break;
+    case PS_DASHDOTDOT: Cairo().cairo_set_dash(cr_, kDashDotDot, 6, 0); break;
+    default: Cairo().cairo_set_dash(cr_, nullptr, 0, 0); break;
     }
     setColor(pen.color());
-    cairo_stroke(cr_);
+    Cairo().cairo_stroke(cr_);
     return true;
 }
 
@@ -110,9 +112,9 @@ void VectorDriver::fillDeviceRect(double left, double top, double right, double 
 {
     if (right <= left || bottom <= top)
         return;
-    cairo_rectangle(cr_, left, top, right - left, bottom - top);
+    Cairo().cairo_rectangle(cr_, left, top, right - left, bottom - top);
     setColor(color);
-    cairo_fill(cr_);
+    Cairo().cairo_fill(cr_);
 }
 
 BOOL VectorDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
@@ -128,8 +130,8 @@ BOOL VectorDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
     double dx = to.x - from.x, dy = to.y - from.y;
     double length = std::sqrt(dx * dx + dy * dy);
     double backX = kCentre - kCentre * dx / length, backY = kCentre - kCentre * dy / length;
-    cairo_move_to(cr_, from.x + backX, from.y + backY);
-    cairo_line_to(cr_, to.x + backX, to.y + backY);
+    Cairo().cairo_move_to(cr_, from.x + backX, from.y + backY);
+    Cairo().cairo_line_to(cr_, to.x + backX, to.y + backY);
     strokeWithPen(dc);
     return TRUE;
 }
@@ -147,7 +149,7 @@ BOOL VectorDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, int16
     if (!dc.brush().isNull())
         fillDeviceRect(l, t, r, btm, dc.brush().color());
     // The border runs through the outermost pixels inside the rectangle.
-    cairo_rectangle(cr_, l + kCentre, t + kCentre, (r - l) - 1, (btm - t) - 1);
+    Cairo().cairo_rectangle(cr_, l + kCentre, t + kCentre, (r - l) - 1, (btm - t) - 1);
     strokeWithPen(dc);
     return TRUE;
 }
@@ -159,16 +161,16 @@ BOOL VectorDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count
     for (int i = 0; i < count; ++i) {
         DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
         if (i == 0)
-            cairo_move_to(cr_, p.x + kCentre, p.y + kCentre);
+            Cairo().cairo_move_to(cr_, p.x + kCentre, p.y + kCentre);
         else
-            cairo_line_to(cr_, p.x + kCentre, p.y + kCentre);
+            Cairo().cairo_line_to(cr_, p.x + kCentre, p.y + kCentre);
     }
-    cairo_close_path(cr_);
+    Cairo().cairo_close_path(cr_);
     if (!dc.brush().isNull()) {
-        cairo_set_fill_rule(cr_, dc.state().polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
+        Cairo().cairo_set_fill_rule(cr_, dc.state().polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                                     : CAIRO_FILL_RULE_EVEN_ODD);
         setColor(dc.brush().color());
-        cairo_fill_preserve(cr_);
+        Cairo().cairo_fill_preserve(cr_);
     }
     strokeWithPen(dc);
     return TRUE;
@@ -210,33 +212,33 @@ BOOL VectorDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width
     if (sr <= sl || sb <= st)
         return TRUE;
     // A copy: a document surface keeps its images until the page is done.
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sr - sl, sb - st);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
+    cairo_surface_t* image = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, sr - sl, sb - st);
+    if (Cairo().cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        Cairo().cairo_surface_destroy(image);
         return FALSE;
     }
-    cairo_surface_flush(image);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    int stride = cairo_image_surface_get_stride(image);
+    Cairo().cairo_surface_flush(image);
+    unsigned char* data = Cairo().cairo_image_surface_get_data(image);
+    int stride = Cairo().cairo_image_surface_get_stride(image);
     for (int32_t row = st; row < sb; ++row)
         std::memcpy(data + static_cast<std::ptrdiff_t>(row - st) * stride, pixels->data() + row * pixels->width() + sl,
                     static_cast<std::size_t>(sr - sl) * 4);
-    cairo_surface_mark_dirty(image);
+    Cairo().cairo_surface_mark_dirty(image);
 
     DevicePoint d0 = dc.mapping().toDevice(x, y);
     DevicePoint d1 = dc.mapping().toDevice(x + width, y + height);
     double dl = std::min(d0.x, d1.x), dt = std::min(d0.y, d1.y);
     double sx = static_cast<double>(std::abs(d1.x - d0.x)) / std::max(1, std::abs(s1.x - s0.x));
     double sy = static_cast<double>(std::abs(d1.y - d0.y)) / std::max(1, std::abs(s1.y - s0.y));
-    cairo_save(cr_);
-    cairo_translate(cr_, dl + (sl - std::min(s0.x, s1.x)) * sx, dt + (st - std::min(s0.y, s1.y)) * sy);
-    cairo_scale(cr_, sx, sy);
-    cairo_set_source_surface(cr_, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr_, 0, 0, sr - sl, sb - st);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
-    cairo_surface_destroy(image);
+    Cairo().cairo_save(cr_);
+    Cairo().cairo_translate(cr_, dl + (sl - std::min(s0.x, s1.x)) * sx, dt + (st - std::min(s0.y, s1.y)) * sy);
+    Cairo().cairo_scale(cr_, sx, sy);
+    Cairo().cairo_set_source_surface(cr_, image, 0, 0);
+    Cairo().cairo_pattern_set_filter(Cairo().cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    Cairo().cairo_rectangle(cr_, 0, 0, sr - sl, sb - st);
+    Cairo().cairo_fill(cr_);
+    Cairo().cairo_restore(cr_);
+    Cairo().cairo_surface_destroy(image);
     return TRUE;
 }
 
@@ -282,9 +284,9 @@ BOOL VectorDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* 
         penX += font.advance(byte);
         clusters[i] = {static_cast<int>(AppendCp1252AsUtf8(utf8, byte)), 1};
     }
-    cairo_set_font_size(cr_, font.pixelsPerEm());
+    Cairo().cairo_set_font_size(cr_, font.pixelsPerEm());
     setColor(dc.state().textColor);
-    cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), count, clusters.data(),
+    Cairo().cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), count, clusters.data(),
                            count, static_cast<cairo_text_cluster_flags_t>(0));
     return TRUE;
 }
