@@ -9,17 +9,20 @@ runs=${2:-20}
 tool="$build/tools/plotvue-export/plotvue-export"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# Wall time from bash's own clock ($EPOCHREALTIME, read without starting a
+# process), peak memory from /usr/bin/time over one more run.
 for format in png bmp wmf svg json; do
-  best_ms=999999; worst_kb=0; total_ms=0
+  best_us=999999999; total_us=0
   for ((i = 0; i < runs; i++)); do
-    line=$(/usr/bin/time -f '%e %M' "$tool" --arrows -o "$out/capacity.$format" \
-      "$root/examples/capacity.gfl" 2>&1 >/dev/null | tail -n 1)
-    ms=$(awk -v s="${line% *}" 'BEGIN { printf "%d", s * 1000 }')
-    kb=${line#* }
-    (( ms < best_ms )) && best_ms=$ms
-    (( kb > worst_kb )) && worst_kb=$kb
-    total_ms=$((total_ms + ms))
+    t=${EPOCHREALTIME/[.,]/}; start=$((10#$t))
+    "$tool" --arrows -o "$out/capacity.$format" "$root/examples/capacity.gfl"
+    t=${EPOCHREALTIME/[.,]/}; us=$((10#$t - start))
+    (( us < best_us )) && best_us=$us
+    total_us=$((total_us + us))
   done
-  printf '%-5s best %3d ms  mean %3d ms  peak %5d KiB  (%d runs)\n' \
-    "$format" "$best_ms" $((total_ms / runs)) "$worst_kb" "$runs"
+  kb=$(/usr/bin/time -f '%M' "$tool" --arrows -o "$out/capacity.$format" \
+    "$root/examples/capacity.gfl" 2>&1 >/dev/null | tail -n 1)
+  printf '%-5s best %6.1f ms  mean %6.1f ms  peak %5d KiB  (%d runs)\n' \
+    "$format" "$(awk -v u="$best_us" 'BEGIN { print u / 1000 }')" \
+    "$(awk -v u="$total_us" -v n="$runs" 'BEGIN { print u / n / 1000 }')" "$kb" "$runs"
 done
