@@ -1,54 +1,34 @@
 #include "platform/gdi/vector/cairo_library.h"
 
-#include <dlfcn.h>
-
-#include <string>
+#include "platform/kernel/shared_library.h"
 
 namespace gdi {
 
 namespace {
 
-std::string& LibraryName()
+void Fill(kernel::SharedLibrary& library, CairoLibrary& table)
 {
-    static std::string name = "libcairo.so.2";
-    return name;
+#define PLOTVUE_CAIRO_GET(name) library.get(table.name, #name);
+    PLOTVUE_CAIRO_FUNCTIONS(PLOTVUE_CAIRO_GET)
+#undef PLOTVUE_CAIRO_GET
 }
 
-const CairoLibrary* Load()
+kernel::LibraryTable<CairoLibrary>& Table()
 {
-    void* handle = dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return nullptr;
-    static CairoLibrary library;
-    bool complete = true;
-#define PLOTVUE_CAIRO_RESOLVE(name)                                                                                    \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                                    \
-    complete = complete && library.name != nullptr;
-    PLOTVUE_CAIRO_FUNCTIONS(PLOTVUE_CAIRO_RESOLVE)
-#undef PLOTVUE_CAIRO_RESOLVE
-    if (!complete) {
-        dlclose(handle);
-        return nullptr;
-    }
-    // Kept loaded for the life of the process: its functions are in the table.
-    return &library;
+    static kernel::LibraryTable<CairoLibrary> table("libcairo.so.2", Fill);
+    return table;
 }
 
 } // namespace
 
 const CairoLibrary* LoadCairo()
 {
-    static const CairoLibrary* library = Load();
-    return library;
+    return Table().get();
 }
 
-namespace testing {
-
-void SetCairoLibraryName(const char* name)
+void testing::SetCairoLibraryName(const char* name)
 {
-    LibraryName() = name;
+    Table().setFile(name);
 }
-
-} // namespace testing
 
 } // namespace gdi

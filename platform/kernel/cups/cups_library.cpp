@@ -1,55 +1,35 @@
 #include "platform/kernel/cups/cups_library.h"
 
-#include <dlfcn.h>
-
-#include <string>
+#include "platform/kernel/shared_library.h"
 
 namespace kernel {
 
 namespace {
 
-// CUPS 2.x keeps the library's first major version in its file name.
-std::string& LibraryName()
+void Fill(SharedLibrary& library, CupsLibrary& table)
 {
-    static std::string name = "libcups.so.2";
-    return name;
+#define PLOTVUE_CUPS_GET(name) library.get(table.name, #name);
+    PLOTVUE_CUPS_FUNCTIONS(PLOTVUE_CUPS_GET)
+#undef PLOTVUE_CUPS_GET
 }
 
-const CupsLibrary* Load()
+LibraryTable<CupsLibrary>& Table()
 {
-    void* handle = dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return nullptr;
-    static CupsLibrary library;
-    bool complete = true;
-#define PLOTVUE_CUPS_RESOLVE(name)                                                                                     \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                                    \
-    complete = complete && library.name != nullptr;
-    PLOTVUE_CUPS_FUNCTIONS(PLOTVUE_CUPS_RESOLVE)
-#undef PLOTVUE_CUPS_RESOLVE
-    if (!complete) {
-        dlclose(handle);
-        return nullptr;
-    }
-    // Kept loaded for the life of the process: its functions are in the table.
-    return &library;
+    // CUPS 2.x keeps the library's first major version in its file name.
+    static LibraryTable<CupsLibrary> table("libcups.so.2", Fill);
+    return table;
 }
 
 } // namespace
 
 const CupsLibrary* Cups()
 {
-    static const CupsLibrary* library = Load();
-    return library;
+    return Table().get();
 }
 
-namespace testing {
-
-void SetCupsLibraryName(const char* name)
+void testing::SetCupsLibraryName(const char* name)
 {
-    LibraryName() = name;
+    Table().setFile(name);
 }
-
-} // namespace testing
 
 } // namespace kernel
