@@ -1,4 +1,5 @@
 #include "atomic_file.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <climits>
@@ -103,17 +104,7 @@ void AtomicFile::discard()
 
 bool AtomicFile::write(std::string_view data, std::string &error)
 {
-    while (!data.empty()) {
-        ssize_t written = ::write(fd_, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            error = std::strerror(errno);
-            return false;
-        }
-        data.remove_prefix((size_t)written);
-    }
-    return true;
+    return write_all(fd_, data, error);
 }
 
 bool AtomicFile::commit(std::string &error)

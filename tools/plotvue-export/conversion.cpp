@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 #include "json_writer.h"
 #include "picture_writer.h"
+#include "write_all.h"
 
 #include "document/diagram.h"
 
@@ -32,21 +33,6 @@ std::string open_problem(const std::string &input)
         problem = std::strerror(EISDIR);
     close(fd);
     return problem;
-}
-
-bool write_descriptor(int fd, std::string_view data, std::string &error)
-{
-    while (!data.empty()) {
-        ssize_t written = write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            error = std::strerror(errno);
-            return false;
-        }
-        data.remove_prefix((size_t)written);
-    }
-    return true;
 }
 
 // Draws or describes the loaded diagram in the window the options give.
@@ -85,7 +71,7 @@ int convert(const ConversionJob &job)
     }
 
     if (job.output_path.empty()) {
-        if (!write_descriptor(job.output_fd, data, error)) {
+        if (!write_all(job.output_fd, data, error)) {
             report("cannot write the output of " + job.input + ": " + error);
             return 1;
         }

@@ -1,4 +1,5 @@
 #include "diagnostics.h"
+#include "write_all.h"
 
 #include <unistd.h>
 
@@ -8,17 +9,11 @@ namespace {
 
 constexpr const char *clear_line = "\r\x1b[K";
 
-void write_all(const std::string &text)
+// Nowhere left to complain to when this fails.
+void write_to_stderr(const std::string &text)
 {
-    const char *data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = write(STDERR_FILENO, data, left);
-        if (written <= 0)
-            return;  // nowhere left to complain to
-        data += written;
-        left -= (size_t)written;
-    }
+    std::string ignored;
+    write_all(STDERR_FILENO, text, ignored);
 }
 
 } // namespace
@@ -27,7 +22,7 @@ void report(const std::string &message)
 {
     std::string line = isatty(STDERR_FILENO) ? clear_line : "";
     line += "plotvue-export: " + message + "\n";
-    write_all(line);
+    write_to_stderr(line);
 }
 
 ProgressLine::ProgressLine(size_t total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
@@ -35,14 +30,14 @@ ProgressLine::ProgressLine(size_t total) : total_(total), shown_(isatty(STDERR_F
 ProgressLine::~ProgressLine()
 {
     if (shown_)
-        write_all(clear_line);
+        write_to_stderr(clear_line);
 }
 
 void ProgressLine::update(size_t done, const std::string &last_input)
 {
     if (!shown_)
         return;
-    write_all(std::string(clear_line) + "plotvue-export: " + std::to_string(done) + "/" +
+    write_to_stderr(std::string(clear_line) + "plotvue-export: " + std::to_string(done) + "/" +
               std::to_string(total_) + " " + last_input);
 }
 

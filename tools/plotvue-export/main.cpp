@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "options.h"
 #include "worker_pool.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -42,15 +43,10 @@ bool write_stdout(int from_fd)
         if (got == 0)
             return true;
         offset += got;
-        for (ssize_t done = 0; done < got;) {
-            ssize_t written = write(STDOUT_FILENO, buffer + done, (size_t)(got - done));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0) {
-                report(std::string("cannot write standard output: ") + std::strerror(errno));
-                return false;
-            }
-            done += written;
+        std::string error;
+        if (!write_all(STDOUT_FILENO, std::string_view(buffer, (size_t)got), error)) {
+            report("cannot write standard output: " + error);
+            return false;
         }
     }
 }
