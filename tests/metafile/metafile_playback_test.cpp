@@ -3,6 +3,7 @@
 // damaged metafiles play what is whole and report the damage.
 #include <windows.h>
 
+#include "gdi/pixel_canvas.h"
 #include "platform/gdi/core/object_table.h"
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/metafile/metafile_store.h"
@@ -18,30 +19,15 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-struct MemoryDC {
-    MemoryDC()
-    {
-        dc = CreateCompatibleDC(0);
-        bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
-        old = SelectObject(dc, bitmap);
-        PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
-    }
-    ~MemoryDC()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
+// The test's canvas, with its pixels read straight from the bitmap.
+struct MemoryDC : PixelCanvas {
+    MemoryDC() : PixelCanvas(kWidth, kHeight) {}
     std::vector<uint32_t> pixels() const
     {
         auto surface = gdi::BitmapSurface(bitmap);
         return std::vector<uint32_t>(surface->data(), surface->data() + kWidth * kHeight);
     }
     uint32_t at(int x, int y) const { return gdi::BitmapSurface(bitmap)->pixel(x, y); }
-
-    HDC dc = 0;
-    HBITMAP bitmap = 0;
-    HGDIOBJ old = 0;
 };
 
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
