@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,14 +100,9 @@ std::vector<TextCall> TextCalls(const std::vector<MetaRecord>& records)
 {
     std::vector<TextCall> calls;
     for (const MetaRecord& r : Only(records, {RecordFunction::TextOut})) {
-        int count = r.params[0];
-        std::string text;
-        for (int k = 0; k < count; ++k) {
-            uint16_t word = r.params[1 + k / 2];
-            text.push_back(static_cast<char>(k % 2 ? word >> 8 : word & 0xFF));
-        }
-        size_t after = 1 + (count + 1) / 2;
-        calls.push_back({int16_t(r.params[after + 1]), int16_t(r.params[after]), text});
+        std::optional<gdi::TextOutParams> call = gdi::DecodeTextOut(r.params);
+        if (call)
+            calls.push_back({call->x, call->y, call->text});
     }
     return calls;
 }

@@ -62,18 +62,13 @@ Bounds DrawingBounds(HDC measuring)
         } else if (r.function == ToWord(RecordFunction::Polygon) && !p.empty()) {
             for (size_t k = 1; k + 1 < p.size() && k / 2 < p[0]; k += 2)
                 b.add(Word(p[k]), Word(p[k + 1]));
-        } else if (r.function == ToWord(RecordFunction::TextOut) && !p.empty()) {
-            size_t count = p[0];
-            size_t after = 1 + (count + 1) / 2;
-            if (count == 0 || p.size() < after + 2)
+        } else if (r.function == ToWord(RecordFunction::TextOut)) {
+            std::optional<gdi::TextOutParams> call = gdi::DecodeTextOut(p);
+            if (!call || call->text.empty())
                 continue;
-            std::string text;
-            for (size_t k = 0; k < count; ++k)
-                text.push_back(static_cast<char>(k % 2 ? p[1 + k / 2] >> 8 : p[1 + k / 2] & 0xFF));
-            DWORD extent = GetTextExtent(measuring, text.data(), static_cast<int>(count));
-            int x = Word(p[after + 1]), y = Word(p[after]);
-            b.add(x, y);
-            b.add(x + LOWORD(extent) - 1, y + HIWORD(extent) - 1);
+            DWORD extent = GetTextExtent(measuring, call->text.data(), static_cast<int>(call->text.size()));
+            b.add(call->x, call->y);
+            b.add(call->x + LOWORD(extent) - 1, call->y + HIWORD(extent) - 1);
         }
     }
     return b;

@@ -3,6 +3,7 @@
 #include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/metafile/metafile_store.h"
 #include "platform/gdi/metafile/record_function.h"
+#include "platform/gdi/metafile/record_reader.h"
 
 #include <algorithm>
 
@@ -165,20 +166,10 @@ bool MetaFilePlayer::remove(uint16_t index)
 
 bool MetaFilePlayer::textOut(const std::vector<uint16_t>& p)
 {
-    if (p.empty() || S(p[0]) < 0)
+    std::optional<TextOutParams> call = DecodeTextOut(p);
+    if (!call)
         return false;
-    std::size_t length = p[0];
-    std::size_t stringWords = (length + 1) / 2;
-    if (p.size() < 1 + stringWords + 2)
-        return false;
-    std::vector<char> text(stringWords * 2 + 1, '\0');
-    for (std::size_t i = 0; i < stringWords; ++i) {
-        text[i * 2] = static_cast<char>(p[1 + i] & 0xFF);
-        text[i * 2 + 1] = static_cast<char>(p[1 + i] >> 8);
-    }
-    int16_t y = S(p[1 + stringWords]);
-    int16_t x = S(p[2 + stringWords]);
-    TextOut(dc_, x, y, text.data(), static_cast<int>(length));
+    TextOut(dc_, call->x, call->y, call->text.data(), static_cast<int>(call->text.size()));
     return true;
 }
 

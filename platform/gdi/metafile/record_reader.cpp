@@ -64,4 +64,23 @@ MetaRecordList MetaFileRecords(HMETAFILE metafile)
     return ReadMetaRecords(*bytes);
 }
 
+std::optional<TextOutParams> DecodeTextOut(const std::vector<uint16_t>& params)
+{
+    if (params.empty() || static_cast<int16_t>(params[0]) < 0)
+        return std::nullopt;
+    std::size_t length = params[0];
+    std::size_t stringWords = (length + 1) / 2;
+    if (params.size() < 1 + stringWords + 2)
+        return std::nullopt;
+    TextOutParams decoded;
+    decoded.text.reserve(length);
+    for (std::size_t k = 0; k < length; ++k) {
+        uint16_t word = params[1 + k / 2];
+        decoded.text.push_back(static_cast<char>(k % 2 ? word >> 8 : word & 0xFF));
+    }
+    decoded.y = static_cast<int16_t>(params[1 + stringWords]);
+    decoded.x = static_cast<int16_t>(params[2 + stringWords]);
+    return decoded;
+}
+
 } // namespace gdi

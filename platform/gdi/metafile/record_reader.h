@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace gdi {
@@ -40,5 +42,15 @@ MetaRecordList ReadMetaRecords(std::span<const uint8_t> bytes);
 // The records of a metafile handle; headerValid is false for a handle that is
 // not a metafile.
 MetaRecordList MetaFileRecords(HMETAFILE metafile);
+
+// The parameters of a META_TEXTOUT record: the count, the string two bytes a
+// word (low byte first, padded to a whole word), then y and x. nullopt when
+// the count is negative or the words are too few for it.
+struct TextOutParams {
+    std::string text;
+    int16_t x = 0;
+    int16_t y = 0;
+};
+std::optional<TextOutParams> DecodeTextOut(const std::vector<uint16_t>& params);
 
 } // namespace gdi
