@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <errno.h>
+
 #define MAX_NODES 100
 #define MAX_NODE_LINES 10
 #define MAX_LINKS 100
@@ -46,8 +48,17 @@ extern char fileName[FILE_NAME_SIZE];
 
 /* Reads the file named in fileName into the tables. Returns 0 when the file
    cannot be opened (nothing is touched), otherwise the result of closing
-   it: 0, or -1 when closing fails. */
+   it: 0, or -1 when closing fails. Only a regular file is read; the open
+   never waits (a FIFO without a writer is refused at once).
+   After a result of 0, errno tells which it was: 0 when the file was read,
+   else why it could not be: the system's reason (ENOENT, EACCES, ...),
+   ENAMETOOLONG for a name not terminated inside fileName, or
+   LOAD_NOT_REGULAR_FILE for a directory, FIFO, socket or device. */
 int16_t LoadDiagram(void);
+
+/* The errno of LoadDiagram for a name that is not a regular file. The
+   system has no words of its own for it: say "not a regular file". */
+#define LOAD_NOT_REGULAR_FILE ENODEV
 
 /* Puts every table and counter back to its start state (all zero), as at
    program start; fileName is left alone. The program itself never needs

@@ -18,8 +18,12 @@
  */
 #include "document/diagram.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define LINE_LIMIT (NODE_TEXT_SIZE - 1) /* bytes one read takes at most */
 #define END_OF_FILE_BYTE 0x1A           /* Ctrl-Z */
@@ -155,6 +159,50 @@ static void SplitText(int16_t i)
     nodeLineCount[i]++;
 }
 
+/* Opens path for reading when it names a regular file, and only then. The
+   open itself never waits: a FIFO without a writer, a device or a socket
+   would otherwise hold the caller until somebody else acts. Anything that is
+   not a regular file (directories included) is refused with errno set to
+   LOAD_NOT_REGULAR_FILE; other failures leave open's own errno. */
+static FILE *OpenDiagramFile(const char *path)
+{
+    struct stat info;
+    int fd;
+    int flags;
+    FILE *file;
+
+    fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        int openError = errno;
+
+        /* A socket, or a device without a driver, cannot even be opened. */
+        if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+            openError = LOAD_NOT_REGULAR_FILE;
+        errno = openError;
+        return NULL;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int statError = errno;
+
+        if (fstat(fd, &info) == 0)
+            statError = LOAD_NOT_REGULAR_FILE;
+        close(fd);
+        errno = statError;
+        return NULL;
+    }
+    flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file = fdopen(fd, "r");
+    if (file == NULL) {
+        int openError = errno;
+
+        close(fd);
+        errno = openError;
+    }
+    return file;
+}
+
 int16_t LoadDiagram(void)
 {
     char line[NODE_TEXT_SIZE];
@@ -162,9 +210,11 @@ int16_t LoadDiagram(void)
     int16_t i, j;
 
     /* A name that is not terminated inside its buffer names no file. */
-    if (memchr(fileName, '\0', sizeof(fileName)) == NULL)
+    if (memchr(fileName, '\0', sizeof(fileName)) == NULL) {
+        errno = ENAMETOOLONG;
         return 0;
-    diagramFile = fopen(fileName, "r");
+    }
+    diagramFile = OpenDiagramFile(fileName);
     if (diagramFile == NULL)
         return 0;
     fileEnded = FALSE;
@@ -177,12 +227,17 @@ int16_t LoadDiagram(void)
            opened; an empty file is an empty diagram. */
         BOOL failed = fileFailed;
 
+        int readError = errno;
+
         fclose(diagramFile);
         diagramFile = NULL;
-        if (failed)
+        if (failed) {
+            errno = readError;
             return 0;
+        }
         nodeCount = 0;
         linkCount = 0;
+        errno = 0;
         return 0;
     }
     ScanNumber(line, &nodeCount);
@@ -227,5 +282,7 @@ int16_t LoadDiagram(void)
 
     i = (int16_t)(fclose(diagramFile) == 0 ? 0 : -1);
     diagramFile = NULL;
+    if (i == 0)
+        errno = 0;
     return i;
 }

@@ -4,6 +4,10 @@
 
 #include <QMessageBox>
 
+#include <sys/stat.h>
+
+#include <chrono>
+
 using namespace dlgtest;
 
 namespace {
@@ -251,6 +255,37 @@ TEST_F(OpenDialogTest, DoubleClickOnAFileOpensItThroughTheMainWindow)
     EXPECT_EQ(linkCount, 1);
     EXPECT_EQ(showArrows, 0);
     EXPECT_EQ(scrollX, 0);
+}
+
+// A FIFO that nobody writes, chosen in the dialog: the Open command comes
+// back at once, the diagram shown stays, and the next Open works as ever.
+TEST_F(OpenDialogTest, AFifoChosenInTheDialogIsRefusedAndTheWindowStaysResponsive)
+{
+    ASSERT_EQ(mkfifo(tree_->path("pipe.gfl").c_str(), 0644), 0);
+    Script script;
+    script.then([&] { PostMessage(hwndMain, WM_COMMAND, IDM_OPEN, 0L); });
+    script.until(DialogReady);
+    script.then([&] { DoubleClick("plan.gfl"); });
+    script.then([&] { PostMessage(hwndMain, WM_COMMAND, IDM_OPEN, 0L); });
+    script.until(DialogReady);
+    std::chrono::steady_clock::time_point chosen;
+    script.then([&] {
+        Type("pipe");
+        chosen = std::chrono::steady_clock::now();
+        Key(Edit(), Qt::Key_Return);
+    });
+    script.then([&] {
+        EXPECT_LT(std::chrono::steady_clock::now() - chosen, std::chrono::seconds(1));
+        EXPECT_TRUE(OpenDialogs().empty());
+        EXPECT_STREQ(fileName, "pipe.gfl");
+        EXPECT_EQ(nodeCount, 2) << "the diagram loaded before stays";
+        PostMessage(hwndMain, WM_COMMAND, IDM_OPEN, 0L);
+    });
+    script.until(DialogReady);
+    script.then([&] { Key(Edit(), Qt::Key_Escape); });
+    script.then([&] { EXPECT_TRUE(OpenDialogs().empty()); });
+    RunScript(script);
+    EXPECT_EQ(linkCount, 1);
 }
 
 TEST_F(OpenDialogTest, CancelKeepsPatternExtensionAndDirectoryAndTheNextOpeningShowsThem)

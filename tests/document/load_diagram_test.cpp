@@ -2,7 +2,15 @@
 // a load leaves of an earlier one, and the limits of the tables.
 #include "load_fixture.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 using namespace std::string_literals;
 using plotvue_test::ExpectLinesConsistent;
@@ -308,23 +316,80 @@ TEST_F(LoadTest, LeftoversOfAnEarlierLoad)
     EXPECT_EQ(linkFirst[0], 5);
 }
 
-// A file that cannot be opened, or read at all, leaves every table alone.
+// A name that cannot be opened, or that is no regular file, leaves every
+// table alone, at once (a FIFO without a writer must not hold the load), and
+// errno says why; a file that was read leaves errno 0.
 TEST_F(LoadTest, UnopenableFileTouchesNothing)
 {
     ASSERT_EQ(Load("1\nKeep\n1\n2\n3\n1\n1\n1\n"), 0);
-    const std::string missing = dir_ + "/no-such-file.gfl";
+    EXPECT_EQ(errno, 0);
+    const std::string diagram = dir_ + "/d0.gfl";
+
     mkdir((dir_ + "/folder.gfl").c_str(), 0755);
-    for (const std::string &path : {missing, dir_ + "/folder.gfl", dir_ + "/no-such-dir/x.gfl"}) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(LoadTest::LoadPath(path), 0);
+    ASSERT_EQ(mkfifo((dir_ + "/lonely.fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir_ + "/fed.fifo").c_str(), 0600), 0);
+    int reader = open((dir_ + "/fed.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    int writer = open((dir_ + "/fed.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string fed = "1\nFifo\n1\n1\n1\n0\n";
+    ASSERT_EQ(write(writer, fed.data(), fed.size()), (ssize_t)fed.size());
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    strcpy(address.sun_path, (dir_ + "/socket.gfl").c_str());
+    ASSERT_EQ(bind(sock, (struct sockaddr *)&address, sizeof(address)), 0);
+    listen(sock, 1);
+    const bool root = geteuid() == 0;
+    if (root) {  // the null device, made anew
+        ASSERT_EQ(mknod((dir_ + "/null.gfl").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    std::string locked = Write("1\nLocked\n1\n1\n1\n0\n");
+    chmod(locked.c_str(), 0);
+
+    struct Case {
+        std::string path;
+        int error;
+        bool skip;
+    } cases[] = {
+        {dir_ + "/no-such-file.gfl", ENOENT, false},
+        {dir_ + "/no-such-dir/x.gfl", ENOENT, false},
+        {dir_ + "/folder.gfl", LOAD_NOT_REGULAR_FILE, false},
+        {dir_ + "/lonely.fifo", LOAD_NOT_REGULAR_FILE, false},
+        {dir_ + "/fed.fifo", LOAD_NOT_REGULAR_FILE, false},
+        {dir_ + "/socket.gfl", LOAD_NOT_REGULAR_FILE, false},
+        {dir_ + "/null.gfl", LOAD_NOT_REGULAR_FILE, !root},
+        {"/dev/zero", LOAD_NOT_REGULAR_FILE, false},
+        {locked, EACCES, root},  // root reads it anyway
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.skip)
+            continue;
+        auto started = std::chrono::steady_clock::now();
+        errno = 0;
+        EXPECT_EQ(LoadTest::LoadPath(c.path), 0);
+        EXPECT_EQ(errno, c.error) << strerror(errno);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
         EXPECT_EQ(nodeCount, 1);
         EXPECT_EQ(linkCount, 1);
         EXPECT_EQ(NodeText(0), "Keep\n");
         EXPECT_EQ(nodeY[0], 3);
     }
+    close(writer);
+    close(reader);
+    close(sock);
+
     // A name not terminated inside its buffer names no file at all.
     memset(fileName, 'a', sizeof(fileName));
     EXPECT_EQ(LoadDiagram(), 0);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    EXPECT_EQ(nodeCount, 1);
+
+    // A symbolic link to a diagram is read as the diagram.
+    ASSERT_EQ(symlink(diagram.c_str(), (dir_ + "/link.gfl").c_str()), 0);
+    nodeCount = 0;
+    EXPECT_EQ(LoadTest::LoadPath(dir_ + "/link.gfl"), 0);
+    EXPECT_EQ(errno, 0);
     EXPECT_EQ(nodeCount, 1);
 }
 

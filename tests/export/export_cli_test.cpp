@@ -305,7 +305,7 @@ TEST_F(ExportTest, InputsThatCannotBeOpened)
                          ": No such file or directory\n"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("plotvue-export: cannot open " + (dir_ / "folder.gfl").string() + ": Is a directory\n"),
+    EXPECT_NE(r.err.find("plotvue-export: cannot open " + (dir_ / "folder.gfl").string() + ": not a regular file\n"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("plotvue-export: cannot open " + long_path + ": the path is longer than 127 bytes\n"),

@@ -49,26 +49,21 @@ void clear_pending()
     pending_temp[0] = '\0';
 }
 
-mode_t new_file_mode()
-{
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
-std::optional<AtomicFile> AtomicFile::create(const std::string &path, std::string &error)
+std::optional<AtomicFile> AtomicFile::create(const std::string &path, mode_t mode, std::string &error)
 {
     std::string temp = temp_path_for(path);
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
     if (fd < 0) {
-        error = std::strerror(errno);
+        int why = errno;
+        error = std::strerror(why);
+        errno = why;
         return std::nullopt;
     }
-    fchmod(fd, new_file_mode());  // mkstemp's 0600 is too narrow for an output
+    fchmod(fd, mode);  // mkstemp's 0600 is not the file's mode
     set_pending(name.data());
     return AtomicFile(path, name.data(), fd);
 }

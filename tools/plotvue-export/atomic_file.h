@@ -6,13 +6,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace plotvue_export {
 
 class AtomicFile {
 public:
-    // Opens the temporary file beside path. On failure, error says why.
-    static std::optional<AtomicFile> create(const std::string &path, std::string &error);
+    // Opens the temporary file beside path, with the permission bits that
+    // the file will have. On failure, error says why and errno is the
+    // system's reason.
+    static std::optional<AtomicFile> create(const std::string &path, mode_t mode, std::string &error);
 
     AtomicFile(AtomicFile &&other) noexcept;
     AtomicFile &operator=(AtomicFile &&) = delete;

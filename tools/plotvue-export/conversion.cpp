@@ -1,8 +1,9 @@
 #include "conversion.h"
 
-#include "atomic_file.h"
 #include "diagnostics.h"
+#include "input_file.h"
 #include "json_writer.h"
+#include "output_file.h"
 #include "picture_writer.h"
 #include "write_all.h"
 
@@ -10,8 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plotvue_export {
@@ -24,14 +23,10 @@ std::string open_problem(const std::string &input)
 {
     if (input.size() >= sizeof(fileName))
         return "the path is longer than " + std::to_string(sizeof(fileName) - 1) + " bytes";
-    int fd = open(input.c_str(), O_RDONLY);
-    if (fd < 0)
-        return std::strerror(errno);
-    struct stat info;
     std::string problem;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
-        problem = std::strerror(EISDIR);
-    close(fd);
+    int fd = open_input(input, problem);
+    if (fd >= 0)
+        close(fd);
     return problem;
 }
 
@@ -64,6 +59,11 @@ int convert(const ConversionJob &job)
         report("cannot read " + job.input + ": closing the file failed");
         return 1;
     }
+    if (errno != 0) {  // it changed since it was looked at
+        report("cannot open " + job.input + ": " +
+               (errno == LOAD_NOT_REGULAR_FILE ? "not a regular file" : std::strerror(errno)));
+        return 1;
+    }
     std::string data, error;
     if (!render(job, data, error)) {
         report("cannot convert " + job.input + ": " + error);
@@ -77,8 +77,7 @@ int convert(const ConversionJob &job)
         }
         return 0;
     }
-    std::optional<AtomicFile> file = AtomicFile::create(job.output_path, error);
-    if (!file || !file->write(data, error) || !file->commit(error)) {
+    if (!write_output_file(job.output_path, data, error)) {
         report("cannot write " + job.output_path + ": " + error);
         return 1;
     }

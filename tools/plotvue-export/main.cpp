@@ -4,6 +4,7 @@
 #include "conversion.h"
 #include "diagnostics.h"
 #include "options.h"
+#include "overwrite_guard.h"
 #include "worker_pool.h"
 #include "write_all.h"
 
@@ -72,10 +73,9 @@ int main(int argc, char **argv)
     }
     const Options &options = parsed.options;
     const OutputFormat format = chosen_format(options);
-    const size_t count = options.inputs.size();
 
-    std::vector<ConversionJob> jobs(count);
-    for (size_t i = 0; i < count; i++) {
+    std::vector<ConversionJob> jobs(options.inputs.size());
+    for (size_t i = 0; i < jobs.size(); i++) {
         jobs[i].input = options.inputs[i];
         jobs[i].format = format;
         jobs[i].picture = {options.size, options.scroll, options.arrows, options.page};
@@ -98,10 +98,15 @@ int main(int argc, char **argv)
             report("cannot create " + *options.out_dir + ": " + ec.message());
             return 1;
         }
-    } else if (options.output) {
+    } else if (options.output && *options.output != "-") {
         jobs[0].output_path = *options.output;
     }
-    const bool to_stdout = !options.out_dir && !options.output;
+    const bool to_stdout = !options.out_dir && (!options.output || *options.output == "-");
+
+    int status = 0;
+    if (!drop_outputs_onto_inputs(jobs))
+        status = 1;
+    const size_t count = jobs.size();
 
     // With standard output, each worker writes into a temporary file of
     // the parent's, which copies them out in the order of the inputs.
@@ -110,7 +115,6 @@ int main(int argc, char **argv)
     std::vector<bool> succeeded(count, false);
     size_t next_out = 0;
     bool stdout_failed = false;
-    int status = 0;
     size_t done = 0;
     ProgressLine progress(count);
 

@@ -64,7 +64,7 @@ std::string usage_text()
            "  -f, --format FORMAT  png, bmp (the Copy_Bitmap picture), wmf (placeable metafile,\n"
            "                       as Copy_Metafile records it), svg, pdf (the printed page) or\n"
            "                       json (the tables); default: from -o's extension, else json\n"
-           "  -o, --output FILE    write the one INPUT to FILE\n"
+           "  -o, --output FILE    write the one INPUT to FILE (- for standard output)\n"
            "      --out-dir DIR    write each INPUT to DIR/NAME.EXT (NAME: INPUT's base name\n"
            "                       without its extension; EXT: the format's)\n"
            "  -j, --jobs N         convert up to N inputs at once (default 1)\n"
@@ -191,7 +191,7 @@ ParseResult parse_options(int argc, char **argv)
         return usage_error("-o and --out-dir exclude each other");
     if (options.output && options.inputs.size() > 1)
         return usage_error("-o takes one input; use --out-dir DIR for several");
-    if (!options.format && options.output && !format_from_path(*options.output))
+    if (!options.format && options.output && *options.output != "-" && !format_from_path(*options.output))
         return usage_error("cannot tell the format from '" + *options.output + "': give -f");
     result.outcome = ParseOutcome::Run;
     return result;

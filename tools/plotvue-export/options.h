@@ -14,7 +14,7 @@ enum class PageSize { A4, Letter };
 
 struct Options {
     std::optional<OutputFormat> format;       // -f; else from -o's extension
-    std::optional<std::string> output;        // -o: one input to one file
+    std::optional<std::string> output;        // -o: one input to one file ("-": stdout)
     std::optional<std::string> out_dir;       // --out-dir: DIR/NAME.EXT per input
     int jobs = 1;                             // -j: worker processes
     // For the image and page formats; JSON does not depend on them.

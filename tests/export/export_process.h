@@ -1,0 +1,112 @@
+// plotvue-export run as a child process in a temporary folder of the test:
+// its exit status, standard output and standard error, with a hook to set
+// up the child (its standard input, a terminal, a smaller file size limit).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace export_test {
+
+namespace fs = std::filesystem;
+
+inline const std::string tool = PLOTVUE_EXPORT;
+inline const std::string source = PLOTVUE_SOURCE_DIR;
+
+inline std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+struct Result {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out, err;
+};
+
+class ExportProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/plotvue-export-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        chmod(dir_.c_str(), 0755);  // readable by a dropped-privilege child
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::all, ec);
+        for (const auto &entry : fs::recursive_directory_iterator(dir_, ec))
+            if (entry.is_directory(ec) && !entry.is_symlink(ec))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    // Runs the tool in dir_ with args; in_child runs in the child just
+    // before the tool starts.
+    Result Run(const std::vector<std::string> &args, const std::function<void()> &in_child = {})
+    {
+        fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
+        Result result;
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir_.c_str()) != 0)
+                _exit(126);
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            int n = open("/dev/null", O_RDONLY);
+            dup2(n, 0);
+            dup2(o, 1);
+            dup2(e, 2);
+            if (in_child)
+                in_child();
+            std::vector<char *> argv{const_cast<char *>(tool.c_str())};
+            for (const std::string &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(tool.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    // The names in a folder, hidden temporaries included.
+    static std::vector<std::string> Listing(const fs::path &dir)
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+} // namespace export_test

@@ -1,0 +1,39 @@
+#include "overwrite_guard.h"
+
+#include "diagnostics.h"
+#include "file_identity.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace plotvue_export {
+
+bool drop_outputs_onto_inputs(std::vector<ConversionJob> &jobs)
+{
+    std::vector<std::pair<FileIdentity, const ConversionJob *>> inputs;
+    for (const ConversionJob &job : jobs)
+        if (std::optional<FileIdentity> identity = FileIdentity::of_path(job.input))
+            inputs.emplace_back(*identity, &job);
+
+    std::vector<bool> refused(jobs.size(), false);
+    bool none = true;
+    for (size_t i = 0; i < jobs.size(); i++) {
+        if (jobs[i].output_path.empty())
+            continue;
+        std::optional<FileIdentity> output = FileIdentity::of_path(jobs[i].output_path);
+        if (!output)
+            continue;
+        auto same = std::find_if(inputs.begin(), inputs.end(), [&](const auto &input) { return input.first == *output; });
+        if (same == inputs.end())
+            continue;
+        report(jobs[i].output_path + " is the input " + same->second->input + "; not written");
+        refused[i] = true;
+        none = false;
+    }
+    size_t i = 0;
+    std::erase_if(jobs, [&](const ConversionJob &) { return refused[i++]; });
+    return none;
+}
+
+} // namespace plotvue_export
