@@ -263,7 +263,10 @@ TEST_F(ExportTest, UsageErrors)
         {{"--bogus", in}, "unknown option --bogus"},
         {{"-x", in}, "unknown option -x"},
         {{in, "-o"}, "option -o needs a value"},
-        {{"-f", "gif", in}, "unknown format 'gif'"},
+        {{"-f", "gif", in}, "unknown format 'gif' (formats: png, bmp, wmf, svg, pdf, json)\n"},
+        {{"-", "-f", "svg", "-"}, "- (standard input) may be given once only\n"},
+        {{source + "/examples"}, source + "/examples is a folder: give --out-dir DIR"},
+        {{"-o", out, source + "/examples"}, source + "/examples is a folder: give --out-dir DIR"},
         {{"-o", (dir_ / "o.txt").string(), in}, "cannot tell the format"},
         {{"-o", out, in, in}, "-o takes one input"},
         {{"-o", out, "--out-dir", dir_.string(), in}, "-o and --out-dir exclude each other"},
@@ -305,7 +308,7 @@ TEST_F(ExportTest, InputsThatCannotBeOpened)
                          ": No such file or directory\n"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("plotvue-export: cannot open " + (dir_ / "folder.gfl").string() + ": not a regular file\n"),
+    EXPECT_NE(r.err.find("plotvue-export: " + (dir_ / "folder.gfl").string() + " holds no Grafel diagram (*.gfl)\n"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("plotvue-export: cannot open " + long_path + ": the path is longer than 127 bytes\n"),
@@ -359,23 +362,67 @@ TEST_F(ExportTest, NoHalfWrittenOutput)
         << r.err;
 }
 
-// On a terminal, stderr shows how far the conversion has got, and the line
-// is cleared at the end.
+// On a terminal, a run that lasts over a second shows how far it has got
+// (standard input fed a second late makes this one last), and the line is
+// cleared at the end; a quick run, -q, or a stderr that is no terminal show
+// nothing.
 TEST_F(ExportTest, ProgressLineOnATerminal)
 {
-    int master = -1, slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     const std::string input = source + "/examples/flowchart.gfl";
-    Result r = Run({"--out-dir", dir_.string(), input, source + "/examples/orgchart.gfl"},
-                   InChild([slave] { dup2(slave, 2); }));
-    close(slave);
-    std::string screen;
-    char buffer[4096];
-    for (ssize_t got; (got = read(master, buffer, sizeof(buffer))) > 0;)
-        screen.append(buffer, (size_t)got);
-    close(master);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(screen.find("plotvue-export: 1/2 " + input), std::string::npos) << screen;
-    EXPECT_NE(screen.find("2/2"), std::string::npos) << screen;
-    EXPECT_EQ(screen.substr(screen.size() - 4), "\r\x1b[K");
+    auto late_stdin = [input] {
+        int feed[2];
+        if (pipe(feed) != 0)
+            _exit(124);
+        if (fork() == 0) {
+            close(feed[0]);
+            usleep(1200 * 1000);
+            std::string diagram = ReadFile(input);
+            if (write(feed[1], diagram.data(), diagram.size()) < 0)
+                _exit(1);
+            _exit(0);
+        }
+        close(feed[1]);
+        dup2(feed[0], 0);
+    };
+    struct Case {
+        std::vector<std::string> extra;
+        bool slow, terminal, shown;
+    } cases[] = {
+        {{}, true, true, true},
+        {{"-q"}, true, true, false},
+        {{}, false, true, false},
+        {{}, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.extra) + (c.slow ? " slow" : " quick") +
+                     (c.terminal ? " terminal" : " file"));
+        int master = -1, slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        std::vector<std::string> args{"--out-dir", dir_.string(), input, source + "/examples/orgchart.gfl"};
+        if (c.slow)
+            args.push_back("-");
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        Result r = Run(args, InChild([&] {
+                           if (c.slow)
+                               late_stdin();
+                           if (c.terminal)
+                               dup2(slave, 2);
+                       }));
+        close(slave);
+        std::string screen;
+        char buffer[4096];
+        for (ssize_t got; (got = read(master, buffer, sizeof(buffer))) > 0;)
+            screen.append(buffer, (size_t)got);
+        close(master);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir_ / "stdin.json").empty(), !c.slow);
+        if (c.shown) {
+            EXPECT_NE(screen.find("plotvue-export: 0/3 files, 0.0 files/s, " + input), std::string::npos) << screen;
+            EXPECT_EQ(screen.substr(screen.size() - 4), "\r\x1b[K");
+        } else {
+            EXPECT_EQ(screen, "");
+            EXPECT_EQ(r.err, "");
+        }
+        fs::remove(dir_ / "stdin.json");
+    }
 }

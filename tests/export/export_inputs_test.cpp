@@ -80,3 +80,122 @@ TEST_F(ExportProcessTest, InputsThatAreNotRegularFilesAreRefusedAtOnce)
     close(reader);
     close(listener);
 }
+
+// "-" reads standard input, named stdin in the output and for --out-dir,
+// and -o - writes standard output.
+TEST_F(ExportProcessTest, StandardInputAsAnInput)
+{
+    const std::string diagram = ReadFile(source + "/examples/flowchart.gfl");
+    WriteFile(dir_ / "stdin.gfl", diagram);
+    std::string json = Run({"stdin.gfl"}).out;
+    ASSERT_EQ(json.rfind("{\"file\": \"stdin.gfl\",", 0), 0u);
+    json.replace(0, 21, "{\"file\": \"stdin\",");
+    const std::string png = Run({"-f", "png", "stdin.gfl"}).out;
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;  // on standard output
+    } cases[] = {
+        {{"-"}, json},
+        {{"-o", "-", "-"}, json},
+        {{"-f", "PNG", "-o", "-", "-"}, png},
+        {{"--out-dir", "out", "-", "stdin.gfl"}, ""},  // the same name twice: refused
+        {{"--out-dir", "out", "-"}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Result r = RunWithInput(c.args, diagram);
+        EXPECT_EQ(r.out, c.out);
+        if (c.args.size() == 4 && c.args[0] == "--out-dir") {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, "plotvue-export: stdin and stdin.gfl would both be written to out/stdin.json\n");
+        } else {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    EXPECT_EQ(ReadFile(dir_ / "out/stdin.json"), json);
+
+    // Empty standard input is an empty diagram, which does not look like one.
+    Result r = RunWithInput({"-"}, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "plotvue-export: warning: stdin does not look like a Grafel diagram\n");
+    EXPECT_NE(r.out.find("\"nodeCount\": 0, \"linkCount\": 0"), std::string::npos) << r.out;
+}
+
+// A folder stands for every *.gfl under it (any case), converted into the
+// same tree under --out-dir, in sorted path order; other files are skipped,
+// and a folder without any diagram is said and fails the run.
+TEST_F(ExportProcessTest, FoldersAsInputs)
+{
+    const std::string diagram = ReadFile(source + "/examples/flowchart.gfl");
+    fs::create_directories(dir_ / "tree/sub/deep");
+    fs::create_directories(dir_ / "tree/nothing");
+    fs::create_directories(dir_ / "empty/inner");
+    for (const char *name : {"tree/b.gfl", "tree/A.GFL", "tree/sub/c.Gfl", "tree/sub/deep/d.gfl"})
+        WriteFile(dir_ / name, diagram);
+    WriteFile(dir_ / "tree/sub/text.gfl", "not a diagram\n");
+    WriteFile(dir_ / "tree/a.gfl", "neither\n");
+    for (const char *name : {"tree/notes.txt", "tree/sub/e.gfl.bak", "tree/gfl", "empty/inner/x.txt"})
+        WriteFile(dir_ / name, diagram);
+
+    const std::string warnings = "plotvue-export: warning: tree/a.gfl does not look like a Grafel diagram\n"
+                                 "plotvue-export: warning: tree/sub/text.gfl does not look like a Grafel diagram\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--out-dir", "out", "tree"}, 0, warnings},
+        {{"--out-dir", "out", "-j", "3", "-q", "tree/"}, 0, ""},
+        {{"--out-dir", "out", "empty", "tree"}, 1, "plotvue-export: empty holds no Grafel diagram (*.gfl)\n" + warnings},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(Listing(dir_ / "out"), (std::vector<std::string>{"A.json", "a.json", "b.json", "sub"}));
+        EXPECT_EQ(Listing(dir_ / "out/sub"), (std::vector<std::string>{"c.json", "deep", "text.json"}));
+        EXPECT_EQ(Listing(dir_ / "out/sub/deep"), std::vector<std::string>{"d.json"});
+        EXPECT_EQ(ReadFile(dir_ / "out/sub/deep/d.json"), Run({"tree/sub/deep/d.gfl"}).out);
+        fs::remove_all(dir_ / "out");
+    }
+    Result r = Run({"--out-dir", "out", "empty"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: empty holds no Grafel diagram (*.gfl)\n");
+}
+
+// An input that does not look like a diagram is converted all the same,
+// with a warning that -q silences; the exit status stays 0.
+TEST_F(ExportProcessTest, InputsThatDoNotLookLikeDiagrams)
+{
+    struct Case {
+        std::string bytes;
+        bool warned;
+    } cases[] = {
+        {"2\nA\n1\n10\n10\nB\n2\n20\n20\n1\n1\n2\n", false},
+        {"  +2 nodes\r\nA\n", false},
+        {"-1\n", false},
+        {"1\nA\n0\n0\n0\n0\n\x1A\0\0 after the end", false},
+        {"root:x:0:0:root:/root:/bin/bash\n", true},
+        {"", true},
+        {"\n2\n", true},
+        {"+ 2\n", true},
+        {"\x89PNG\r\n\x1A\n", true},
+        {std::string("2\nA\0B\n", 7), true},
+        {std::string("1\n") + std::string(70000, 'x') + std::string(1, '\0'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 40)));
+        WriteFile(dir_ / "in.gfl", c.bytes);
+        Result r = Run({"in.gfl"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.warned ? "plotvue-export: warning: in.gfl does not look like a Grafel diagram\n" : "");
+        EXPECT_EQ(r.out.rfind("{\"file\": \"in.gfl\"", 0), 0u);
+        Result quiet = Run({"-q", "in.gfl"});
+        EXPECT_EQ(quiet.status, 0);
+        EXPECT_EQ(quiet.err, "");
+        EXPECT_EQ(quiet.out, r.out);
+    }
+}

@@ -96,6 +96,24 @@ protected:
         return result;
     }
 
+    // Runs the tool with bytes on its standard input, through a pipe.
+    Result RunWithInput(const std::vector<std::string> &args, const std::string &bytes,
+                        const std::function<void()> &in_child = {})
+    {
+        int feed[2];
+        EXPECT_EQ(pipe(feed), 0);
+        fcntl(feed[1], F_SETPIPE_SZ, 1 << 20);
+        EXPECT_EQ(write(feed[1], bytes.data(), bytes.size()), (ssize_t)bytes.size());
+        close(feed[1]);
+        Result r = Run(args, [&] {
+            dup2(feed[0], 0);
+            if (in_child)
+                in_child();
+        });
+        close(feed[0]);
+        return r;
+    }
+
     // The names in a folder, hidden temporaries included.
     static std::vector<std::string> Listing(const fs::path &dir)
     {

@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "diagnostics.h"
+#include "diagram_look.h"
 #include "input_file.h"
 #include "json_writer.h"
 #include "output_file.h"
@@ -17,16 +18,20 @@ namespace plotvue_export {
 
 namespace {
 
-// Why the loader could not open the input, or an empty string when it can.
-// The loader itself says nothing, so the tool asks first.
-std::string open_problem(const std::string &input)
+// Why the loader could not open the input, or an empty string when it can;
+// warns of an input that does not look like a diagram. The loader itself
+// says nothing, so the tool asks first.
+std::string open_problem(const ConversionJob &job, const std::string &path)
 {
-    if (input.size() >= sizeof(fileName))
+    if (path.size() >= sizeof(fileName))
         return "the path is longer than " + std::to_string(sizeof(fileName) - 1) + " bytes";
     std::string problem;
-    int fd = open_input(input, problem);
-    if (fd >= 0)
-        close(fd);
+    int fd = open_input(path, problem);
+    if (fd < 0)
+        return problem;
+    if (!job.quiet && !looks_like_diagram(fd))
+        report("warning: " + job.input + " does not look like a Grafel diagram");
+    close(fd);
     return problem;
 }
 
@@ -46,7 +51,8 @@ bool render(const ConversionJob &job, std::string &data, std::string &error)
 
 int convert(const ConversionJob &job)
 {
-    std::string problem = open_problem(job.input);
+    const std::string &path = job.load_path.empty() ? job.input : job.load_path;
+    std::string problem = open_problem(job, path);
     if (!problem.empty()) {
         report("cannot open " + job.input + ": " + problem);
         return 1;
@@ -54,7 +60,7 @@ int convert(const ConversionJob &job)
 
     ClearDiagram();
     memset(fileName, 0, sizeof(fileName));
-    memcpy(fileName, job.input.data(), job.input.size());
+    memcpy(fileName, path.data(), path.size());
     if (LoadDiagram() != 0) {
         report("cannot read " + job.input + ": closing the file failed");
         return 1;

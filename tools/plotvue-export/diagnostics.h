@@ -2,6 +2,7 @@
 // when standard error is a terminal.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -12,16 +13,25 @@ namespace plotvue_export {
 // progress line that may stand there.
 void report(const std::string &message);
 
+// One line of progress on a terminal: done/total, files per second and the
+// file being converted, rewritten in place. It appears only once the run
+// has lasted about a second, so a quick run never shows it, and never when
+// standard error is not a terminal or when it is turned off (-q).
 class ProgressLine {
 public:
-    explicit ProgressLine(size_t total);  // shown only if stderr is a terminal
-    ~ProgressLine();                      // clears the line
+    using Clock = std::chrono::steady_clock;
 
-    void update(size_t done, const std::string &last_input);
+    ProgressLine(size_t total, bool enabled, Clock::time_point started);
+    ~ProgressLine();  // clears the line, if it was shown
+
+    void update(size_t done, const std::string &current);
 
 private:
     size_t total_;
-    bool shown_;
+    bool terminal_;
+    bool shown_ = false;
+    Clock::time_point started_;
+    Clock::time_point last_shown_;
 };
 
 } // namespace plotvue_export

@@ -3,8 +3,10 @@
 // every one starts from the tables as they are at program start.
 #include "conversion.h"
 #include "diagnostics.h"
+#include "input_list.h"
 #include "options.h"
 #include "overwrite_guard.h"
+#include "standard_input.h"
 #include "worker_pool.h"
 #include "write_all.h"
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,14 +23,6 @@
 using namespace plotvue_export;
 
 namespace {
-
-// Where --out-dir puts an input: DIR/NAME.EXT, NAME the input's base name
-// without its extension.
-std::string out_dir_path(const std::string &dir, const std::string &input, OutputFormat format)
-{
-    std::filesystem::path name = std::filesystem::path(input).stem();
-    return (std::filesystem::path(dir) / name).string() + std::string(format_extension(format));
-}
 
 bool write_stdout(int from_fd)
 {
@@ -56,6 +51,7 @@ bool write_stdout(int from_fd)
 
 int main(int argc, char **argv)
 {
+    const ProgressLine::Clock::time_point started = ProgressLine::Clock::now();
     ParseResult parsed = parse_options(argc, argv);
     switch (parsed.outcome) {
     case ParseOutcome::Help:
@@ -74,18 +70,42 @@ int main(int argc, char **argv)
     const Options &options = parsed.options;
     const OutputFormat format = chosen_format(options);
 
-    std::vector<ConversionJob> jobs(options.inputs.size());
-    for (size_t i = 0; i < jobs.size(); i++) {
-        jobs[i].input = options.inputs[i];
-        jobs[i].format = format;
-        jobs[i].picture = {options.size, options.scroll, options.arrows, options.page};
+    InputList listed = list_inputs(options.inputs, options.out_dir.has_value());
+    if (!listed.usage_error.empty()) {
+        report(listed.usage_error);
+        return 2;
+    }
+    int status = listed.complete ? 0 : 1;
+
+    std::optional<StandardInput> standard_input;
+    std::vector<ConversionJob> jobs;
+    for (const InputEntry &entry : listed.entries) {
+        ConversionJob job;
+        job.input = entry.input;
+        job.quiet = options.quiet;
+        job.format = format;
+        job.picture = {options.size, options.scroll, options.arrows, options.page};
+        if (entry.standard_input) {
+            std::string error;
+            if (std::optional<StandardInput> read = StandardInput::read(error))
+                standard_input.emplace(std::move(*read));
+            if (!standard_input) {
+                report("cannot read standard input: " + error);
+                status = 1;
+                continue;
+            }
+            job.load_path = standard_input->path();
+        }
+        if (options.out_dir)
+            job.output_path = (std::filesystem::path(*options.out_dir) / entry.output_stem).string() +
+                              std::string(format_extension(format));
+        jobs.push_back(std::move(job));
     }
 
     if (options.out_dir) {
         // Two inputs of the same name would overwrite each other's output.
         std::map<std::string, std::string> owner;
         for (ConversionJob &job : jobs) {
-            job.output_path = out_dir_path(*options.out_dir, job.input, format);
             auto [it, fresh] = owner.emplace(job.output_path, job.input);
             if (!fresh) {
                 report(it->second + " and " + job.input + " would both be written to " + job.output_path);
@@ -98,12 +118,20 @@ int main(int argc, char **argv)
             report("cannot create " + *options.out_dir + ": " + ec.message());
             return 1;
         }
-    } else if (options.output && *options.output != "-") {
+        // The folders of a folder input's tree.
+        std::erase_if(jobs, [&](const ConversionJob &job) {
+            std::filesystem::path folder = std::filesystem::path(job.output_path).parent_path();
+            if (std::filesystem::create_directories(folder, ec), !ec)
+                return false;
+            report("cannot create " + folder.string() + ": " + ec.message());
+            status = 1;
+            return true;
+        });
+    } else if (options.output && *options.output != "-" && !jobs.empty()) {
         jobs[0].output_path = *options.output;
     }
     const bool to_stdout = !options.out_dir && (!options.output || *options.output == "-");
 
-    int status = 0;
     if (!drop_outputs_onto_inputs(jobs))
         status = 1;
     const size_t count = jobs.size();
@@ -116,9 +144,12 @@ int main(int argc, char **argv)
     size_t next_out = 0;
     bool stdout_failed = false;
     size_t done = 0;
-    ProgressLine progress(count);
+    ProgressLine progress(count, !options.quiet, started);
+    std::string current;
 
     auto prepare = [&](size_t i) {
+        current = jobs[i].input;
+        progress.update(done, current);
         if (!to_stdout)
             return true;
         results[i] = std::tmpfile();
@@ -140,7 +171,7 @@ int main(int argc, char **argv)
             status = 1;
         ended[i] = true;
         succeeded[i] = end.succeeded();
-        progress.update(++done, jobs[i].input);
+        progress.update(++done, current);
 
         for (; to_stdout && next_out < count && ended[next_out]; next_out++) {
             FILE *result = results[next_out];

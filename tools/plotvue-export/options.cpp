@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -56,18 +57,24 @@ ParseResult usage_error(std::string message)
 
 std::string usage_text()
 {
-    return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] [--size WxH]\n"
-           "                      [--scroll X,Y] [--arrows] [--page a4|letter] INPUT.gfl...\n"
+    return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] [-q] [--size WxH]\n"
+           "                      [--scroll X,Y] [--arrows] [--page a4|letter] INPUT...\n"
            "Converts Psion Grafel diagrams (.gfl) as Plotvue draws them. Without -o or\n"
            "--out-dir the output goes to standard output, one file per input.\n"
+           "An INPUT is a diagram file, - for standard input (named stdin), or a folder:\n"
+           "every *.gfl under it (any case), converted into the same tree under --out-dir.\n"
            "\n"
            "  -f, --format FORMAT  png, bmp (the Copy_Bitmap picture), wmf (placeable metafile,\n"
            "                       as Copy_Metafile records it), svg, pdf (the printed page) or\n"
-           "                       json (the tables); default: from -o's extension, else json\n"
+           "                       json (the tables), in any case; default: from -o's\n"
+           "                       extension, else json\n"
            "  -o, --output FILE    write the one INPUT to FILE (- for standard output)\n"
            "      --out-dir DIR    write each INPUT to DIR/NAME.EXT (NAME: INPUT's base name\n"
-           "                       without its extension; EXT: the format's)\n"
+           "                       without its extension; EXT: the format's); the diagrams\n"
+           "                       of a folder keep their sub-folders under DIR\n"
            "  -j, --jobs N         convert up to N inputs at once (default 1)\n"
+           "  -q, --quiet          no warnings, and no progress line (shown on a terminal\n"
+           "                       once a run has lasted a second)\n"
            "      --size WxH       client size of the window (default: fit the whole diagram\n"
            "                       with an 8-pixel margin)\n"
            "      --scroll X,Y     scroll positions (default: 0,0 with --size, else fitted)\n"
@@ -76,7 +83,9 @@ std::string usage_text()
            "  -h, --help           show this help\n"
            "      --version        show the version\n"
            "\n"
-           "Exit status: 0 when every input was converted, 1 when one failed, 2 on bad usage.\n";
+           "An input that does not look like a diagram is still converted, with a warning.\n"
+           "Exit status: 0 when every input was converted, 1 when one failed (or a folder\n"
+           "held no diagram), 2 on bad usage.\n";
 }
 
 OutputFormat chosen_format(const Options &options)
@@ -102,6 +111,7 @@ ParseResult parse_options(int argc, char **argv)
         {"scroll", required_argument, nullptr, OptScroll},
         {"arrows", no_argument, nullptr, OptArrows},
         {"page", required_argument, nullptr, OptPage},
+        {"quiet", no_argument, nullptr, 'q'},
         {nullptr, 0, nullptr, 0},
     };
 
@@ -113,7 +123,7 @@ ParseResult parse_options(int argc, char **argv)
     opterr = 0;
     optind = 0;  // a fresh scan, also when called more than once
     for (;;) {
-        int c = getopt_long(argc, argv, ":f:o:j:h", long_options, nullptr);
+        int c = getopt_long(argc, argv, ":f:o:j:hq", long_options, nullptr);
         if (c == -1)
             break;
         std::string value = optarg ? optarg : "";
@@ -121,7 +131,7 @@ ParseResult parse_options(int argc, char **argv)
         case 'f':
             options.format = format_from_name(value);
             if (!options.format)
-                return usage_error("unknown format '" + value + "' (this build writes: json)");
+                return usage_error("unknown format '" + value + "' (formats: png, bmp, wmf, svg, pdf, json)");
             break;
         case 'o':
             if (value.empty())
@@ -134,6 +144,9 @@ ParseResult parse_options(int argc, char **argv)
             break;
         case 'h':
             help = true;
+            break;
+        case 'q':
+            options.quiet = true;
             break;
         case OptOutDir:
             if (value.empty())
@@ -187,6 +200,8 @@ ParseResult parse_options(int argc, char **argv)
 
     if (options.inputs.empty())
         return usage_error("no input file");
+    if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
+        return usage_error("- (standard input) may be given once only");
     if (options.output && options.out_dir)
         return usage_error("-o and --out-dir exclude each other");
     if (options.output && options.inputs.size() > 1)

@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::string> output;        // -o: one input to one file ("-": stdout)
     std::optional<std::string> out_dir;       // --out-dir: DIR/NAME.EXT per input
     int jobs = 1;                             // -j: worker processes
+    bool quiet = false;                       // -q: no warnings, no progress line
     // For the image and page formats; JSON does not depend on them.
     std::optional<std::pair<int, int>> size;    // --size WxH
     std::optional<std::pair<int, int>> scroll;  // --scroll X,Y

@@ -43,8 +43,9 @@ std::string lower(std::string_view text)
 
 std::optional<OutputFormat> format_from_name(std::string_view name)
 {
+    std::string lowered = lower(name);
     for (const FormatInfo &f : formats)
-        if (f.name == name)
+        if (f.name == lowered)
             return f.format;
     return std::nullopt;
 }

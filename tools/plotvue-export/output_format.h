@@ -8,7 +8,7 @@ namespace plotvue_export {
 
 enum class OutputFormat { Json, Png, Bmp, Wmf, Svg, Pdf };
 
-// "json", "png", ... (as given to -f, case as written).
+// "json", "png", ... (as given to -f, in any case).
 std::optional<OutputFormat> format_from_name(std::string_view name);
 
 // The format an output path's extension names, if any (".json", ...).
