@@ -29,7 +29,8 @@ bool has_diagram_extension(const fs::path &path)
 }
 
 // Every diagram under folder, as paths relative to it, sorted; false (and
-// said) when the folder cannot be read.
+// said) when the folder cannot be read to its end: found then holds the
+// diagrams met before.
 bool diagrams_under(const std::string &folder, std::vector<fs::path> &found)
 {
     std::error_code ec;
@@ -40,12 +41,12 @@ bool diagrams_under(const std::string &folder, std::vector<fs::path> &found)
             continue;
         found.push_back(it->path().lexically_relative(folder));
     }
+    std::sort(found.begin(), found.end(),
+              [](const fs::path &a, const fs::path &b) { return a.string() < b.string(); });
     if (ec) {
         report("cannot read " + folder + ": " + ec.message());
         return false;
     }
-    std::sort(found.begin(), found.end(),
-              [](const fs::path &a, const fs::path &b) { return a.string() < b.string(); });
     return true;
 }
 
@@ -70,9 +71,7 @@ InputList list_inputs(const std::vector<std::string> &inputs, bool have_out_dir)
         std::vector<fs::path> found;
         if (!diagrams_under(input, found)) {
             list.complete = false;
-            continue;
-        }
-        if (found.empty()) {
+        } else if (found.empty()) {
             report(input + " holds no Grafel diagram (*.gfl)");
             list.complete = false;
         }
