@@ -56,7 +56,8 @@ std::string Draw(const std::function<void(HDC)>& calls)
 // The x list and the content of every <text> element.
 struct TextElement {
     std::vector<long> xs;
-    long y = 0;
+    std::vector<long> ys;
+    long y = 0; // the first of ys
     double fontSize = 0;
     std::string content;
 };
@@ -83,7 +84,10 @@ std::vector<TextElement> Texts(const std::string& svg)
         std::istringstream xs(Attribute(tag, "x"));
         for (long x; xs >> x;)
             t.xs.push_back(x);
-        t.y = std::atol(Attribute(tag, "y").c_str());
+        std::istringstream ys(Attribute(tag, "y"));
+        for (long y; ys >> y;)
+            t.ys.push_back(y);
+        t.y = t.ys.empty() ? 0 : t.ys.front();
         t.fontSize = std::atof(Attribute(tag, "font-size").c_str());
         t.content = svg.substr(open + 1, close - open - 1);
         texts.push_back(t);
@@ -200,6 +204,8 @@ TEST(SvgDC, TextIsRealTextAtTheMeasuredAdvances)
     ASSERT_EQ(texts.size(), 2u) << svg;
     for (const TextElement& t : texts) {
         EXPECT_EQ(t.xs, expected) << "one position per character, at GetTextExtent's advances";
+        EXPECT_EQ(t.ys, std::vector<long>(expected.size(), t.y))
+            << "a y for every character, all on the line's baseline, so that a split keeps the line";
         EXPECT_EQ(t.content, "W&amp;&lt;\xC3\xA9 i\xEF\xBF\xBD\xEF\xBF\xBD&gt;")
             << "cp1252 as UTF-8, escaped; bytes without a character as U+FFFD";
     }

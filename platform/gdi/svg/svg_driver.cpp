@@ -339,7 +339,13 @@ BOOL SvgDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* tex
         AppendCp1252AsUtf8(utf8, byte);
     }
     writer_.endList();
-    writer_.attribute("y", int64_t(origin.y) + font.ascent());
+    // A y for every character too, although they are all the same: editors
+    // that take the text apart (Inkscape's paste does) would otherwise put
+    // every character after the first at their own default y.
+    writer_.beginList("y");
+    for (int i = 0; i < count; ++i)
+        writer_.listNumber(static_cast<double>(int64_t(origin.y) + font.ascent()));
+    writer_.endList();
     writer_.attribute("font-family", family);
     if (bold)
         writer_.attribute("font-weight", "bold");

@@ -8,7 +8,8 @@
 //
 // Text is real text (<text>, the bytes as Windows-1252 characters), in the
 // system font's family at the em size the metrics use, on the baseline,
-// with each character placed at the advance the metrics give, so it lands
+// with each character placed at the advance the metrics give (an x and a
+// y for every character, which editors keep when they split text), so it lands
 // where GetTextExtent says whatever font the reader draws it with. Bytes
 // that have no character are written as U+FFFD, one per byte, so that
 // every byte keeps its position.
