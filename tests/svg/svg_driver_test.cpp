@@ -250,6 +250,32 @@ TEST(SvgDC, DocumentHasThePictureSizeAndScreenGeometry)
     EXPECT_TRUE(DeleteDC(hdc));
 }
 
+// Shown at another size, the document says that size and its viewBox scales
+// the drawing so that the larger side fills the shown one's, from the top
+// left corner; the drawing itself, and the DC's geometry, stay the same.
+TEST(SvgDC, ShownAtAnotherSize)
+{
+    struct Case {
+        int shownWidth, shownHeight;
+        const char* size;
+    } cases[] = {
+        {50, 25, "width=\"50px\" height=\"25px\" viewBox=\"0 0 200 100\""},
+        {128, 64, "width=\"128px\" height=\"64px\" viewBox=\"0 0 200 100\""},
+        {1000, 501, "width=\"1000px\" height=\"501px\" viewBox=\"0 0 200 100.2\""},
+    };
+    for (const Case& c : cases) {
+        HDC hdc = gdi::CreateSvgDC(200, 100, c.shownWidth, c.shownHeight);
+        ASSERT_NE(hdc, 0);
+        EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 200);
+        Rectangle(hdc, 10, 10, 50, 30);
+        std::string svg = Finish(hdc);
+        DeleteDC(hdc);
+        EXPECT_NE(svg.find(c.size), std::string::npos) << svg;
+        EXPECT_NE(svg.find("<rect x=\"10\" y=\"10\" width=\"40\" height=\"20\""), std::string::npos) << svg;
+    }
+    EXPECT_EQ(gdi::CreateSvgDC(200, 100, 0, 10), 0);
+}
+
 TEST(SvgDC, BitBltOfPixelsEmbedsAnImage)
 {
     HDC screen = gdi::CreateSvgDC(100, 100);

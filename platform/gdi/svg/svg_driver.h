@@ -34,6 +34,11 @@ public:
 
     SvgDriver(int width, int height, std::size_t limit = kMaxDocumentBytes);
 
+    // The size a reader shows the picture at (the document's width and
+    // height; the drawing is scaled so that its larger side fills the shown
+    // one's); by default the device's size.
+    void setShownSize(int width, int height);
+
     // The complete document; false when it did not fit or was already
     // handed over. Drawing fails afterwards.
     bool finish(std::vector<unsigned char>& svg);
@@ -62,6 +67,8 @@ private:
 
     int width_;
     int height_;
+    int shownWidth_;
+    int shownHeight_;
     SvgElementWriter writer_;
     bool finished_ = false;
 };
