@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < count; i++) {
         jobs[i].input = options.inputs[i];
         jobs[i].format = format;
-        jobs[i].picture = {options.size, options.scroll, options.arrows, options.page};
+        jobs[i].picture = {options.size, options.scroll, options.arrows, options.page, options.max_size};
     }
 
     if (options.out_dir) {
