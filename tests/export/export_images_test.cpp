@@ -221,7 +221,8 @@ std::string PointsOf(double width, double height)
 }
 
 // By default the PDF is the picture, on a page of its size; --page gives
-// the printed page on paper, turned with ",landscape".
+// the printed page on paper, turned with ",landscape", which --max-size
+// leaves as it is.
 TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
 {
     REQUIRE_POPPLER();
@@ -241,6 +242,7 @@ TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
         {"--page letter", "612 x 792 pts", true},
         {"--page a4,landscape", "841.89 x 595.276 pts", true},
         {"--page Letter,Landscape", "792 x 612 pts", true},
+        {"--page a4 --max-size 64", "595.276 x 841.89 pts", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args);
