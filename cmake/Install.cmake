@@ -1,13 +1,14 @@
 # What `cmake --install` puts in place around the two programs: the desktop
-# entry, the GRAFEL icon in the hicolor theme, the MIME type of diagram files
-# and the man pages. The programs install themselves beside their targets
-# (shell/, tools/plotvue-export/); the viewer only when its window system is
-# part of the build.
+# entry, the GRAFEL icon in the hicolor theme, the MIME type of diagram files,
+# the thumbnailer entry and the man pages. The programs install themselves
+# beside their targets (shell/, tools/plotvue-export/); the viewer only when
+# its window system is part of the build.
 #
 #   bin/plotvue, bin/plotvue-export
 #   share/applications/plotvue.desktop
 #   share/icons/hicolor/<N>x<N>/apps/plotvue.png   N = 32 48 64 128 256
 #   share/mime/packages/plotvue.xml
+#   share/thumbnailers/plotvue.thumbnailer
 #   share/man/man1/plotvue.1, plotvue-export.1
 
 set(PLOTVUE_ICON_SIZES 32 48 64 128 256)
@@ -32,5 +33,7 @@ add_custom_target(plotvue_desktop_icons ALL DEPENDS ${plotvue_icon_files})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# File managers' previews of diagram files, made by plotvue-export.
+install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 install(FILES ${PROJECT_SOURCE_DIR}/man/plotvue.1 ${PROJECT_SOURCE_DIR}/man/plotvue-export.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

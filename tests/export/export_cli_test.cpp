@@ -274,7 +274,16 @@ TEST_F(ExportTest, UsageErrors)
         {{"-j", "two", in}, "-j takes a number of jobs"},
         {{"--size", "800", in}, "--size takes WIDTHxHEIGHT"},
         {{"--scroll", "1,40000", in}, "--scroll takes X,Y"},
-        {{"--page", "a3", in}, "--page takes a4 or letter"},
+        {{"--page", "a3", in}, "--page takes a4 or letter, either with ,landscape, not 'a3'"},
+        {{"--page", "a4,portrait", in}, "--page takes a4 or letter"},
+        {{"--page", "landscape", in}, "--page takes a4 or letter"},
+        {{"--page", "letter,", in}, "--page takes a4 or letter"},
+        {{"--max-size", "0", in}, "--max-size takes a number of pixels from 1 to 4096, not '0'"},
+        {{"--max-size", "4097", in}, "--max-size takes a number of pixels from 1 to 4096, not '4097'"},
+        {{"--max-size", "big", in}, "--max-size takes a number of pixels"},
+        {{"--max-size", "-5", in}, "--max-size takes a number of pixels"},
+        {{"--max-size", "", in}, "--max-size takes a number of pixels"},
+        {{in, "--max-size"}, "option --max-size needs a value"},
         {{"--out-dir", (dir_ / "d").string(), in, (dir_ / "a" / "flowchart.gfl").string()},
          in + " and " + (dir_ / "a" / "flowchart.gfl").string() + " would both be written to " +
              (dir_ / "d" / "flowchart.json").string()},
@@ -289,7 +298,8 @@ TEST_F(ExportTest, UsageErrors)
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(dir_ / "d"));
     // The image options are read already, and do not change the JSON.
-    Result r = Run({"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter", in});
+    Result r = Run({"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter,landscape",
+                    "--max-size", "64", in});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, Run({in}).out);
 }

@@ -1,5 +1,6 @@
 // plotvue-export's pictures: every example in every format, the fitted
-// window, --size and --scroll, and another program reading our metafiles.
+// window, --size and --scroll, the PDF's pages, --max-size, and another
+// program reading our metafiles.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,6 +49,8 @@ struct Bmp {
         height = int(Le32(bytes, 22));
         stride = (size_t(width) * 3 + 3) / 4 * 4;
     }
+    // The blue channel: the level of a grey.
+    int level(int x, int y) const { return uint8_t(bytes[bits + size_t(height - 1 - y) * stride + size_t(x) * 3]); }
     bool white(int x, int y) const
     {
         size_t at = bits + size_t(height - 1 - y) * stride + size_t(x) * 3;
@@ -180,30 +183,219 @@ std::string Output(const std::string &command)
     return out;
 }
 
-TEST_F(ExportImages, PdfIsThePrintedPageOnTheChosenPaper)
+bool HavePoppler()
 {
-    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) {
-        if (const char *ci = std::getenv("CI"); ci && std::string(ci) == "true")
-            FAIL() << "pdfinfo (poppler-utils) is missing";
-        GTEST_SKIP() << "pdfinfo is not installed";
-    }
+    return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
+}
+
+#define REQUIRE_POPPLER()                                                              \
+    do {                                                                               \
+        if (!HavePoppler()) {                                                          \
+            if (const char *ci = std::getenv("CI"); ci && std::string(ci) == "true")   \
+                FAIL() << "pdfinfo and pdftotext (poppler-utils) are missing";          \
+            GTEST_SKIP() << "poppler-utils is not installed";                           \
+        }                                                                              \
+    } while (0)
+
+// One field of pdfinfo, trimmed.
+std::string PdfInfo(const fs::path &pdf, const std::string &field)
+{
+    std::string info = Output("pdfinfo " + pdf.string() + " 2>/dev/null");
+    size_t at = info.find("\n" + field + ":");
+    if (at == std::string::npos && info.rfind(field + ":", 0) == 0)
+        at = 0;
+    else if (at != std::string::npos)
+        at++;
+    if (at == std::string::npos)
+        return {};
+    size_t from = info.find_first_not_of(' ', at + field.size() + 1);
+    return info.substr(from, info.find('\n', from) - from);
+}
+
+// pdfinfo's page size of a page of width x height pixels at 96 to the inch.
+std::string PointsOf(double width, double height)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g x %g pts", width * 72 / 96, height * 72 / 96);
+    return text;
+}
+
+// By default the PDF is the picture, on a page of its size; --page gives
+// the printed page on paper, turned with ",landscape", which --max-size
+// leaves as it is.
+TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
+{
+    REQUIRE_POPPLER();
+    const std::string input = examples + "/flowchart.gfl";
+    fs::path bmp = dir_ / "picture.bmp";
+    ASSERT_EQ(Export("-o " + bmp.string() + " " + input), 0);
+    Bmp picture(ReadFile(bmp));
+    ASSERT_GT(picture.width, 0);
+
     struct Case {
-        const char *page;
-        const char *size;
-    } cases[] = {{"", "595.276 x 841.89 pts (A4)"}, {"--page letter", "612 x 792 pts (letter)"}};
+        const char *args;
+        std::string size;
+        bool printed;
+    } cases[] = {
+        {"", PointsOf(picture.width, picture.height), false},
+        {"--page a4", "595.276 x 841.89 pts", true},
+        {"--page letter", "612 x 792 pts", true},
+        {"--page a4,landscape", "841.89 x 595.276 pts", true},
+        {"--page Letter,Landscape", "792 x 612 pts", true},
+        {"--page a4 --max-size 64", "595.276 x 841.89 pts", true},
+    };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
         fs::path out = dir_ / "page.pdf";
-        ASSERT_EQ(Export(std::string(c.page) + " --size 800x600 -o " + out.string() + " " + examples +
-                         "/flowchart.gfl"),
-                  0);
-        std::string info = Output("pdfinfo " + out.string());
-        EXPECT_NE(info.find("Title:           Plotvue 1.0"), std::string::npos) << info;
-        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
-        EXPECT_NE(info.find(c.size), std::string::npos) << info;
+        ASSERT_EQ(Export(std::string(c.args) + " -o " + out.string() + " " + input), 0);
+        EXPECT_EQ(PdfInfo(out, "Pages"), "1");
+        EXPECT_EQ(PdfInfo(out, "Page size").rfind(c.size, 0), 0u) << PdfInfo(out, "Page size");
+        if (c.printed) {
+            EXPECT_EQ(PdfInfo(out, "Title"), "Plotvue 1.0") << "the print job's title";
+        }
         // The page carries the diagram's text as text.
         std::string text = Output("pdftotext " + out.string() + " -");
         EXPECT_NE(text.find("Fill kettle"), std::string::npos) << text;
     }
+}
+
+// A diagram far taller than wide: its own page holds every node, where the
+// printed A4 page, the window's width across it, loses the lower ones.
+TEST_F(ExportImages, TallDiagramPdfKeepsEveryNode)
+{
+    REQUIRE_POPPLER();
+    const int count = 24;
+    std::string gfl = std::to_string(count) + "\n";
+    for (int k = 1; k <= count; ++k)
+        gfl += "Step " + std::to_string(k) + "\n1\n60\n" + std::to_string(40 + 120 * (k - 1)) + "\n";
+    gfl += std::to_string(count - 1) + "\n";
+    for (int k = 1; k < count; ++k)
+        gfl += std::to_string(k) + "\n" + std::to_string(k + 1) + "\n";
+    fs::path input = dir_ / "tall.gfl";
+    std::ofstream(input, std::ios::binary) << gfl;
+
+    fs::path fitted = dir_ / "tall.pdf", a4 = dir_ / "tall-a4.pdf";
+    ASSERT_EQ(Export("--arrows -o " + fitted.string() + " " + input.string()), 0);
+    ASSERT_EQ(Export("--arrows --page a4 -o " + a4.string() + " " + input.string()), 0);
+    std::string text = Output("pdftotext " + fitted.string() + " -");
+    for (int k = 1; k <= count; ++k)
+        EXPECT_NE(text.find("Step " + std::to_string(k) + "\n"), std::string::npos) << k << "\n" << text;
+    std::string size = PdfInfo(fitted, "Page size");
+    // From the first node's centre to the last one's, at least.
+    EXPECT_GT(std::atof(size.substr(size.find(" x ") + 3).c_str()), 120 * (count - 1) * 0.75) << size;
+    EXPECT_EQ(Output("pdftotext " + a4.string() + " -").find("Step " + std::to_string(count) + "\n"),
+              std::string::npos)
+        << "the printed page was expected to cut the diagram off";
+}
+
+uint16_t Le16(const std::string &b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+uint32_t Be32(const std::string &b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint32_t(uint8_t(b[at + 3]));
+}
+
+std::string Attribute(const std::string &svg, const std::string &name)
+{
+    size_t at = svg.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return {};
+    at += name.size() + 3;
+    return svg.substr(at, svg.find('"', at) - at);
+}
+
+// --max-size N: the larger side is N pixels, the other in proportion;
+// smaller pictures are enlarged; --size chooses the window first. Each
+// format says it its own way.
+TEST_F(ExportImages, MaxSizeMakesTheLargerSideThatLong)
+{
+    const std::string input = examples + "/flowchart.gfl";
+    fs::path bmp = dir_ / "full.bmp";
+    ASSERT_EQ(Export("-o " + bmp.string() + " " + input), 0);
+    const Bmp full(ReadFile(bmp));
+    ASSERT_GT(full.height, full.width) << "the case below expects a tall picture";
+    auto across = [&](int n) { return (2 * full.width * n + full.height) / (2 * full.height); };
+
+    struct Case {
+        const char *format;
+        std::string args;
+        int width, height;
+    } cases[] = {
+        {"png", "--max-size 128", across(128), 128},
+        {"png", "--max-size 1000", across(1000), 1000},
+        {"bmp", "--max-size 96", across(96), 96},
+        {"png", "--size 300x200 --max-size 150", 150, 100},
+        {"bmp", "--size 300x200 --max-size 1", 1, 1},
+        {"svg", "--max-size 256", across(256), 256},
+        {"pdf", "--max-size 256", across(256), 256},
+        {"wmf", "--max-size 256", full.width, full.height},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.args);
+        fs::path out = dir_ / (std::string("out.") + c.format);
+        ASSERT_EQ(Export("-f " + std::string(c.format) + " " + c.args + " -o " + out.string() + " " + input), 0);
+        std::string bytes = ReadFile(out);
+        std::string format = c.format;
+        if (format == "png") {
+            ASSERT_GE(bytes.size(), 24u);
+            EXPECT_EQ(Be32(bytes, 16), uint32_t(c.width));
+            EXPECT_EQ(Be32(bytes, 20), uint32_t(c.height));
+        } else if (format == "bmp") {
+            Bmp b(bytes);
+            EXPECT_EQ(b.width, c.width);
+            EXPECT_EQ(b.height, c.height);
+        } else if (format == "svg") {
+            EXPECT_EQ(Attribute(bytes, "width"), std::to_string(c.width) + "px");
+            EXPECT_EQ(Attribute(bytes, "height"), std::to_string(c.height) + "px");
+            // The drawing is kept as it is, the viewBox scaling it.
+            EXPECT_EQ(Attribute(bytes, "viewBox").rfind("0 0 ", 0), 0u);
+            EXPECT_NE(Attribute(bytes, "viewBox").find(" " + std::to_string(full.height)), std::string::npos);
+        } else if (format == "pdf") {
+            if (!HavePoppler())
+                continue;
+            EXPECT_EQ(PdfInfo(out, "Page size"), PointsOf(c.width, c.height));
+        } else if (format == "wmf") {
+            // The records and their box stay; the units to the inch show the
+            // picture 256 pixels tall on a 96 dpi screen.
+            ASSERT_GE(bytes.size(), 22u);
+            EXPECT_EQ(Le16(bytes, 10), c.width);
+            EXPECT_EQ(Le16(bytes, 12), c.height);
+            EXPECT_EQ(Le16(bytes, 14), (2 * 96 * full.height + 256) / (2 * 256));
+        }
+    }
+}
+
+// Reduced, a one-pixel line keeps its place as a row of grey, where
+// sampling would have dropped it or kept it black.
+TEST_F(ExportImages, ReducedPicturesKeepOnePixelLinesAsGrey)
+{
+    fs::path input = dir_ / "line.gfl";
+    std::ofstream(input, std::ios::binary) << "2\nA\n2\n20\n20\nB\n2\n820\n20\n1\n1\n2\n";
+    fs::path full = dir_ / "full.bmp", small = dir_ / "small.bmp";
+    ASSERT_EQ(Export("-o " + full.string() + " " + input.string()), 0);
+    Bmp f(ReadFile(full));
+    ASSERT_GT(f.width, 800);
+    ASSERT_EQ(Export("--max-size " + std::to_string(f.width / 4) + " -o " + small.string() + " " + input.string()), 0);
+    Bmp s(ReadFile(small));
+    ASSERT_EQ(s.width, f.width / 4);
+    // Across the middle half, where only the line is drawn: one row grey,
+    // the same grey all along, the others white.
+    int greyRows = 0;
+    for (int y = 0; y < s.height; ++y) {
+        int level = s.level(s.width / 4, y);
+        bool even = true;
+        for (int x = s.width / 4; x < s.width * 3 / 4; ++x)
+            even = even && s.level(x, y) == level;
+        EXPECT_TRUE(even) << "row " << y;
+        EXPECT_NE(level, 0) << "row " << y << " is black";
+        if (level != 255) {
+            ++greyRows;
+            EXPECT_GT(level, 127) << "one pixel in four or more";
+        }
+    }
+    EXPECT_GE(greyRows, 1);
+    EXPECT_LE(greyRows, 2);
 }
 
 TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)

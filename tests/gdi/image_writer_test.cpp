@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -121,6 +122,42 @@ TEST(ImageWriter, PngTakesThePaletteTheColoursFitIn)
         EXPECT_EQ(png.colourType, c.colourType);
         EXPECT_EQ(png.bitDepth, c.bitDepth);
         EXPECT_EQ(png.rgb, expected);
+    }
+}
+
+uint32_t Be32(const std::vector<uint8_t>& b, std::size_t at)
+{
+    return (uint32_t(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+}
+
+// The resolution is 96 dpi, as in the BMP header: a pHYs chunk of 3780
+// pixels a metre both ways, unit metre, ahead of the image data (where
+// the format wants it), in palette and RGB pictures alike.
+TEST(ImageWriter, PngRecordsNinetySixDotsAnInch)
+{
+    gdi::RasterSurface rgb(20, 20);
+    for (int i = 0; i < 400; ++i)
+        rgb.setPixel(i % 20, i / 20, 0xFF000000u | uint32_t(i * 97));
+    for (const gdi::RasterSurface& surface : {Sample(), rgb}) {
+        std::vector<uint8_t> b;
+        ASSERT_TRUE(gdi::image::EncodePng(surface, b));
+        std::vector<std::string> chunks;
+        std::vector<uint8_t> phys;
+        for (std::size_t at = 8; at + 12 <= b.size();) {
+            uint32_t length = Be32(b, at);
+            std::string type(b.begin() + at + 4, b.begin() + at + 8);
+            ASSERT_LE(at + 12 + length, b.size());
+            chunks.push_back(type);
+            if (type == "pHYs")
+                phys.assign(b.begin() + at + 8, b.begin() + at + 8 + length);
+            at += 12 + length;
+        }
+        const std::vector<uint8_t> expected = {0, 0, 0x0E, 0xC4, 0, 0, 0x0E, 0xC4, 1};
+        EXPECT_EQ(phys, expected);
+        auto physAt = std::find(chunks.begin(), chunks.end(), "pHYs");
+        auto idatAt = std::find(chunks.begin(), chunks.end(), "IDAT");
+        EXPECT_LT(physAt, idatAt);
+        EXPECT_EQ(std::count(chunks.begin(), chunks.end(), "pHYs"), 1);
     }
 }
 

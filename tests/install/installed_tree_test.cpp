@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +19,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -152,8 +156,8 @@ std::string Listed(const std::set<std::string>& names)
     return text.empty() ? " (none)" : text;
 }
 
-// The keys of a desktop entry's [Desktop Entry] group.
-std::map<std::string, std::string> DesktopKeys(const fs::path& file)
+// The keys of a desktop entry's group, [Desktop Entry] unless told.
+std::map<std::string, std::string> DesktopKeys(const fs::path& file, const std::string& group = "[Desktop Entry]")
 {
     std::map<std::string, std::string> keys;
     std::istringstream lines(ReadText(file));
@@ -161,7 +165,7 @@ std::map<std::string, std::string> DesktopKeys(const fs::path& file)
     bool inGroup = false;
     while (std::getline(lines, line)) {
         if (!line.empty() && line[0] == '[') {
-            inGroup = line == "[Desktop Entry]";
+            inGroup = line == group;
             continue;
         }
         size_t equals = line.find('=');
@@ -251,6 +255,73 @@ bool ReadPng(const fs::path& file, int& width, int& height, std::vector<uint32_t
     return true;
 }
 
+// An Exec line's arguments as the desktop entry format splits them: at
+// blanks, with double quotes around an argument that holds any, and the
+// field codes replaced (%% is a percent sign).
+std::vector<std::string> ExecArguments(const std::string& exec, const std::map<char, std::string>& fields)
+{
+    std::vector<std::string> args;
+    std::string arg;
+    bool inArg = false, quoted = false;
+    for (size_t i = 0; i < exec.size(); ++i) {
+        char c = exec[i];
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else
+                arg += c == '\\' && i + 1 < exec.size() ? exec[++i] : c;
+        } else if (c == ' ') {
+            if (inArg)
+                args.push_back(arg);
+            arg.clear();
+            inArg = false;
+        } else if (c == '"') {
+            quoted = inArg = true;
+        } else if (c == '%' && i + 1 < exec.size()) {
+            char code = exec[++i];
+            arg += code == '%' ? std::string("%") : fields.at(code);
+            inArg = true;
+        } else {
+            arg += c;
+            inArg = true;
+        }
+    }
+    if (inArg)
+        args.push_back(arg);
+    return args;
+}
+
+// Runs a program the way a file manager runs a thumbnailer: no shell, the
+// program looked up on PATH, and (when the test runs as root) as an
+// unprivileged user, for whom read-only really is read-only. The exit
+// status, or -1.
+int RunAsThumbnailer(const std::vector<std::string>& args, const std::string& path, const fs::path& outputFolder)
+{
+    constexpr uid_t kNobody = 65534;
+    bool drop = geteuid() == 0;
+    if (drop && chown(outputFolder.c_str(), kNobody, kNobody) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(126);
+        setenv("PATH", path.c_str(), 1);
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 TEST_F(Installed, HoldsEveryFile)
@@ -259,6 +330,7 @@ TEST_F(Installed, HoldsEveryFile)
         "bin/plotvue-export",
         "share/applications/plotvue.desktop",
         "share/mime/packages/plotvue.xml",
+        "share/thumbnailers/plotvue.thumbnailer",
         "share/man/man1/plotvue.1",
         "share/man/man1/plotvue-export.1",
     };
@@ -424,4 +496,67 @@ TEST_F(Installed, ConverterManPageAndHelpListTheSameOptions)
     std::set<std::string> helpPairs = Matches(help.output, R"((-[a-zA-Z]), (--[a-z][a-z0-9-]*))");
     std::set<std::string> pagePairs = Matches(page, R"(\.BR (-[a-zA-Z]) ", " (--[a-z][a-z0-9-]*))");
     EXPECT_EQ(helpPairs, pagePairs) << "--help:" << Listed(helpPairs) << "\nman page:" << Listed(pagePairs);
+}
+
+// The thumbnailer entry, run as a file manager runs it: the Exec line split
+// and its %i, %o and %s filled in, the input read-only in a read-only
+// folder, the output (a name without extension) in a fresh folder of the
+// file manager's. The thumbnail's larger side is the size asked for, and
+// it shows the diagram.
+TEST_F(Installed, ThumbnailerMakesAPreviewAsAFileManagerAsks)
+{
+    fs::path entry = Share() / "thumbnailers/plotvue.thumbnailer";
+    std::map<std::string, std::string> keys = DesktopKeys(entry, "[Thumbnailer Entry]");
+    EXPECT_EQ(keys["TryExec"], "plotvue-export");
+    ASSERT_TRUE(fs::is_regular_file(Usr() / "bin" / keys["TryExec"]));
+    std::string type = DiagramMimeType();
+    ASSERT_FALSE(type.empty());
+    EXPECT_EQ(SemicolonList(keys["MimeType"]), std::set<std::string>{type}) << "the entry and the MIME package disagree";
+    ASSERT_NE(keys["Exec"].find("%i"), std::string::npos);
+    ASSERT_NE(keys["Exec"].find("%o"), std::string::npos);
+    ASSERT_NE(keys["Exec"].find("%s"), std::string::npos);
+
+    // Where the file manager's own process may look: the installed tree.
+    fs::permissions(installation->root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+    fs::path folder = installation->root / "diagrams";
+    fs::create_directories(folder);
+    fs::copy_file(Source() / "examples/flowchart.gfl", folder / "flowchart.gfl", fs::copy_options::overwrite_existing);
+    fs::permissions(folder / "flowchart.gfl", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    for (int size : {128, 256}) {
+        SCOPED_TRACE(size);
+        char pattern[] = "/tmp/plotvue-thumbnails-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        fs::path out = pattern;
+        fs::path thumbnail = out / "gnome-thumbnail";
+        std::vector<std::string> args = ExecArguments(
+            keys["Exec"], {{'i', (folder / "flowchart.gfl").string()}, {'o', thumbnail.string()}, {'s', std::to_string(size)}});
+        int status = RunAsThumbnailer(args, (Usr() / "bin").string() + ":/usr/bin:/bin", out);
+        EXPECT_EQ(status, 0);
+
+        int width = 0, height = 0;
+        std::vector<uint32_t> rgba;
+        EXPECT_TRUE(ReadPng(thumbnail, width, height, rgba)) << "no PNG at " << thumbnail;
+        EXPECT_EQ(std::max(width, height), size);
+        EXPECT_GT(std::min(width, height), size / 4) << "the other side in proportion";
+        size_t white = std::count(rgba.begin(), rgba.end(), 0xFFFFFFFFu);
+        size_t dark = std::count_if(rgba.begin(), rgba.end(), [](uint32_t p) { return (p >> 24) < 0x80; });
+        EXPECT_GT(rgba.size() - white, rgba.size() / 50) << "the preview shows no drawing";
+        EXPECT_GT(dark, 0u) << "no text or line is dark";
+        EXPECT_GT(white, rgba.size() / 2) << "the preview is not the diagram on white";
+        // Nothing else is left in the output folder.
+        std::vector<std::string> left;
+        for (const auto& file : fs::directory_iterator(out))
+            left.push_back(file.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"gnome-thumbnail"});
+        fs::remove_all(out);
+    }
+    std::vector<std::string> inputs;
+    for (const auto& file : fs::directory_iterator(folder))
+        inputs.push_back(file.path().filename().string());
+    EXPECT_EQ(inputs, std::vector<std::string>{"flowchart.gfl"}) << "the input's folder was written to";
+    fs::permissions(folder, fs::perms::owner_all);
 }

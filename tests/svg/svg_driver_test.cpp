@@ -56,7 +56,8 @@ std::string Draw(const std::function<void(HDC)>& calls)
 // The x list and the content of every <text> element.
 struct TextElement {
     std::vector<long> xs;
-    long y = 0;
+    std::vector<long> ys;
+    long y = 0; // the first of ys
     double fontSize = 0;
     std::string content;
 };
@@ -83,7 +84,10 @@ std::vector<TextElement> Texts(const std::string& svg)
         std::istringstream xs(Attribute(tag, "x"));
         for (long x; xs >> x;)
             t.xs.push_back(x);
-        t.y = std::atol(Attribute(tag, "y").c_str());
+        std::istringstream ys(Attribute(tag, "y"));
+        for (long y; ys >> y;)
+            t.ys.push_back(y);
+        t.y = t.ys.empty() ? 0 : t.ys.front();
         t.fontSize = std::atof(Attribute(tag, "font-size").c_str());
         t.content = svg.substr(open + 1, close - open - 1);
         texts.push_back(t);
@@ -200,6 +204,8 @@ TEST(SvgDC, TextIsRealTextAtTheMeasuredAdvances)
     ASSERT_EQ(texts.size(), 2u) << svg;
     for (const TextElement& t : texts) {
         EXPECT_EQ(t.xs, expected) << "one position per character, at GetTextExtent's advances";
+        EXPECT_EQ(t.ys, std::vector<long>(expected.size(), t.y))
+            << "a y for every character, all on the line's baseline, so that a split keeps the line";
         EXPECT_EQ(t.content, "W&amp;&lt;\xC3\xA9 i\xEF\xBF\xBD\xEF\xBF\xBD&gt;")
             << "cp1252 as UTF-8, escaped; bytes without a character as U+FFFD";
     }
@@ -242,6 +248,32 @@ TEST(SvgDC, DocumentHasThePictureSizeAndScreenGeometry)
     EXPECT_FALSE(PatBlt(hdc, 0, 0, 1, 1, WHITENESS));
     EXPECT_EQ(SetPixel(hdc, 0, 0, 0), CLR_INVALID);
     EXPECT_TRUE(DeleteDC(hdc));
+}
+
+// Shown at another size, the document says that size and its viewBox scales
+// the drawing so that the larger side fills the shown one's, from the top
+// left corner; the drawing itself, and the DC's geometry, stay the same.
+TEST(SvgDC, ShownAtAnotherSize)
+{
+    struct Case {
+        int shownWidth, shownHeight;
+        const char* size;
+    } cases[] = {
+        {50, 25, "width=\"50px\" height=\"25px\" viewBox=\"0 0 200 100\""},
+        {128, 64, "width=\"128px\" height=\"64px\" viewBox=\"0 0 200 100\""},
+        {1000, 501, "width=\"1000px\" height=\"501px\" viewBox=\"0 0 200 100.2\""},
+    };
+    for (const Case& c : cases) {
+        HDC hdc = gdi::CreateSvgDC(200, 100, c.shownWidth, c.shownHeight);
+        ASSERT_NE(hdc, 0);
+        EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 200);
+        Rectangle(hdc, 10, 10, 50, 30);
+        std::string svg = Finish(hdc);
+        DeleteDC(hdc);
+        EXPECT_NE(svg.find(c.size), std::string::npos) << svg;
+        EXPECT_NE(svg.find("<rect x=\"10\" y=\"10\" width=\"40\" height=\"20\""), std::string::npos) << svg;
+    }
+    EXPECT_EQ(gdi::CreateSvgDC(200, 100, 0, 10), 0);
 }
 
 TEST(SvgDC, BitBltOfPixelsEmbedsAnImage)

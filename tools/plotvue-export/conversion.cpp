@@ -44,7 +44,7 @@ bool render(const ConversionJob &job, std::string &data, std::string &error)
         data = diagram_json(job.input, true);
         return true;
     }
-    return write_picture(job.format, view, job.picture.page, data, error);
+    return write_picture(job.format, view, job.picture, data, error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace plotvue_export {
 
 namespace {
 
-enum LongOnly { OptOutDir = 1000, OptVersion, OptSize, OptScroll, OptArrows, OptPage };
+enum LongOnly { OptOutDir = 1000, OptVersion, OptSize, OptScroll, OptArrows, OptPage, OptMaxSize };
 
 bool parse_int(std::string_view text, long low, long high, int &value)
 {
@@ -45,6 +46,29 @@ std::string option_name(char **argv)
     return argv[optind - 1];
 }
 
+// "a4", "letter", either with ",landscape"; in any case.
+bool parse_page(std::string_view value, Page &page)
+{
+    std::string lowered(value);
+    for (char &c : lowered)
+        c = (char)std::tolower((unsigned char)c);
+    std::string_view text = lowered;
+    page.landscape = false;
+    if (size_t comma = text.find(','); comma != std::string_view::npos) {
+        if (text.substr(comma + 1) != "landscape")
+            return false;
+        page.landscape = true;
+        text = text.substr(0, comma);
+    }
+    if (text == "a4")
+        page.paper = PageSize::A4;
+    else if (text == "letter")
+        page.paper = PageSize::Letter;
+    else
+        return false;
+    return true;
+}
+
 ParseResult usage_error(std::string message)
 {
     ParseResult result;
@@ -58,16 +82,18 @@ ParseResult usage_error(std::string message)
 std::string usage_text()
 {
     return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] [-q] [--size WxH]\n"
-           "                      [--scroll X,Y] [--arrows] [--page a4|letter] INPUT...\n"
+           "                      [--scroll X,Y] [--arrows] [--max-size N]\n"
+           "                      [--page a4|letter[,landscape]] INPUT...\n"
            "Converts Psion Grafel diagrams (.gfl) as Plotvue draws them. Without -o or\n"
            "--out-dir the output goes to standard output, one file per input.\n"
            "An INPUT is a diagram file, - for standard input (named stdin), or a folder:\n"
            "every *.gfl under it (any case), converted into the same tree under --out-dir.\n"
            "\n"
            "  -f, --format FORMAT  png, bmp (the Copy_Bitmap picture), wmf (placeable metafile,\n"
-           "                       as Copy_Metafile records it), svg, pdf (the printed page) or\n"
-           "                       json (the tables), in any case; default: from -o's\n"
-           "                       extension, else json\n"
+           "                       as Copy_Metafile records it), svg, pdf (the picture as\n"
+           "                       vectors on a page of its size; with --page the printed\n"
+           "                       page) or json (the tables), in any case; default: from\n"
+           "                       -o's extension, else json\n"
            "  -o, --output FILE    write the one INPUT to FILE (- for standard output)\n"
            "      --out-dir DIR    write each INPUT to DIR/NAME.EXT (NAME: INPUT's base name\n"
            "                       without its extension; EXT: the format's); the diagrams\n"
@@ -79,7 +105,12 @@ std::string usage_text()
            "                       with an 8-pixel margin)\n"
            "      --scroll X,Y     scroll positions (default: 0,0 with --size, else fitted)\n"
            "      --arrows         draw arrowheads\n"
-           "      --page a4|letter paper of the pdf page (default a4)\n"
+           "      --max-size N     scale the picture so that its larger side is N pixels\n"
+           "                       (1 to 4096), after --size; png and bmp are drawn at 1:1\n"
+           "                       and resampled by area averaging; json is unchanged\n"
+           "      --page PAPER     pdf: the page File > Print prints on a4 or letter paper\n"
+           "                       (a4,landscape or letter,landscape turn it), the window's\n"
+           "                       width across it; default: a page the picture's size\n"
            "  -h, --help           show this help\n"
            "      --version        show the version\n"
            "\n"
@@ -112,6 +143,7 @@ ParseResult parse_options(int argc, char **argv)
         {"arrows", no_argument, nullptr, OptArrows},
         {"page", required_argument, nullptr, OptPage},
         {"quiet", no_argument, nullptr, 'q'},
+        {"max-size", required_argument, nullptr, OptMaxSize},
         {nullptr, 0, nullptr, 0},
     };
 
@@ -174,13 +206,17 @@ ParseResult parse_options(int argc, char **argv)
             options.arrows = true;
             break;
         case OptPage:
-            if (value == "a4")
-                options.page = PageSize::A4;
-            else if (value == "letter")
-                options.page = PageSize::Letter;
-            else
-                return usage_error("--page takes a4 or letter, not '" + value + "'");
+            if (!parse_page(value, options.page))
+                return usage_error("--page takes a4 or letter, either with ,landscape, not '" + value + "'");
             break;
+        case OptMaxSize: {
+            int max_size = 0;
+            if (!parse_int(value, 1, kMaxPictureSize, max_size))
+                return usage_error("--max-size takes a number of pixels from 1 to " +
+                                   std::to_string(kMaxPictureSize) + ", not '" + value + "'");
+            options.max_size = max_size;
+            break;
+        }
         case ':':
             return usage_error("option " + option_name(argv) + " needs a value");
         default:

@@ -10,7 +10,17 @@
 
 namespace plotvue_export {
 
-enum class PageSize { A4, Letter };
+// The pdf page: by default the picture's own size; a paper is the page
+// the Print command prints.
+enum class PageSize { Fitted, A4, Letter };
+
+struct Page {
+    PageSize paper = PageSize::Fitted;
+    bool landscape = false;  // the paper turned: its height across
+};
+
+// The largest --max-size: a thumbnail or preview, not a poster.
+inline constexpr int kMaxPictureSize = 4096;
 
 struct Options {
     std::optional<OutputFormat> format;       // -f; else from -o's extension
@@ -22,7 +32,8 @@ struct Options {
     std::optional<std::pair<int, int>> size;    // --size WxH
     std::optional<std::pair<int, int>> scroll;  // --scroll X,Y
     bool arrows = false;                        // --arrows
-    PageSize page = PageSize::A4;               // --page a4|letter
+    Page page;                                  // --page a4|letter[,landscape]
+    std::optional<int> max_size;                // --max-size N: the larger side
     std::vector<std::string> inputs;
 };
 

@@ -78,6 +78,16 @@ int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, 1, 32767)); }
 
 } // namespace
 
+ShownSize shown_size(const View &view, std::optional<int> max_size)
+{
+    ShownSize shown{view.width, view.height};
+    if (!max_size || shown.width <= 0 || shown.height <= 0)
+        return shown;
+    const int64_t larger = std::max(shown.width, shown.height), n = *max_size;
+    auto scaled = [&](int side) { return (int)std::max<int64_t>(1, (2 * side * n + larger) / (2 * larger)); };
+    return {scaled(shown.width), scaled(shown.height)};
+}
+
 void apply_view(const View &view, bool arrows)
 {
     scrollX = view.scrollX;

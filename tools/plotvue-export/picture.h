@@ -15,7 +15,8 @@ struct PictureOptions {
     std::optional<std::pair<int, int>> size;    // --size: the client size
     std::optional<std::pair<int, int>> scroll;  // --scroll: the scroll positions
     bool arrows = false;
-    PageSize page = PageSize::A4;
+    Page page;                                  // --page: the pdf's page
+    std::optional<int> max_size;                // --max-size: the larger side shown
 };
 
 struct View {
@@ -33,6 +34,15 @@ inline constexpr int kFitMargin = 8;
 // scroll, or one that fits every visible node's frame, every link and
 // arrowhead and all text with kFitMargin pixels around.
 View choose_view(const PictureOptions &options);
+
+// The size the picture is shown at: the view's, or with a max_size the
+// view scaled so that its larger side is max_size pixels (the smaller one
+// rounded, at least 1).
+struct ShownSize {
+    int width = 0;
+    int height = 0;
+};
+ShownSize shown_size(const View &view, std::optional<int> max_size);
 
 // Sets the view state the renderer reads.
 void apply_view(const View &view, bool arrows);

@@ -4,11 +4,14 @@
 #include "render/render.h"
 
 #include "platform/gdi/gdi_host.h"
+#include "platform/gdi/image/area_resampler.h"
 #include "platform/gdi/image/image_writer.h"
 #include "platform/gdi/metafile/placeable_metafile.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/svg/svg_dc.h"
+#include "platform/gdi/vector/pdf_picture_dc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,9 +22,11 @@ namespace plotvue_export {
 
 namespace {
 
+constexpr int kScreenDpi = 96;
+
 // The bitmap of Copy_Bitmap: white, the client size, drawn with the memory
 // DC's defaults.
-bool BitmapPicture(OutputFormat format, const View &view, std::string &out, std::string &error)
+bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::string &out, std::string &error)
 {
     HDC dc = CreateCompatibleDC(0);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, view.width, view.height);
@@ -40,11 +45,14 @@ bool BitmapPicture(OutputFormat format, const View &view, std::string &out, std:
     std::vector<uint8_t> bytes;
     gdi::image::WriteResult result;
     auto pixels = gdi::BitmapSurface(bitmap);
+    if (pixels && (shown.width != view.width || shown.height != view.height))
+        pixels = std::make_shared<gdi::RasterSurface>(gdi::image::ResampleByArea(*pixels, shown.width, shown.height));
     if (!pixels)
         result.error = "the bitmap has no pixels";
     else
         result = format == OutputFormat::Png ? gdi::image::EncodePng(*pixels, bytes)
                                              : gdi::image::EncodeBmp(*pixels, bytes);
+    pixels.reset();
     DeleteObject(bitmap);
     if (!result) {
         error = result.error;
@@ -54,9 +62,23 @@ bool BitmapPicture(OutputFormat format, const View &view, std::string &out, std:
     return true;
 }
 
+// The placeable header's units to the inch that show the view at the
+// shown size on a 96 dpi screen: a view pixel is one unit, so a picture
+// shown at its own size has 96 to the inch. Within what the 16-bit field
+// holds; a picture reduced more than that shows a little larger.
+uint16_t UnitsPerInch(const View &view, ShownSize shown)
+{
+    const int64_t larger = std::max(view.width, view.height);
+    const int64_t shown_larger = std::max(shown.width, shown.height);
+    if (larger <= 0 || shown_larger <= 0)
+        return kScreenDpi;
+    int64_t inch = (2 * kScreenDpi * larger + shown_larger) / (2 * shown_larger);
+    return (uint16_t)std::clamp<int64_t>(inch, 1, 65535);
+}
+
 // The recording of Copy_Metafile, measured as the window would have been
 // (choose_view has drawn on a memory DC already), in placeable form.
-bool MetafilePicture(const View &view, std::string &out, std::string &error)
+bool MetafilePicture(const View &view, ShownSize shown, std::string &out, std::string &error)
 {
     HDC meta = CreateMetaFile(nullptr);
     SetBkMode(meta, TRANSPARENT);
@@ -64,7 +86,7 @@ bool MetafilePicture(const View &view, std::string &out, std::string &error)
     DrawDiagram(meta);
     HMETAFILE hmf = CloseMetaFile(meta);
     RECT box = {0, 0, view.width, view.height};
-    std::vector<uint8_t> bytes = gdi::PlaceableMetaFileBytes(hmf, box, 96);
+    std::vector<uint8_t> bytes = gdi::PlaceableMetaFileBytes(hmf, box, UnitsPerInch(view, shown));
     DeleteMetaFile(hmf);
     if (bytes.empty()) {
         error = "cannot record the metafile";
@@ -74,9 +96,9 @@ bool MetafilePicture(const View &view, std::string &out, std::string &error)
     return true;
 }
 
-bool SvgPicture(const View &view, std::string &out, std::string &error)
+bool SvgPicture(const View &view, ShownSize shown, std::string &out, std::string &error)
 {
-    HDC dc = gdi::CreateSvgDC(view.width, view.height);
+    HDC dc = gdi::CreateSvgDC(view.width, view.height, shown.width, shown.height);
     if (!dc) {
         error = "cannot make an SVG picture";
         return false;
@@ -94,8 +116,37 @@ bool SvgPicture(const View &view, std::string &out, std::string &error)
     return true;
 }
 
+// The picture of SvgPicture, drawn as vectors on a page of the shown size.
+bool PdfPicture(const View &view, ShownSize shown, std::string &out, std::string &error)
+{
+    HDC dc = gdi::CreatePdfPictureDC(view.width, view.height, shown.width, shown.height);
+    if (!dc) {
+        error = "cannot make a PDF picture (is cairo installed?)";
+        return false;
+    }
+    PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);
+    DrawDiagram(dc);
+    std::vector<unsigned char> bytes;
+    bool finished = gdi::FinishPdfPictureDC(dc, bytes);
+    DeleteDC(dc);
+    if (!finished) {
+        error = "cannot write the PDF picture";
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+gdi::PaperSize Paper(Page page)
+{
+    gdi::PaperSize paper = page.paper == PageSize::Letter ? gdi::PaperSize::letter() : gdi::PaperSize::a4();
+    if (page.landscape)
+        std::swap(paper.widthMm, paper.heightMm);
+    return paper;
+}
+
 // The Print command into a PDF file, read back.
-bool PdfPage(const View &view, PageSize page, std::string &out, std::string &error)
+bool PdfPage(const View &view, Page page, std::string &out, std::string &error)
 {
     char path[] = "/tmp/plotvue-export-XXXXXX";
     int fd = mkstemp(path);
@@ -104,8 +155,7 @@ bool PdfPage(const View &view, PageSize page, std::string &out, std::string &err
         return false;
     }
     close(fd);
-    gdi::PaperSize paper = page == PageSize::Letter ? gdi::PaperSize::letter() : gdi::PaperSize::a4();
-    HDC dc = gdi::CreatePdfFileDC(path, paper);
+    HDC dc = gdi::CreatePdfFileDC(path, Paper(page));
     bool ok = false;
     if (dc) {
         PrintPage(dc, view.width);
@@ -121,18 +171,22 @@ bool PdfPage(const View &view, PageSize page, std::string &out, std::string &err
 
 } // namespace
 
-bool write_picture(OutputFormat format, const View &view, PageSize page, std::string &out, std::string &error)
+bool write_picture(OutputFormat format, const View &view, const PictureOptions &options, std::string &out,
+                   std::string &error)
 {
+    const ShownSize shown = shown_size(view, options.max_size);
     switch (format) {
     case OutputFormat::Png:
     case OutputFormat::Bmp:
-        return BitmapPicture(format, view, out, error);
+        return BitmapPicture(format, view, shown, out, error);
     case OutputFormat::Wmf:
-        return MetafilePicture(view, out, error);
+        return MetafilePicture(view, shown, out, error);
     case OutputFormat::Svg:
-        return SvgPicture(view, out, error);
+        return SvgPicture(view, shown, out, error);
     case OutputFormat::Pdf:
-        return PdfPage(view, page, out, error);
+        if (options.page.paper == PageSize::Fitted)
+            return PdfPicture(view, shown, out, error);
+        return PdfPage(view, options.page, out, error);
     case OutputFormat::Json:
         break;
     }

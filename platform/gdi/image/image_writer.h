@@ -1,6 +1,7 @@
 // Writing pixels as PNG (through libpng: a palette of 1 to 8 bits a pixel
 // for pictures of at most 256 colours, else 8-bit RGB) or BMP (24-bit,
-// BITMAPINFOHEADER, rows bottom-up, each padded to 4 bytes). Failures come
+// BITMAPINFOHEADER, rows bottom-up, each padded to 4 bytes). Both record
+// 96 dpi (3780 pixels a metre: PNG's pHYs chunk, BMP's header). Failures come
 // back as a false result with a message; nothing throws. A file that fails
 // half-way may be left behind: removing it is the caller's business.
 #pragma once

@@ -16,6 +16,9 @@ namespace gdi::image {
 
 namespace {
 
+// 96 pixels to the inch.
+constexpr png_uint_32 kPixelsPerMetre = 3780;
+
 uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFFu; }
 
 // The picture's colours in the order they first appear, when there are few
@@ -198,6 +201,8 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, std::vector<
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     }
+    // 96 dpi, as the BMP files say, in the metres PNG counts in.
+    png_set_pHYs(png, info, kPixelsPerMetre, kPixelsPerMetre, PNG_RESOLUTION_METER);
     png_set_compression_strategy(png, 3 /* Z_RLE */);
     png_set_compression_level(png, 6);
     png_write_info(png, info);

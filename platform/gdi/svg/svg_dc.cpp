@@ -10,9 +10,16 @@ namespace gdi {
 
 HDC CreateSvgDC(int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    return CreateSvgDC(width, height, width, height);
+}
+
+HDC CreateSvgDC(int width, int height, int shownWidth, int shownHeight)
+{
+    if (width <= 0 || height <= 0 || shownWidth <= 0 || shownHeight <= 0)
         return 0;
-    return CreateDriverDC(std::make_unique<SvgDriver>(width, height));
+    auto driver = std::make_unique<SvgDriver>(width, height);
+    driver->setShownSize(shownWidth, shownHeight);
+    return CreateDriverDC(std::move(driver));
 }
 
 bool FinishSvgDC(HDC hdc, std::vector<unsigned char>& svg)

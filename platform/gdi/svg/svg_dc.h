@@ -13,6 +13,10 @@ namespace gdi {
 
 // 0 for a size that is not positive.
 HDC CreateSvgDC(int width, int height);
+// The same picture shown at shownWidth x shownHeight pixels: the document
+// says that size, and its viewBox scales the drawing so that its larger
+// side fills the shown one's.
+HDC CreateSvgDC(int width, int height, int shownWidth, int shownHeight);
 
 // Ends the picture and hands its bytes over; false for a DC that is not an
 // SVG DC, or when the document could not be written. Drawing on the DC

@@ -71,7 +71,16 @@ std::string Base64(const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-SvgDriver::SvgDriver(int width, int height, std::size_t limit) : width_(width), height_(height), writer_(limit) {}
+SvgDriver::SvgDriver(int width, int height, std::size_t limit)
+    : width_(width), height_(height), shownWidth_(width), shownHeight_(height), writer_(limit)
+{
+}
+
+void SvgDriver::setShownSize(int width, int height)
+{
+    shownWidth_ = width;
+    shownHeight_ = height;
+}
 
 bool SvgDriver::finish(std::vector<unsigned char>& svg)
 {
@@ -85,9 +94,16 @@ bool SvgDriver::finish(std::vector<unsigned char>& svg)
     head.attribute("xmlns", "http://www.w3.org/2000/svg");
     head.attribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
     head.attribute("version", "1.1");
-    head.attribute("width", std::to_string(width_) + "px");
-    head.attribute("height", std::to_string(height_) + "px");
-    head.attribute("viewBox", "0 0 " + std::to_string(width_) + " " + std::to_string(height_));
+    head.attribute("width", std::to_string(shownWidth_) + "px");
+    head.attribute("height", std::to_string(shownHeight_) + "px");
+    // The drawing scaled by the shown size's larger side over its own, from
+    // the top left corner: the viewBox is the shown size in drawing units.
+    double scale = static_cast<double>(std::max(shownWidth_, shownHeight_)) / std::max(width_, height_);
+    std::string box = "0 0 ";
+    SvgElementWriter::appendNumber(box, shownWidth_ / scale);
+    box += ' ';
+    SvgElementWriter::appendNumber(box, shownHeight_ / scale);
+    head.attribute("viewBox", box);
     head.attribute("shape-rendering", "crispEdges");
     // Fills carry no stroke of their own; some readers would outline them.
     head.attribute("stroke", "none");
@@ -339,7 +355,13 @@ BOOL SvgDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* tex
         AppendCp1252AsUtf8(utf8, byte);
     }
     writer_.endList();
-    writer_.attribute("y", int64_t(origin.y) + font.ascent());
+    // A y for every character too, although they are all the same: editors
+    // that take the text apart (Inkscape's paste does) would otherwise put
+    // every character after the first at their own default y.
+    writer_.beginList("y");
+    for (int i = 0; i < count; ++i)
+        writer_.listNumber(static_cast<double>(int64_t(origin.y) + font.ascent()));
+    writer_.endList();
     writer_.attribute("font-family", family);
     if (bold)
         writer_.attribute("font-weight", "bold");

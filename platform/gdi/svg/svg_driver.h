@@ -8,7 +8,8 @@
 //
 // Text is real text (<text>, the bytes as Windows-1252 characters), in the
 // system font's family at the em size the metrics use, on the baseline,
-// with each character placed at the advance the metrics give, so it lands
+// with each character placed at the advance the metrics give (an x and a
+// y for every character, which editors keep when they split text), so it lands
 // where GetTextExtent says whatever font the reader draws it with. Bytes
 // that have no character are written as U+FFFD, one per byte, so that
 // every byte keeps its position.
@@ -32,6 +33,11 @@ public:
     static constexpr std::size_t kMaxDocumentBytes = 64u << 20;
 
     SvgDriver(int width, int height, std::size_t limit = kMaxDocumentBytes);
+
+    // The size a reader shows the picture at (the document's width and
+    // height; the drawing is scaled so that its larger side fills the shown
+    // one's); by default the device's size.
+    void setShownSize(int width, int height);
 
     // The complete document; false when it did not fit or was already
     // handed over. Drawing fails afterwards.
@@ -61,6 +67,8 @@ private:
 
     int width_;
     int height_;
+    int shownWidth_;
+    int shownHeight_;
     SvgElementWriter writer_;
     bool finished_ = false;
 };

@@ -1,0 +1,29 @@
+#include "platform/gdi/vector/pdf_picture_dc.h"
+
+#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/vector/pdf_picture_driver.h"
+
+namespace gdi {
+
+HDC CreatePdfPictureDC(int width, int height)
+{
+    return CreatePdfPictureDC(width, height, width, height);
+}
+
+HDC CreatePdfPictureDC(int width, int height, int shownWidth, int shownHeight)
+{
+    std::unique_ptr<PdfPictureDriver> driver = PdfPictureDriver::create(width, height, shownWidth, shownHeight);
+    if (!driver)
+        return 0;
+    return CreateDriverDC(std::move(driver));
+}
+
+bool FinishPdfPictureDC(HDC hdc, std::vector<unsigned char>& pdf)
+{
+    DeviceContext* dc = FindDC(hdc);
+    auto* driver = dc ? dynamic_cast<PdfPictureDriver*>(&dc->driver()) : nullptr;
+    return driver && driver->finish(pdf);
+}
+
+} // namespace gdi
