@@ -321,7 +321,7 @@ TEST_F(ExportTest, InputsThatCannotBeOpened)
     EXPECT_NE(r.err.find("plotvue-export: " + (dir_ / "folder.gfl").string() + " holds no Grafel diagram (*.gfl)\n"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("plotvue-export: cannot open " + long_path + ": the path is longer than 127 bytes\n"),
+    EXPECT_NE(r.err.find("plotvue-export: cannot open " + long_path + ": No such file or directory\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(Listing(dir_ / "out"), std::vector<std::string>{"flowchart.json"});

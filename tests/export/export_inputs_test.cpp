@@ -51,7 +51,7 @@ TEST_F(ExportProcessTest, InputsThatAreNotRegularFilesAreRefusedAtOnce)
         {"null.gfl", "not a regular file", !root},
         {"/dev/zero", "not a regular file", false},
         {"locked.gfl", "Permission denied", root},
-        {long_path, "the path is longer than 127 bytes", false},
+        {long_path, "No such file or directory", false},
     };
     std::vector<std::string> batch{"-j", "2", "--out-dir", "out"};
     std::string batch_err;
@@ -79,6 +79,24 @@ TEST_F(ExportProcessTest, InputsThatAreNotRegularFilesAreRefusedAtOnce)
     close(writer);
     close(reader);
     close(listener);
+}
+
+// A path longer than the program's 127-byte file name (a diagram deep in a
+// tree, as a file manager's thumbnailer passes it) is converted all the same.
+TEST_F(ExportProcessTest, APathLongerThanTheFileNameIsConverted)
+{
+    const std::string good = source + "/examples/flowchart.gfl";
+    fs::path deep = dir_;
+    for (int i = 0; i < 6; i++)
+        deep /= std::string(40, char('a' + i));
+    fs::create_directories(deep);
+    const std::string long_path = (deep / "flowchart.gfl").string();
+    ASSERT_GT(long_path.size(), 200u);
+    fs::copy_file(good, long_path);
+    Result r = Run({"-f", "svg", long_path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, Run({"-f", "svg", good}).out);
 }
 
 // "-" reads standard input, named stdin in the output and for --out-dir,

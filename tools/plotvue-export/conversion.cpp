@@ -18,21 +18,18 @@ namespace plotvue_export {
 
 namespace {
 
-// Why the loader could not open the input, or an empty string when it can;
-// warns of an input that does not look like a diagram. The loader itself
-// says nothing, so the tool asks first.
-std::string open_problem(const ConversionJob &job, const std::string &path)
+// Opens the input for the loader, or says why it cannot be opened (the
+// loader itself says nothing, so the tool asks first); warns of an input
+// that does not look like a diagram. The descriptor stays open until the
+// load: a path too long for the program's fileName is loaded through it.
+int open_checked(const ConversionJob &job, const std::string &path, std::string &problem)
 {
-    if (path.size() >= sizeof(fileName))
-        return "the path is longer than " + std::to_string(sizeof(fileName) - 1) + " bytes";
-    std::string problem;
     int fd = open_input(path, problem);
     if (fd < 0)
-        return problem;
+        return -1;
     if (!job.quiet && !looks_like_diagram(fd))
         report("warning: " + job.input + " does not look like a Grafel diagram");
-    close(fd);
-    return problem;
+    return fd;
 }
 
 // Draws or describes the loaded diagram in the window the options give.
@@ -51,17 +48,26 @@ bool render(const ConversionJob &job, std::string &data, std::string &error)
 
 int convert(const ConversionJob &job)
 {
-    const std::string &path = job.load_path.empty() ? job.input : job.load_path;
-    std::string problem = open_problem(job, path);
-    if (!problem.empty()) {
+    std::string path = job.load_path.empty() ? job.input : job.load_path;
+    std::string problem;
+    int fd = open_checked(job, path, problem);
+    if (fd < 0) {
         report("cannot open " + job.input + ": " + problem);
         return 1;
     }
+    // fileName holds 127 bytes; a longer path (a file manager's thumbnail
+    // of a file deep in a tree) is opened through the descriptor instead.
+    if (path.size() >= sizeof(fileName))
+        path = "/proc/self/fd/" + std::to_string(fd);
 
     ClearDiagram();
     memset(fileName, 0, sizeof(fileName));
     memcpy(fileName, path.data(), path.size());
-    if (LoadDiagram() != 0) {
+    int16_t loaded = LoadDiagram();
+    int load_error = errno;
+    close(fd);
+    errno = load_error;
+    if (loaded != 0) {
         report("cannot read " + job.input + ": closing the file failed");
         return 1;
     }
