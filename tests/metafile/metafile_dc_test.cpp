@@ -39,6 +39,27 @@ gdi::MetaRecordList Record(Draw draw)
     return list;
 }
 
+LOGFONT SystemFont()
+{
+    LOGFONT lf;
+    EXPECT_EQ(GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf), int(sizeof lf));
+    return lf;
+}
+
+// META_CREATEFONTINDIRECT of a LOGFONT: five words, four byte pairs, the
+// face name in 16 words.
+MetaRecord FontRecord(const LOGFONT& lf)
+{
+    MetaRecord r{kCreateFont,
+                 {uint16_t(lf.lfHeight), uint16_t(lf.lfWidth), uint16_t(lf.lfEscapement), uint16_t(lf.lfOrientation),
+                  uint16_t(lf.lfWeight), uint16_t(lf.lfItalic | lf.lfUnderline << 8),
+                  uint16_t(lf.lfStrikeOut | lf.lfCharSet << 8), uint16_t(lf.lfOutPrecision | lf.lfClipPrecision << 8),
+                  uint16_t(lf.lfQuality | lf.lfPitchAndFamily << 8)}};
+    for (int i = 0; i < LF_FACESIZE; i += 2)
+        r.params.push_back(uint16_t(uint8_t(lf.lfFaceName[i]) | uint8_t(lf.lfFaceName[i + 1]) << 8));
+    return r;
+}
+
 struct Census {
     std::size_t dcs = kernel::LiveHandleCount(kernel::HandleKind::DeviceContext);
     std::size_t metafiles = kernel::LiveHandleCount(kernel::HandleKind::MetaFile);
@@ -85,6 +106,8 @@ TEST(MetafileDC, ShapesTextAndAttributesAreRecordedWithLogicalArguments)
                        {kSetBkColor, {0xFFFF, 0x00FF}},
                        {kRectangle, {118, 122, 82, 78}},
                        {kPolygon, {4, 100, 70, 140, 100, 100, 130, 60, 100}},
+                       FontRecord(SystemFont()), // the DC's font, before its first text
+                       {kSelectObject, {0}},
                        {kTextOut, {4, 'N' | ('o' << 8), 'd' | ('e' << 8), 84, 90}},
                        {kPatBlt, {0x0062, 0x00FF, 480, 640, 0, 0}}}));
 }
