@@ -10,7 +10,7 @@ namespace plotvue_export {
 
 namespace {
 
-enum LongOnly { OptOutDir = 1000, OptVersion, OptSize, OptScroll, OptArrows, OptPage };
+enum LongOnly { OptOutDir = 1000, OptVersion, OptSize, OptScroll, OptArrows, OptPage, OptCodePage };
 
 bool parse_int(std::string_view text, long low, long high, int &value)
 {
@@ -57,7 +57,8 @@ ParseResult usage_error(std::string message)
 std::string usage_text()
 {
     return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] [--size WxH]\n"
-           "                      [--scroll X,Y] [--arrows] [--page a4|letter] INPUT.gfl...\n"
+           "                      [--scroll X,Y] [--arrows] [--page a4|letter]\n"
+           "                      [--code-page 850|1252] INPUT.gfl...\n"
            "Converts Psion Grafel diagrams (.gfl) as Plotvue draws them. Without -o or\n"
            "--out-dir the output goes to standard output, one file per input.\n"
            "\n"
@@ -73,6 +74,9 @@ std::string usage_text()
            "      --scroll X,Y     scroll positions (default: 0,0 with --size, else fitted)\n"
            "      --arrows         draw arrowheads\n"
            "      --page a4|letter paper of the pdf page (default a4)\n"
+           "      --code-page 850|1252\n"
+           "                       the code page the diagram's text is read in: 850, what\n"
+           "                       the Psion writes (default), or 1252 (Windows ANSI)\n"
            "  -h, --help           show this help\n"
            "      --version        show the version\n"
            "\n"
@@ -102,6 +106,7 @@ ParseResult parse_options(int argc, char **argv)
         {"scroll", required_argument, nullptr, OptScroll},
         {"arrows", no_argument, nullptr, OptArrows},
         {"page", required_argument, nullptr, OptPage},
+        {"code-page", required_argument, nullptr, OptCodePage},
         {nullptr, 0, nullptr, 0},
     };
 
@@ -167,6 +172,12 @@ ParseResult parse_options(int argc, char **argv)
                 options.page = PageSize::Letter;
             else
                 return usage_error("--page takes a4 or letter, not '" + value + "'");
+            break;
+        case OptCodePage:
+            if (value == "850" || value == "1252")
+                options.code_page = std::stoi(value);
+            else
+                return usage_error("--code-page takes 850 or 1252, not '" + value + "'");
             break;
         case ':':
             return usage_error("option " + option_name(argv) + " needs a value");

@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::pair<int, int>> scroll;  // --scroll X,Y
     bool arrows = false;                        // --arrows
     PageSize page = PageSize::A4;               // --page a4|letter
+    int code_page = 850;                        // --code-page 850|1252: what text bytes are read in
     std::vector<std::string> inputs;
 };
 
