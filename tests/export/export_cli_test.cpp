@@ -277,6 +277,8 @@ TEST_F(ExportTest, UsageErrors)
         {{"--size", "800", in}, "--size takes WIDTHxHEIGHT"},
         {{"--scroll", "1,40000", in}, "--scroll takes X,Y"},
         {{"--page", "a3", in}, "--page takes a4 or letter"},
+        {{"--code-page", "437", in}, "--code-page takes 850 or 1252, not '437'"},
+        {{"--code-page", "", in}, "--code-page takes 850 or 1252"},
         {{"--out-dir", (dir_ / "d").string(), in, (dir_ / "a" / "flowchart.gfl").string()},
          in + " and " + (dir_ / "a" / "flowchart.gfl").string() + " would both be written to " +
              (dir_ / "d" / "flowchart.json").string()},
