@@ -112,6 +112,38 @@ TEST(MetafileDC, ShapesTextAndAttributesAreRecordedWithLogicalArguments)
                        {kPatBlt, {0x0062, 0x00FF, 480, 640, 0, 0}}}));
 }
 
+// A TextOut's bytes are read in the code page of the font selected before
+// them: the DC's own font, which the program never selects, is recorded
+// before the first text, once, and selected again where a RestoreDC may
+// have put it back.
+TEST(MetafileDC, TheDCsFontIsRecordedBeforeItsFirstText)
+{
+    HFONT ansi = CreateFont(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Test");
+    gdi::MetaRecordList list = Record([&](HDC dc) {
+        TextOut(dc, 0, 0, "a", 1);
+        TextOut(dc, 0, 20, "\x82", 1);
+        SaveDC(dc);
+        SelectObject(dc, ansi);
+        TextOut(dc, 0, 40, "b", 1);
+        RestoreDC(dc, -1);
+        TextOut(dc, 0, 60, "c", 1);
+    });
+    constexpr uint16_t kSaveDC = 0x001E, kRestoreDC = 0x0127;
+    std::vector<uint16_t> functions;
+    for (const MetaRecord& r : list.records)
+        functions.push_back(r.function);
+    ASSERT_EQ(functions, (std::vector<uint16_t>{kCreateFont, kSelectObject, kTextOut, kTextOut, kSaveDC, kCreateFont,
+                                                kSelectObject, kTextOut, kRestoreDC, kSelectObject, kTextOut}));
+    EXPECT_EQ(list.records[0], FontRecord(SystemFont()));
+    EXPECT_EQ(list.records[0].params[6] >> 8, OEM_CHARSET) << "the system font reads code page 850";
+    EXPECT_EQ(list.records[3], (MetaRecord{kTextOut, {1, 0x82, 20, 0}})) << "the bytes as given";
+    EXPECT_EQ(list.records[5].params[6] >> 8, ANSI_CHARSET);
+    EXPECT_EQ(list.records[6], (MetaRecord{kSelectObject, {1}}));
+    EXPECT_EQ(list.records[9], (MetaRecord{kSelectObject, {0}}));
+    EXPECT_EQ(list.header.objectCount, 2);
+    EXPECT_TRUE(DeleteObject(ansi));
+}
+
 TEST(MetafileDC, ObjectsAreCreatedOnFirstSelectionAtTheLowestFreeIndex)
 {
     Census before;
