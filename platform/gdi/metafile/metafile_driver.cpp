@@ -89,6 +89,8 @@ void MetafileDriver::objectDeleted(DeviceContext&, HGDIOBJ handle)
         writer_.deleteObject(*index);
         objects_.remove(*index);
     }
+    if (handle == fontInEffect_)
+        fontInEffect_ = 0; // its handle may come back as another font's
 }
 
 } // namespace gdi

@@ -22,7 +22,7 @@ ScaledFont::ScaledFont(FontFile* file, int height, int fixedAdvance, const CodeP
     : file_(file), codePage_(&codePage), height_(std::max(height, 1)), ascent_((height_ * 13 + 8) / 16)
 {
     if (file_)
-        glyphs_ = &file_->glyphs(codePage);
+        byteGlyphs_ = &file_->glyphs(codePage);
     int unitsPerEm = file_ ? file_->unitsPerEm() : 2048;
     int designHeight = file_ ? file_->designHeight() : 2048;
     pixelsPerEm_ = static_cast<double>(height_) * unitsPerEm / designHeight;
@@ -30,27 +30,27 @@ ScaledFont::ScaledFont(FontFile* file, int height, int fixedAdvance, const CodeP
         if (fixedAdvance > 0)
             advances_[byte] = fixedAdvance;
         else if (file_)
-            advances_[byte] = static_cast<int>(std::lround(glyphs_->advances[byte] * pixelsPerEm_ / unitsPerEm));
+            advances_[byte] = static_cast<int>(std::lround(byteGlyphs_->advances[byte] * pixelsPerEm_ / unitsPerEm));
         else
             advances_[byte] = std::max(1, (height_ * kFallbackAdvanceNumerator + kFallbackAdvanceDenominator / 2) / kFallbackAdvanceDenominator);
     }
 }
 
-uint32_t ScaledFont::glyphIndex(uint8_t byte) const { return glyphs_ ? glyphs_->glyphs[byte] : 0; }
+uint32_t ScaledFont::glyphIndex(uint8_t byte) const { return byteGlyphs_ ? byteGlyphs_->glyphs[byte] : 0; }
 
 const char* ScaledFont::fontFilePath() const { return kSystemFontPath; }
 
 const Glyph* ScaledFont::glyph(uint8_t byte)
 {
     if (rendered_[byte])
-        return images_[byte].get();
+        return glyphs_[byte].get();
     rendered_[byte] = true;
     if (!file_)
         return nullptr;
     FT_Face face = file_->face();
     if (!file_->setCharSize(std::lround(pixelsPerEm_ * 64)))
         return nullptr;
-    if (FT_Load_Glyph(face, glyphs_->glyphs[byte], FT_LOAD_TARGET_MONO) != 0)
+    if (FT_Load_Glyph(face, byteGlyphs_->glyphs[byte], FT_LOAD_TARGET_MONO) != 0)
         return nullptr;
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
         return nullptr;
@@ -80,8 +80,8 @@ const Glyph* ScaledFont::glyph(uint8_t byte)
                 ++x;
             glyph->spans.push_back({static_cast<int16_t>(y), static_cast<int16_t>(begin), static_cast<int16_t>(x)});
         }
-    images_[byte] = std::move(glyph);
-    return images_[byte].get();
+    glyphs_[byte] = std::move(glyph);
+    return glyphs_[byte].get();
 }
 
 ScaledFont& FontAtHeight(int height, int fixedAdvance, const CodePage& codePage)

@@ -75,12 +75,12 @@ public:
 private:
     FontFile* file_;
     const CodePage* codePage_;
-    const ByteGlyphs* glyphs_ = nullptr; // of the file in that code page
+    const ByteGlyphs* byteGlyphs_ = nullptr; // of the file in that code page
     int height_;
     int ascent_;
     double pixelsPerEm_;
     std::array<int, 256> advances_{};
-    std::array<std::unique_ptr<Glyph>, 256> images_{};
+    std::array<std::unique_ptr<Glyph>, 256> glyphs_{};
     std::array<bool, 256> rendered_{};
 };
 
