@@ -1,6 +1,8 @@
-// The start-up code: the Qt application, the instance handles, the command
-// line, and the call of WinMain, whose result becomes the exit status.
+// The start-up code: the Qt application, the text code page of WIN.INI, the
+// instance handles, the command line, and the call of WinMain, whose result
+// becomes the exit status.
 #include "platform/host/win_main.h"
+#include "platform/user/code_page_setting.h"
 #include "platform/user/instances.h"
 
 #include <QApplication>
@@ -70,6 +72,7 @@ int main(int argc, char** argv)
         commandLine += argv[i];
     }
 
+    user::ApplyCodePageSetting();
     user::InstanceStart instance = user::StartInstance();
     int result = WinMain(instance.instance, instance.previous, commandLine.data(), SW_SHOWNORMAL);
     user::EndInstance();

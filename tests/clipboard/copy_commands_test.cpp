@@ -4,9 +4,12 @@
 // laid out with the sizes of the last drawing that measured text.
 #include <windows.h>
 
+#include "platform/gdi/core/text_code_page.h"
 #include "platform/gdi/gdi_host.h"
+#include "platform/gdi/metafile/metafile_store.h"
 #include "platform/gdi/metafile/record_function.h"
 #include "platform/gdi/metafile/record_reader.h"
+#include "platform/user/clipboard/picture_encoding.h"
 #include "platform/user/window.h"
 #include "shell/plotvue.h"
 #include "viewer_fixture.h"
@@ -339,3 +342,55 @@ TEST_F(CopyCommands, MetafileRightAfterPrintIsSizedWithThePrintersMeasurements)
 }
 
 } // namespace
+
+// Psion text on the clipboard: the metafile keeps the bytes and records,
+// before the first of them, the system font with its character set (code
+// page 850 as OEM_CHARSET); its SVG form shows those letters and its PNG
+// form their glyphs, also when the process reads its own text as 1252. A
+// copy made in 1252 says ANSI_CHARSET and reads so.
+TEST_F(CopyCommands, MetafileCopyNamesItsCharacterSetAndItsFormsShowTheLetters)
+{
+    viewer::LoadNodes({{"Caf\x82 cr\x8Ame\\Stra\xE1" "e", 1, 150, 60}});
+    viewer::Repaint(hwnd_);
+    auto copy = [this] {
+        viewer::Command(hwnd_, IDM_COPYMETAFILE);
+        const std::vector<uint8_t>* bytes = gdi::MetaFileBytes(PictureMetaFile());
+        return bytes ? *bytes : std::vector<uint8_t>{};
+    };
+    auto fontAndTexts = [](const std::vector<uint8_t>& metafile, int* charSet) {
+        std::vector<std::string> texts;
+        *charSet = -1;
+        for (const gdi::MetaRecord& r : gdi::ReadMetaRecords(metafile).records) {
+            if (r.function == Fn(RecordFunction::CreateFontIndirect) && texts.empty() && r.params.size() > 6)
+                *charSet = r.params[6] >> 8;
+            if (auto call = r.function == Fn(RecordFunction::TextOut) ? gdi::DecodeTextOut(r.params) : std::nullopt)
+                texts.push_back(call->text);
+        }
+        return texts;
+    };
+    user::PictureSize size{client_.right, client_.bottom};
+    auto svgHas = [&size](const std::vector<uint8_t>& metafile, const std::string& text) {
+        std::vector<uint8_t> svg = user::MetaFileAsSvg(metafile, size);
+        return std::string(svg.begin(), svg.end()).find(">" + text + "</text>") != std::string::npos;
+    };
+
+    std::vector<uint8_t> metafile = copy();
+    int charSet = -1;
+    EXPECT_EQ(fontAndTexts(metafile, &charSet), (std::vector<std::string>{"Caf\x82 cr\x8Ame", "Stra\xE1" "e"}));
+    EXPECT_EQ(charSet, OEM_CHARSET);
+    std::vector<uint8_t> png = user::MetaFileAsPng(metafile, size);
+    ASSERT_FALSE(png.empty());
+
+    gdi::SetTextCodePage(gdi::text::CodePage::Ansi1252());
+    EXPECT_TRUE(svgHas(metafile, "Caf\xC3\xA9 cr\xC3\xA8me"));
+    EXPECT_TRUE(svgHas(metafile, "Stra\xC3\x9F" "e"));
+    EXPECT_EQ(user::MetaFileAsPng(metafile, size), png) << "the same glyphs, whatever the process reads";
+
+    viewer::Repaint(hwnd_);
+    std::vector<uint8_t> ansi = copy();
+    EXPECT_EQ(fontAndTexts(ansi, &charSet), (std::vector<std::string>{"Caf\x82 cr\x8Ame", "Stra\xE1" "e"}));
+    EXPECT_EQ(charSet, ANSI_CHARSET);
+    gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
+    EXPECT_TRUE(svgHas(ansi, "Caf\xE2\x80\x9A cr\xC5\xA0me"));
+    EXPECT_NE(user::MetaFileAsPng(ansi, size), png);
+}

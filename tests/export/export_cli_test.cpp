@@ -132,11 +132,13 @@ protected:
 
 const char *exampleJson =
     "{\"file\": \"example.gfl\",\n"
-    " \"nodeCount\": 2, \"linkCount\": 1,\n"
+    " \"nodeCount\": 2, \"linkCount\": 1, \"codePage\": 850,\n"
     " \"nodes\": [\n"
-    "  {\"index\": 1, \"text\": \"Start\\\\Here\\n\", \"lines\": [\"Start\", \"Here\"], \"shape\": 1, \"x\": 100, \"y\": 50, "
+    "  {\"index\": 1, \"text\": \"Start\\\\Here\\n\", \"lines\": [\"Start\", \"Here\"], "
+    "\"displayLines\": [\"Start\", \"Here\"], \"shape\": 1, \"x\": 100, \"y\": 50, "
     "\"visible\": true, \"textWidth\": 40, \"textHeight\": 32, \"lineWidths\": [40, 37], \"frame\": [76, 32, 124, 68]},\n"
-    "  {\"index\": 2, \"text\": \"End\\n\", \"lines\": [\"End\"], \"shape\": 5, \"x\": 200, \"y\": 150, "
+    "  {\"index\": 2, \"text\": \"End\\n\", \"lines\": [\"End\"], \"displayLines\": [\"End\"], "
+    "\"shape\": 5, \"x\": 200, \"y\": 150, "
     "\"visible\": true, \"textWidth\": 29, \"textHeight\": 16, \"lineWidths\": [29], \"frame\": [182, 140, 218, 160]}\n"
     " ],\n"
     " \"links\": [\n"
@@ -156,18 +158,21 @@ TEST_F(ExportTest, JsonOfTheExampleFile)
     EXPECT_EQ(r.err, "");
 }
 
-// Bytes of the file arrive as code points of the same value; the path is
-// written as given.
+// Bytes of the file arrive as code points of the same value; the display
+// lines are the characters drawn (0xE9 is Ú in code page 850, 0x01 has
+// none); the path is written as given.
 TEST_F(ExportTest, BytesAsCodePoints)
 {
     WriteFile(dir_ / "b\xE9.gfl", "1\nCaf\xE9\x9C\"2\"\\\x01\n4\n-5\n40000\n1\n1\n200\n");
     Result r = Run({"b\xE9.gfl"}, InDir(dir_));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("{\"file\": \"b\xC3\xA9.gfl\",\n"
-                          " \"nodeCount\": 1, \"linkCount\": 1,\n"
+                          " \"nodeCount\": 1, \"linkCount\": 1, \"codePage\": 850,\n"
                           " \"nodes\": [\n"
                           "  {\"index\": 1, \"text\": \"Caf\xC3\xA9\\u009c\\\"2\\\"\\\\\\u0001\\n\", "
-                          "\"lines\": [\"Caf\xC3\xA9\", \"\\\"2\\\"\", \"\\u0001\"], \"shape\": 4, \"x\": -5, \"y\": -25536, ",
+                          "\"lines\": [\"Caf\xC3\xA9\", \"\\\"2\\\"\", \"\\u0001\"], "
+                          "\"displayLines\": [\"Caf\xC3\x9A\", \"\\\"2\\\"\", \"\xEF\xBF\xBD\"], "
+                          "\"shape\": 4, \"x\": -5, \"y\": -25536, ",
                           0),
               0u)
         << r.out;
@@ -232,7 +237,7 @@ TEST_F(ExportTest, EachInputStartsFresh)
     for (const char *jobs : {"1", "2"}) {
         Result r = Run({"-j", jobs, "full.gfl", "blank.gfl"}, InDir(dir_));
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("{\"file\": \"blank.gfl\",\n \"nodeCount\": 0, \"linkCount\": 0,\n \"nodes\": [],"),
+        EXPECT_NE(r.out.find("{\"file\": \"blank.gfl\",\n \"nodeCount\": 0, \"linkCount\": 0, \"codePage\": 850,\n \"nodes\": [],"),
                   std::string::npos)
             << r.out;
     }
@@ -284,6 +289,8 @@ TEST_F(ExportTest, UsageErrors)
         {{"--max-size", "-5", in}, "--max-size takes a number of pixels"},
         {{"--max-size", "", in}, "--max-size takes a number of pixels"},
         {{in, "--max-size"}, "option --max-size needs a value"},
+        {{"--code-page", "437", in}, "--code-page takes 850 or 1252, not '437'"},
+        {{"--code-page", "", in}, "--code-page takes 850 or 1252"},
         {{"--out-dir", (dir_ / "d").string(), in, (dir_ / "a" / "flowchart.gfl").string()},
          in + " and " + (dir_ / "a" / "flowchart.gfl").string() + " would both be written to " +
              (dir_ / "d" / "flowchart.json").string()},

@@ -4,6 +4,8 @@
 
 #include "document/diagram.h"
 
+#include "platform/gdi/core/text_code_page.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,11 +118,13 @@ protected:
 TEST_F(DiagramJson, EmptyAndNegativeCounts)
 {
     EXPECT_EQ(diagram_json("e.gfl"),
-              "{\"file\": \"e.gfl\",\n \"nodeCount\": 0, \"linkCount\": 0,\n \"nodes\": [],\n \"links\": []}\n");
+              "{\"file\": \"e.gfl\",\n \"nodeCount\": 0, \"linkCount\": 0, \"codePage\": 850,\n \"nodes\": [],\n"
+              " \"links\": []}\n");
     nodeCount = -3;
     linkCount = -1;
     EXPECT_EQ(diagram_json("n.gfl"),
-              "{\"file\": \"n.gfl\",\n \"nodeCount\": -3, \"linkCount\": -1,\n \"nodes\": [],\n \"links\": []}\n");
+              "{\"file\": \"n.gfl\",\n \"nodeCount\": -3, \"linkCount\": -1, \"codePage\": 850,\n \"nodes\": [],\n"
+              " \"links\": []}\n");
 }
 
 // Lines come from the line tables; table values that point outside the text
@@ -147,4 +151,36 @@ TEST_F(DiagramJson, LinesFollowTheTables)
     size_t end = json.find(']', lines);
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(std::count(json.begin() + lines, json.begin() + end, ','), MAX_NODE_LINES - 1) << json;
+}
+
+// "lines" keep the bytes whatever the code page; "displayLines" are the
+// characters drawn, in the code page the process draws in, with quotes and
+// backslashes escaped and bytes without a character as U+FFFD.
+TEST_F(DiagramJson, DisplayLinesAreTheCharactersOfTheCodePage)
+{
+    nodeCount = 1;
+    strcpy(nodeText[0], "Caf\x82 \"\x8A\"\x9CStra\xE1" "e\x01\n");
+    nodeLineCount[0] = 2;
+    lineStart[0][0] = 0;
+    lineLength[0][0] = 8;
+    lineStart[0][1] = 9;
+    lineLength[0][1] = 7;
+    const char *bytes = "\"lines\": [\"Caf\\u0082 \\\"\\u008a\\\"\", \"Stra\xC3\xA1" "e\\u0001\"]";
+    struct Case {
+        const gdi::text::CodePage &codePage;
+        const char *codePageField, *displayLines;
+    } cases[] = {
+        {gdi::text::CodePage::Oem850(), "\"codePage\": 850",
+         "\"displayLines\": [\"Caf\xC3\xA9 \\\"\xC3\xA8\\\"\", \"Stra\xC3\x9F" "e\xEF\xBF\xBD\"]"},
+        {gdi::text::CodePage::Ansi1252(), "\"codePage\": 1252",
+         "\"displayLines\": [\"Caf\xE2\x80\x9A \\\"\xC5\xA0\\\"\", \"Stra\xC3\xA1" "e\xEF\xBF\xBD\"]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.codePage.number());
+        gdi::SetTextCodePage(c.codePage);
+        std::string json = diagram_json("t.gfl");
+        EXPECT_NE(json.find(c.codePageField), std::string::npos) << json;
+        EXPECT_NE(json.find(std::string(bytes) + ", " + c.displayLines), std::string::npos) << json;
+    }
+    gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
 }

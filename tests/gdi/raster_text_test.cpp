@@ -1,9 +1,9 @@
 // Text: the system font's metrics, GetTextExtent and TextOut agreeing with
-// each other, Windows-1252 bytes, fonts under a mapping, the test font.
+// each other, bytes without a character, fonts under a mapping, the test
+// font.
 #include "pixel_canvas.h"
 
 #include "platform/gdi/testing/fixed_metrics_font.h"
-#include "platform/gdi/text/cp1252.h"
 #include "platform/gdi/text/font_file.h"
 
 #include <gtest/gtest.h>
@@ -46,24 +46,19 @@ TEST(RasterText, ExtentsAreSixteenHighAndTheSumOfTheAdvances)
     DeleteDC(dc);
 }
 
-TEST(RasterText, BytesAreWindows1252)
+TEST(RasterText, BytesWithoutACharacterDrawTheDefaultGlyph)
 {
-    using gdi::text::Cp1252ToUnicode;
-    struct Case {
-        uint8_t byte;
-        uint32_t code;
-    };
-    const Case cases[] = {{'A', 'A'},    {0x80, 0x20AC}, {0x81, 0},      {0x8A, 0x0160}, {0x8D, 0}, {0x8F, 0},
-                          {0x90, 0},     {0x93, 0x201C}, {0x9D, 0},      {0x9F, 0x0178}, {0xA0, 0xA0},
-                          {0xE9, 0xE9},  {0xFF, 0xFF},   {0x0A, 0},      {0x7F, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Cp1252ToUnicode(c.byte), c.code) << int(c.byte);
-
-    // Bytes without a character all draw the same default glyph.
     HDC dc = CreateCompatibleDC(0);
+    EXPECT_EQ(Width(dc, "\x01"), Width(dc, "\x7F"));
+    EXPECT_NE(Width(dc, "\x01"), 0);
+    // And so do the bytes Windows-1252 leaves unassigned, in an ANSI font.
+    HFONT ansi = CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "System");
+    SelectObject(dc, ansi);
     EXPECT_EQ(Width(dc, "\x81"), Width(dc, "\x8D"));
     EXPECT_EQ(Width(dc, "\x81"), Width(dc, "\x01"));
-    EXPECT_NE(Width(dc, "\x80"), 0);
+    EXPECT_NE(Width(dc, "\x80"), Width(dc, "\x81"));
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(ansi);
     DeleteDC(dc);
 }
 

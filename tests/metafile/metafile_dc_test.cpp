@@ -39,6 +39,27 @@ gdi::MetaRecordList Record(Draw draw)
     return list;
 }
 
+LOGFONT SystemFont()
+{
+    LOGFONT lf;
+    EXPECT_EQ(GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf), int(sizeof lf));
+    return lf;
+}
+
+// META_CREATEFONTINDIRECT of a LOGFONT: five words, four byte pairs, the
+// face name in 16 words.
+MetaRecord FontRecord(const LOGFONT& lf)
+{
+    MetaRecord r{kCreateFont,
+                 {uint16_t(lf.lfHeight), uint16_t(lf.lfWidth), uint16_t(lf.lfEscapement), uint16_t(lf.lfOrientation),
+                  uint16_t(lf.lfWeight), uint16_t(lf.lfItalic | lf.lfUnderline << 8),
+                  uint16_t(lf.lfStrikeOut | lf.lfCharSet << 8), uint16_t(lf.lfOutPrecision | lf.lfClipPrecision << 8),
+                  uint16_t(lf.lfQuality | lf.lfPitchAndFamily << 8)}};
+    for (int i = 0; i < LF_FACESIZE; i += 2)
+        r.params.push_back(uint16_t(uint8_t(lf.lfFaceName[i]) | uint8_t(lf.lfFaceName[i + 1]) << 8));
+    return r;
+}
+
 struct Census {
     std::size_t dcs = kernel::LiveHandleCount(kernel::HandleKind::DeviceContext);
     std::size_t metafiles = kernel::LiveHandleCount(kernel::HandleKind::MetaFile);
@@ -85,8 +106,42 @@ TEST(MetafileDC, ShapesTextAndAttributesAreRecordedWithLogicalArguments)
                        {kSetBkColor, {0xFFFF, 0x00FF}},
                        {kRectangle, {118, 122, 82, 78}},
                        {kPolygon, {4, 100, 70, 140, 100, 100, 130, 60, 100}},
+                       FontRecord(SystemFont()), // the DC's font, before its first text
+                       {kSelectObject, {0}},
                        {kTextOut, {4, 'N' | ('o' << 8), 'd' | ('e' << 8), 84, 90}},
                        {kPatBlt, {0x0062, 0x00FF, 480, 640, 0, 0}}}));
+}
+
+// A TextOut's bytes are read in the code page of the font selected before
+// them: the DC's own font, which the program never selects, is recorded
+// before the first text, once, and selected again where a RestoreDC may
+// have put it back.
+TEST(MetafileDC, TheDCsFontIsRecordedBeforeItsFirstText)
+{
+    HFONT ansi = CreateFont(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Test");
+    gdi::MetaRecordList list = Record([&](HDC dc) {
+        TextOut(dc, 0, 0, "a", 1);
+        TextOut(dc, 0, 20, "\x82", 1);
+        SaveDC(dc);
+        SelectObject(dc, ansi);
+        TextOut(dc, 0, 40, "b", 1);
+        RestoreDC(dc, -1);
+        TextOut(dc, 0, 60, "c", 1);
+    });
+    constexpr uint16_t kSaveDC = 0x001E, kRestoreDC = 0x0127;
+    std::vector<uint16_t> functions;
+    for (const MetaRecord& r : list.records)
+        functions.push_back(r.function);
+    ASSERT_EQ(functions, (std::vector<uint16_t>{kCreateFont, kSelectObject, kTextOut, kTextOut, kSaveDC, kCreateFont,
+                                                kSelectObject, kTextOut, kRestoreDC, kSelectObject, kTextOut}));
+    EXPECT_EQ(list.records[0], FontRecord(SystemFont()));
+    EXPECT_EQ(list.records[0].params[6] >> 8, OEM_CHARSET) << "the system font reads code page 850";
+    EXPECT_EQ(list.records[3], (MetaRecord{kTextOut, {1, 0x82, 20, 0}})) << "the bytes as given";
+    EXPECT_EQ(list.records[5].params[6] >> 8, ANSI_CHARSET);
+    EXPECT_EQ(list.records[6], (MetaRecord{kSelectObject, {1}}));
+    EXPECT_EQ(list.records[9], (MetaRecord{kSelectObject, {0}}));
+    EXPECT_EQ(list.header.objectCount, 2);
+    EXPECT_TRUE(DeleteObject(ansi));
 }
 
 TEST(MetafileDC, ObjectsAreCreatedOnFirstSelectionAtTheLowestFreeIndex)

@@ -5,6 +5,7 @@
 
 #include "gdi/pixel_canvas.h"
 #include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/text_code_page.h"
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/metafile/metafile_store.h"
 #include "platform/gdi/metafile/record_writer.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -106,6 +108,35 @@ TEST(MetafilePlayback, PlayingARecordingGivesThePixelsOfDrawingDirectly)
 
     EXPECT_TRUE(PlayMetaFile(played.dc, mf)) << "a metafile plays as often as wanted";
     DeleteMetaFile(mf);
+}
+
+// Text plays in the code page its font record names, whatever the process
+// reads its own text in; a metafile without a font record plays its text in
+// the font of the DC it is played on.
+TEST(MetafilePlayback, TextPlaysInTheCharacterSetOfItsFontRecord)
+{
+    const char cafe850[] = "Caf\x82 \x94\xE1"; // Café öß
+    MemoryDC direct;
+    TextOut(direct.dc, 5, 5, cafe850, 7);
+    HDC rec = CreateMetaFile(nullptr);
+    TextOut(rec, 5, 5, cafe850, 7);
+    HMETAFILE mf = CloseMetaFile(rec);
+    gdi::RecordWriter writer;
+    writer.textOut(5, 5, "Caf\xE9 \xF6\xDF", 7); // the same letters in 1252
+    HMETAFILE bare = gdi::AddMetaFile(writer.finish(1, 0));
+
+    gdi::SetTextCodePage(gdi::text::CodePage::Ansi1252());
+    MemoryDC played, playedBare;
+    EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+    EXPECT_TRUE(PlayMetaFile(playedBare.dc, bare));
+    gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
+
+    std::vector<uint32_t> expected = direct.pixels();
+    ASSERT_GT(std::count(expected.begin(), expected.end(), kBlack), 50);
+    EXPECT_EQ(played.pixels(), expected);
+    EXPECT_EQ(playedBare.pixels(), expected);
+    DeleteMetaFile(mf);
+    DeleteMetaFile(bare);
 }
 
 TEST(MetafilePlayback, ObjectsOfThePlaybackAreDeletedAndTheDCGetsItsOwnBack)

@@ -78,7 +78,7 @@ TEST_F(PrinterDC, FilePortJobGivesAOnePagePdf)
     EXPECT_EQ(GetDeviceCaps(hdc, TECHNOLOGY), DT_RASPRINTER);
     EXPECT_EQ(HIWORD(GetTextExtent(hdc, "X", 1)), 42) << "10 points at 300 dpi, in device units";
 
-    PrintPage(hdc, 620, "Start \xe9tude", "Second line");
+    PrintPage(hdc, 620, "Start \x82tude", "Second line"); // code page 850
     // 620 client pixels across 2480 dots: four dots a unit, font 42 dots.
     EXPECT_EQ(HIWORD(GetTextExtent(hdc, "X", 1)), 11);
     EXPECT_FALSE(fs::exists(pdf_)) << "nothing is written before ENDDOC";

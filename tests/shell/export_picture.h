@@ -1,10 +1,11 @@
-// The converter's bitmap of a diagram (plotvue-export -f bmp), read back
-// into 0xRRGGBB pixels, and the comparison of a window's client pixels with
-// it.
+// The converter's bitmap of a diagram (plotvue-export -f bmp or png), read
+// back into 0xRRGGBB pixels, and the comparison of a window's client pixels
+// with it.
 #pragma once
 
 #include "support/process.h"
 
+#include <QImage>
 #include <QRegion>
 
 #include <cstdint>
@@ -62,25 +63,48 @@ inline Picture ReadBmp(const std::string& path)
     return p;
 }
 
-// What plotvue-export draws for a window of that client size and scroll.
-inline Picture ExportBmp(const std::string& diagram, int width, int height, int scrollX, int scrollY, bool arrows)
+// The pixels of a PNG file, through Qt's reader; empty when it reads none.
+inline Picture ReadPng(const std::string& path)
+{
+    QImage image;
+    Picture p;
+    if (!image.load(QString::fromStdString(path), "PNG"))
+        return p;
+    p.width = image.width();
+    p.height = image.height();
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.pixels.push_back(image.pixel(x, y) & 0xFFFFFF);
+    return p;
+}
+
+// What plotvue-export draws for a window of that client size and scroll,
+// as format (bmp or png), with any further options.
+inline Picture ExportPicture(const std::string& format, const std::string& diagram, int width, int height,
+                             int scrollX, int scrollY, bool arrows, const std::vector<std::string>& options = {})
 {
     std::string dir = TempDir("export");
-    std::string out = dir + "/picture.bmp";
-    std::vector<std::string> argv = {PLOTVUE_EXPORT, "-f", "bmp",
+    std::string out = dir + "/picture." + format;
+    std::vector<std::string> argv = {PLOTVUE_EXPORT, "-f", format,
                                      "--size", std::to_string(width) + "x" + std::to_string(height),
                                      "--scroll", std::to_string(scrollX) + "," + std::to_string(scrollY),
                                      "-o", out};
     if (arrows)
         argv.push_back("--arrows");
+    argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(diagram);
     Picture p;
     if (Run(argv, {}, dir + "/errors") == 0)
-        p = ReadBmp(out);
+        p = format == "png" ? ReadPng(out) : ReadBmp(out);
     std::remove(out.c_str());
     std::remove((dir + "/errors").c_str());
     rmdir(dir.c_str());
     return p;
+}
+
+inline Picture ExportBmp(const std::string& diagram, int width, int height, int scrollX, int scrollY, bool arrows)
+{
+    return ExportPicture("bmp", diagram, width, height, scrollX, scrollY, arrows);
 }
 
 // The pixels where the window differs from the export (0xRRGGBB each side).

@@ -5,12 +5,15 @@
 #include "export_picture.h"
 #include "render/render.h"
 
+#include "platform/gdi/core/text_code_page.h"
+
 #include <fstream>
 #include <sstream>
 
 using namespace dlgtest;
 using shelltest::DifferingPixels;
 using shelltest::ExportBmp;
+using shelltest::ExportPicture;
 using shelltest::Picture;
 
 namespace {
@@ -338,6 +341,52 @@ TEST_F(MainWindowTest, APaintedWindowShowsTheConvertersBitmapOfTheSameSizeAndScr
         std::string first;
         EXPECT_EQ(DifferenceFromExport(Example(c.diagram), &first), 0) << first;
     }
+}
+
+// Psion text, in code page 850 bytes: the window draws the letters the
+// converter's bitmap and PNG show, glyph pixel for glyph pixel (the cells'
+// backgrounds differ, as above). Read as 1252, on either side, the same
+// bytes draw other glyphs, and the window again matches the converter.
+TEST_F(MainWindowTest, PsionLettersAreTheSameInTheWindowAndTheConvertersPictures)
+{
+    const std::string diagram = Example("languages.gfl");
+    Load(diagram);
+    ASSERT_EQ(nodeCount, 5);
+    SetClientSize(420, 260);
+    Drain();
+    const gdi::RasterSurface& window = *W()->surface;
+    // Pixels of the picture's text that the window did not draw black.
+    auto missingGlyphPixels = [&window](const Picture& picture) {
+        long missing = 0;
+        for (const QRect& cell : TextCells())
+            for (int y = std::max(cell.top(), 0); y <= cell.bottom() && y < picture.height; ++y)
+                for (int x = std::max(cell.left(), 0); x <= cell.right() && x < picture.width; ++x)
+                    missing += picture.at(x, y) == 0 && (window.pixel(x, y) & 0xFFFFFF) != 0;
+        return missing;
+    };
+    auto compare = [&](const Picture& picture, const char* what) {
+        ASSERT_EQ(picture.width, Client().right) << what;
+        ASSERT_EQ(picture.height, Client().bottom) << what;
+        std::string first;
+        EXPECT_EQ(DifferingPixels(picture, [&window](int x, int y) { return window.pixel(x, y); }, WindowColour(),
+                                  TextCells(), &first),
+                  0)
+            << what << ": " << first;
+        EXPECT_EQ(missingGlyphPixels(picture), 0) << what;
+    };
+    RECT c = Client();
+    compare(ExportPicture("bmp", diagram, c.right, c.bottom, 0, 0, false), "bmp");
+    compare(ExportPicture("png", diagram, c.right, c.bottom, 0, 0, false), "png");
+    Picture as1252 = ExportPicture("bmp", diagram, c.right, c.bottom, 0, 0, false, {"--code-page", "1252"});
+    EXPECT_GT(missingGlyphPixels(as1252), 100) << "read as 1252, the bytes are other letters";
+
+    gdi::SetTextCodePage(gdi::text::CodePage::Ansi1252());
+    InvalidateRect(hwndMain, NULL, TRUE);
+    Drain();
+    compare(as1252, "bmp in 1252");
+    gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
+    InvalidateRect(hwndMain, NULL, TRUE);
+    Drain();
 }
 
 TEST_F(MainWindowTest, AFreshWindowPaintsNothingAndStillScrolls)

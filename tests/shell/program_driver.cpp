@@ -9,11 +9,13 @@
 //      wmclose   the window manager's close of the top-level window
 //      toggle    Options > Toggle_Arrows (posted)
 //      report    writes "state ..." once no painting is due.
-// Lines: "ready|state hwnd=H nodes=N arrows=A x=X y=Y title=T".
+// Lines: "ready|state hwnd=H nodes=N arrows=A x=X y=Y codepage=C title=T"
+// (C the text code page the start-up code chose).
 #include "document/diagram.h"
 #include "shell/plotvue.h"
 #include "shell/view_state.h"
 
+#include "platform/gdi/core/text_code_page.h"
 #include "platform/user/window.h"
 
 #include <QCoreApplication>
@@ -47,8 +49,9 @@ void Write(const char* what)
     char title[64] = "";
     GetWindowText(hwndMain, title, sizeof title);
     if (FILE* out = std::fopen(path, "a")) {
-        std::fprintf(out, "%s hwnd=%u nodes=%d arrows=%d x=%d y=%d title=%s\n", what,
-                     static_cast<unsigned>(hwndMain), nodeCount, showArrows, scrollX, scrollY, title);
+        std::fprintf(out, "%s hwnd=%u nodes=%d arrows=%d x=%d y=%d codepage=%d title=%s\n", what,
+                     static_cast<unsigned>(hwndMain), nodeCount, showArrows, scrollX, scrollY,
+                     gdi::TextCodePage().number(), title);
         std::fclose(out);
     }
 }

@@ -163,3 +163,28 @@ TEST(ProgramProcess, TwoInstancesShareTheClassAndEachEndsOnItsOwn)
     EXPECT_EQ(alone.result(), 255);
     EXPECT_EQ(Lines(session + "/boxes"), std::vector<std::string>{"Error\tError registering window class\t0x0030\t0"});
 }
+
+// The start-up code reads the text code page from WIN.INI before WinMain.
+TEST(ProgramProcess, StartsWithTheCodePageOfWinIni)
+{
+    struct Case {
+        const char* ini;
+        const char* codePage;
+    } cases[] = {
+        {"", "850"},
+        {"[Plotvue]\nCodePage=1252\n", "1252"},
+        {"[Plotvue]\nCodePage=437\n", "850"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        std::string session = TempDir();
+        std::string ini = session + "/win.ini";
+        std::ofstream(ini) << c.ini;
+        Instance program(session, "program", {"PLOTVUE_WININI=" + ini});
+        auto ready = program.ready();
+        ASSERT_FALSE(ready.empty()) << program.errors();
+        EXPECT_EQ(ready["codepage"], c.codePage);
+        program.command("exit");
+        EXPECT_EQ(program.result(), 0);
+    }
+}

@@ -178,7 +178,7 @@ TEST(SvgDC, TextIsRealTextAtTheMeasuredAdvances)
     HDC hdc = gdi::CreateSvgDC(300, 100);
     ASSERT_NE(hdc, 0);
     EXPECT_EQ(HIWORD(GetTextExtent(hdc, "A", 1)), 16) << "the system font at its screen size";
-    const char line[] = "W&<\xE9 i\x81\x01>";
+    const char line[] = "W&<\x82 i\x81\x01>"; // code page 850: é, ü
     const int count = sizeof line - 1;
     DWORD extent = GetTextExtent(hdc, line, count);
     std::vector<long> expected;
@@ -206,8 +206,8 @@ TEST(SvgDC, TextIsRealTextAtTheMeasuredAdvances)
         EXPECT_EQ(t.xs, expected) << "one position per character, at GetTextExtent's advances";
         EXPECT_EQ(t.ys, std::vector<long>(expected.size(), t.y))
             << "a y for every character, all on the line's baseline, so that a split keeps the line";
-        EXPECT_EQ(t.content, "W&amp;&lt;\xC3\xA9 i\xEF\xBF\xBD\xEF\xBF\xBD&gt;")
-            << "cp1252 as UTF-8, escaped; bytes without a character as U+FFFD";
+        EXPECT_EQ(t.content, "W&amp;&lt;\xC3\xA9 i\xC3\xBC\xEF\xBF\xBD&gt;")
+            << "code page 850 as UTF-8, escaped; bytes without a character as U+FFFD";
     }
     EXPECT_EQ(texts[0].y, 40 + 13) << "on the baseline";
     EXPECT_EQ(texts[1].y, 70 + 13);

@@ -84,11 +84,11 @@ TEST_F(SvgExport, EveryExampleIsWellFormedWithItsTextAsText)
 
 TEST_F(SvgExport, EachDrawnLineIsOneTextElementWithItsCharacters)
 {
-    // Three nodes with four lines between them: a cp1252 é, markup
+    // Three nodes with four lines between them: an é (code page 850), markup
     // characters, spaces kept; the last node has no shape, only its text.
     fs::path input = dir_ / "chars.gfl";
     std::ofstream(input, std::ios::binary) << "3\n"
-                                              "Caf\xE9 & tea\\<b>  two</b>\n" "1\n" "100\n" "40\n"
+                                              "Caf\x82 & tea\\<b>  two</b>\n" "1\n" "100\n" "40\n"
                                               "Fish \"&\" chips\n" "5\n" "100\n" "120\n"
                                               "just text\n" "2\n" "100\n" "200\n"
                                               "0\n";

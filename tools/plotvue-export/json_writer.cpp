@@ -3,6 +3,8 @@
 #include "document/diagram.h"
 #include "render/render.h"
 
+#include "platform/gdi/core/text_code_page.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -40,6 +42,20 @@ std::string_view node_line(int i, int k)
     int start = std::clamp<int>(lineStart[i][k], 0, NODE_TEXT_SIZE);
     int length = std::clamp<int>(lineLength[i][k], 0, NODE_TEXT_SIZE - start);
     return std::string_view(nodeText[i] + start, length);
+}
+
+// A display line as the characters drawn: the bytes read in the code page,
+// in UTF-8, a byte without a character as U+FFFD (it draws the default
+// glyph). No character of either code page is a control character.
+void append_display_line(std::string &out, std::string_view bytes, const gdi::text::CodePage &codePage)
+{
+    out += '"';
+    for (char c : bytes) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        codePage.appendUtf8(out, (uint8_t)c);
+    }
+    out += '"';
 }
 
 // What the last drawing measured of node i, and its frame rectangle
@@ -108,6 +124,8 @@ std::string diagram_json(std::string_view file, bool measured)
     out += ",\n ";
     append_int(out, "nodeCount", nodeCount, true);
     append_int(out, "linkCount", linkCount);
+    const gdi::text::CodePage &codePage = gdi::TextCodePage();
+    append_int(out, "codePage", codePage.number());
     out += ",\n \"nodes\": [";
     for (int i = 0; i < nodes; i++) {
         out += i == 0 ? "\n  " : ",\n  ";
@@ -121,6 +139,12 @@ std::string diagram_json(std::string_view file, bool measured)
             if (k > 0)
                 out += ", ";
             append_json_string(out, node_line(i, k));
+        }
+        out += "], \"displayLines\": [";
+        for (int k = 0; k < lines; k++) {
+            if (k > 0)
+                out += ", ";
+            append_display_line(out, node_line(i, k), codePage);
         }
         out += "]";
         append_int(out, "shape", nodeShape[i]);

@@ -11,7 +11,10 @@ namespace plotvue_export {
 void append_json_string(std::string &out, std::string_view bytes);
 
 // The loaded diagram, read from the tables, as a JSON object that ends in a
-// line feed. file is the input's path as given. With measured, each node
+// line feed. file is the input's path as given. "text" and "lines" are the
+// bytes as above; "codePage" is the process's text code page, and each
+// node's "displayLines" are its lines as the characters drawn in it (UTF-8,
+// U+FFFD for a byte without a character). With measured, each node
 // also carries what the last drawing measured ("visible", "textWidth",
 // "textHeight", "lineWidths", "frame") and the object ends with the
 // renderer's "lineHeight".

@@ -10,6 +10,8 @@
 #include "worker_pool.h"
 #include "write_all.h"
 
+#include "platform/gdi/core/text_code_page.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,6 +70,8 @@ int main(int argc, char **argv)
         break;
     }
     const Options &options = parsed.options;
+    // Before any drawing, so that every font reads the text in it.
+    gdi::SetTextCodePage(*gdi::text::CodePage::ForNumber(options.code_page));
     const OutputFormat format = chosen_format(options);
 
     InputList listed = list_inputs(options.inputs, options.out_dir.has_value());

@@ -12,7 +12,7 @@ namespace plotvue_export {
 
 namespace {
 
-enum LongOnly { OptOutDir = 1000, OptVersion, OptSize, OptScroll, OptArrows, OptPage, OptMaxSize };
+enum LongOnly { OptOutDir = 1000, OptVersion, OptSize, OptScroll, OptArrows, OptPage, OptMaxSize, OptCodePage };
 
 bool parse_int(std::string_view text, long low, long high, int &value)
 {
@@ -83,7 +83,8 @@ std::string usage_text()
 {
     return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] [-q] [--size WxH]\n"
            "                      [--scroll X,Y] [--arrows] [--max-size N]\n"
-           "                      [--page a4|letter[,landscape]] INPUT...\n"
+           "                      [--page a4|letter[,landscape]] [--code-page 850|1252]\n"
+           "                      INPUT...\n"
            "Converts Psion Grafel diagrams (.gfl) as Plotvue draws them. Without -o or\n"
            "--out-dir the output goes to standard output, one file per input.\n"
            "An INPUT is a diagram file, - for standard input (named stdin), or a folder:\n"
@@ -111,6 +112,9 @@ std::string usage_text()
            "      --page PAPER     pdf: the page File > Print prints on a4 or letter paper\n"
            "                       (a4,landscape or letter,landscape turn it), the window's\n"
            "                       width across it; default: a page the picture's size\n"
+           "      --code-page 850|1252\n"
+           "                       the code page the diagram's text is read in: 850, what\n"
+           "                       the Psion writes (default), or 1252 (Windows ANSI)\n"
            "  -h, --help           show this help\n"
            "      --version        show the version\n"
            "\n"
@@ -144,6 +148,7 @@ ParseResult parse_options(int argc, char **argv)
         {"page", required_argument, nullptr, OptPage},
         {"quiet", no_argument, nullptr, 'q'},
         {"max-size", required_argument, nullptr, OptMaxSize},
+        {"code-page", required_argument, nullptr, OptCodePage},
         {nullptr, 0, nullptr, 0},
     };
 
@@ -217,6 +222,12 @@ ParseResult parse_options(int argc, char **argv)
             options.max_size = max_size;
             break;
         }
+        case OptCodePage:
+            if (value == "850" || value == "1252")
+                options.code_page = std::stoi(value);
+            else
+                return usage_error("--code-page takes 850 or 1252, not '" + value + "'");
+            break;
         case ':':
             return usage_error("option " + option_name(argv) + " needs a value");
         default:

@@ -34,6 +34,7 @@ struct Options {
     bool arrows = false;                        // --arrows
     Page page;                                  // --page a4|letter[,landscape]
     std::optional<int> max_size;                // --max-size N: the larger side
+    int code_page = 850;                        // --code-page 850|1252: what text bytes are read in
     std::vector<std::string> inputs;
 };
 

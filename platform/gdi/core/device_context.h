@@ -17,6 +17,7 @@ class Font;
 class Pen;
 
 namespace text {
+class CodePage;
 class ScaledFont;
 }
 
@@ -89,11 +90,12 @@ private:
     Font* font_ = nullptr;
     Bitmap* bitmap_ = nullptr;
 
-    // The last realized font, looked up again only when the font or its
-    // device height changes.
+    // The last realized font, looked up again only when the font, its
+    // device height or its code page changes.
     HFONT realizedFor_ = 0;
     int realizedHeight_ = -1;
     int realizedAdvance_ = -1;
+    const text::CodePage* realizedCodePage_ = nullptr;
     text::ScaledFont* realized_ = nullptr;
 };
 

@@ -4,9 +4,14 @@
 // without internal leading, 0 the default). Stock fonts are device fonts of
 // the fixed system size, whatever the mapping. A font may also carry fixed
 // metrics (every character the same advance) for tests.
+//
+// Its character set (lfCharSet) says which code page its bytes are read in:
+// OEM_CHARSET code page 850, ANSI_CHARSET 1252, any other the process's
+// text code page.
 #pragma once
 
 #include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/text_code_page.h"
 
 namespace gdi {
 
@@ -17,6 +22,14 @@ public:
     explicit Font(const LOGFONT& logFont) : GdiObject(kType), logFont_(logFont) {}
 
     const LOGFONT& logFont() const { return logFont_; }
+
+    const text::CodePage& codePage() const
+    {
+        const text::CodePage* page = text::CodePage::ForCharSet(logFont_.lfCharSet);
+        return page ? *page : TextCodePage();
+    }
+    // The system's stock fonts follow the process's text code page.
+    void setCharSet(BYTE charSet) { logFont_.lfCharSet = charSet; }
 
     // A device font keeps its pixel size under every mapping (stock fonts).
     bool isDeviceFont() const { return deviceFont_; }

@@ -6,6 +6,7 @@
 #include "platform/gdi/core/object_table.h"
 #include "platform/gdi/core/palette.h"
 #include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/text_code_page.h"
 
 #include <array>
 #include <cstring>
@@ -28,13 +29,24 @@ std::unique_ptr<GdiObject> MakePen(WORD style, COLORREF color)
     return std::make_unique<Pen>(lp);
 }
 
-std::unique_ptr<GdiObject> MakeFont(bool fixedPitch)
+BYTE& SystemCharSet()
+{
+    static BYTE charSet = TextCodePage().charSet();
+    return charSet;
+}
+
+bool IsSystemFont(int index)
+{
+    return index == SYSTEM_FONT || index == SYSTEM_FIXED_FONT || index == DEVICE_DEFAULT_FONT;
+}
+
+std::unique_ptr<GdiObject> MakeFont(bool fixedPitch, BYTE charSet)
 {
     LOGFONT lf;
     std::memset(&lf, 0, sizeof lf);
     lf.lfHeight = kSystemFontHeight;
     lf.lfWeight = FW_BOLD;
-    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfCharSet = charSet;
     lf.lfPitchAndFamily = fixedPitch ? 1 : 2; // FIXED_PITCH : VARIABLE_PITCH
     std::strcpy(lf.lfFaceName, "System");
     auto font = std::make_unique<Font>(lf);
@@ -54,12 +66,12 @@ std::unique_ptr<GdiObject> MakeStock(int index)
     case WHITE_PEN: return MakePen(PS_SOLID, RGB(255, 255, 255));
     case BLACK_PEN: return MakePen(PS_SOLID, RGB(0, 0, 0));
     case NULL_PEN: return MakePen(PS_NULL, 0);
-    case OEM_FIXED_FONT:
-    case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: return MakeFont(true);
-    case ANSI_VAR_FONT:
+    case OEM_FIXED_FONT: return MakeFont(true, OEM_CHARSET);
+    case ANSI_FIXED_FONT: return MakeFont(true, ANSI_CHARSET);
+    case SYSTEM_FIXED_FONT: return MakeFont(true, SystemCharSet());
+    case ANSI_VAR_FONT: return MakeFont(false, ANSI_CHARSET);
     case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT: return MakeFont(false);
+    case DEVICE_DEFAULT_FONT: return MakeFont(false, SystemCharSet());
     case DEFAULT_PALETTE: return std::make_unique<Palette>();
     default: return nullptr;
     }
@@ -73,16 +85,31 @@ HGDIOBJ MakeStockHandle(std::unique_ptr<GdiObject> object)
     return AddObject(std::move(object));
 }
 
+std::array<HGDIOBJ, kStockCount>& Handles()
+{
+    static std::array<HGDIOBJ, kStockCount> handles{};
+    return handles;
+}
+
 } // namespace
 
 HGDIOBJ StockObject(int index)
 {
-    static std::array<HGDIOBJ, kStockCount> handles{};
+    auto& handles = Handles();
     if (index < 0 || index >= kStockCount)
         return 0;
     if (handles[index] == 0)
         handles[index] = MakeStockHandle(MakeStock(index));
     return handles[index];
+}
+
+void SetSystemFontCharSet(BYTE charSet)
+{
+    SystemCharSet() = charSet;
+    for (int index = 0; index < kStockCount; ++index)
+        if (IsSystemFont(index) && Handles()[index] != 0)
+            if (Font* font = FindObjectAs<Font>(Handles()[index]))
+                font->setCharSet(charSet);
 }
 
 HBITMAP DefaultBitmap()

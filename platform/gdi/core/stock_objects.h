@@ -9,6 +9,11 @@ namespace gdi {
 // The handle of a stock object, or 0 for an index that names none.
 HGDIOBJ StockObject(int index);
 
+// The character set of the system fonts (SYSTEM_FONT, SYSTEM_FIXED_FONT,
+// DEVICE_DEFAULT_FONT), those made so far and those made later; the OEM
+// and ANSI stock fonts keep theirs.
+void SetSystemFontCharSet(BYTE charSet);
+
 // The bitmap selected in a memory DC when it is created.
 HBITMAP DefaultBitmap();
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/metafile/metafile_driver.h"
 
 #include "platform/gdi/core/brush.h"
+#include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/font.h"
 #include "platform/gdi/core/pen.h"
 #include "platform/gdi/metafile/record_function.h"
@@ -36,7 +37,25 @@ bool MetafileDriver::selectObject(DeviceContext&, HGDIOBJ handle, GdiObject& obj
         }
     }
     writer_.selectObject(*index);
+    if (object.type() == ObjectType::Font)
+        fontInEffect_ = handle;
     return true;
+}
+
+void MetafileDriver::recordFont(DeviceContext& dc)
+{
+    HGDIOBJ font = dc.state().font;
+    if (font == fontInEffect_)
+        return;
+    std::optional<uint16_t> index = objects_.find(font);
+    if (!index) {
+        index = objects_.add(font);
+        if (!index)
+            return;
+        writer_.createFontIndirect(dc.font().logFont());
+    }
+    writer_.selectObject(*index);
+    fontInEffect_ = font;
 }
 
 BOOL MetafileDriver::polygon(DeviceContext&, const POINT* points, int16_t count)
@@ -54,10 +73,12 @@ BOOL MetafileDriver::bitBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, 
     return FALSE;
 }
 
-BOOL MetafileDriver::textOut(DeviceContext&, int16_t x, int16_t y, const char* text, int16_t count)
+BOOL MetafileDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count)
 {
     if (count < 0 || (text == nullptr && count > 0))
         return FALSE;
+    if (count > 0)
+        recordFont(dc);
     writer_.textOut(x, y, text, count);
     return TRUE;
 }
@@ -68,6 +89,8 @@ void MetafileDriver::objectDeleted(DeviceContext&, HGDIOBJ handle)
         writer_.deleteObject(*index);
         objects_.remove(*index);
     }
+    if (handle == fontInEffect_)
+        fontInEffect_ = 0; // its handle may come back as another font's
 }
 
 } // namespace gdi

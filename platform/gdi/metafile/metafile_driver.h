@@ -3,6 +3,11 @@
 // (stock pens and brushes as the creation of their attributes, as Windows
 // 3.x records them) and take the lowest free index of the metafile's object
 // table; deleting one that the table holds records its deletion.
+//
+// The bytes of a TextOut record are kept as the program passed them; the
+// font record selected before them says, by its character set, which code
+// page they are in. So the DC's first font, which the program never
+// selects, is recorded and selected before the first text drawn in it.
 #pragma once
 
 #include "platform/gdi/core/driver.h"
@@ -60,14 +65,23 @@ public:
     void onSetViewportExt(DeviceContext&, int16_t x, int16_t y) override { writer_.setViewportExt(x, y); }
     void onMoveTo(DeviceContext&, int16_t x, int16_t y) override { writer_.moveTo(x, y); }
     void onSaveDC(DeviceContext&) override { writer_.saveDC(); }
-    void onRestoreDC(DeviceContext&, int16_t level) override { writer_.restoreDC(level); }
+    void onRestoreDC(DeviceContext&, int16_t level) override
+    {
+        writer_.restoreDC(level);
+        fontInEffect_ = 0; // the restored state may hold another font
+    }
 
     void objectDeleted(DeviceContext& dc, HGDIOBJ handle) override;
 
 private:
+    // Records the DC's font and selects it, unless it is the one the last
+    // font record selected.
+    void recordFont(DeviceContext& dc);
+
     std::string path_;
     RecordWriter writer_;
     ObjectIndexTable objects_;
+    HGDIOBJ fontInEffect_ = 0; // the font the records last selected
 };
 
 } // namespace gdi

@@ -1,7 +1,7 @@
 #include "platform/gdi/printer/printer_driver.h"
 
 #include "platform/gdi/core/stock_objects.h"
-#include "platform/gdi/vector/cp1252_utf8.h"
+#include "platform/gdi/text/code_page.h"
 
 #include <cmath>
 #include <cstring>
@@ -81,7 +81,8 @@ int PrinterDriver::escape(DeviceContext&, int16_t escape, int16_t count, LPCSTR 
         // The title ends at a NUL within the count, as a C string would.
         if (in)
             length = strnlen(in, length);
-        result = job_->startDoc(in ? Cp1252ToUtf8(in, length) : std::string());
+        // The title is the program's own string, in ANSI.
+        result = job_->startDoc(in ? text::CodePage::Ansi1252().toUtf8(in, length) : std::string());
         break;
     }
     case NEWFRAME: result = job_->newFrame(); break;

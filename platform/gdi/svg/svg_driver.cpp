@@ -7,7 +7,7 @@
 #include "platform/gdi/raster/raster_surface.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
-#include "platform/gdi/vector/cp1252_utf8.h"
+#include "platform/gdi/text/code_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -352,7 +352,7 @@ BOOL SvgDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* tex
         auto byte = static_cast<uint8_t>(text[i]);
         writer_.listNumber(static_cast<double>(penX));
         penX += font.advance(byte);
-        AppendCp1252AsUtf8(utf8, byte);
+        font.codePage().appendUtf8(utf8, byte);
     }
     writer_.endList();
     // A y for every character too, although they are all the same: editors

@@ -6,13 +6,13 @@
 // pixel centres with the DC's fill mode; a null pen draws no border, a null
 // brush no fill. Shapes are drawn with crisp edges, as a raster draws them.
 //
-// Text is real text (<text>, the bytes as Windows-1252 characters), in the
-// system font's family at the em size the metrics use, on the baseline,
-// with each character placed at the advance the metrics give (an x and a
-// y for every character, which editors keep when they split text), so it lands
-// where GetTextExtent says whatever font the reader draws it with. Bytes
-// that have no character are written as U+FFFD, one per byte, so that
-// every byte keeps its position.
+// Text is real text (<text>, the bytes as the characters of the font's
+// code page), in the system font's family at the em size the metrics use,
+// on the baseline, with each character placed at the advance the metrics
+// give (an x and a y for every character, which editors keep when they
+// split text), so it lands where GetTextExtent says whatever font the
+// reader draws it with. Bytes that have no character are written as
+// U+FFFD, one per byte, so that every byte keeps its position.
 //
 // The picture is width x height pixels at 96 dpi, like a screen.
 #pragma once

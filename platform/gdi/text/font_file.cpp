@@ -1,6 +1,6 @@
 #include "platform/gdi/text/font_file.h"
 
-#include "platform/gdi/text/cp1252.h"
+#include "platform/gdi/text/code_page.h"
 
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
@@ -60,16 +60,25 @@ bool FontFile::open()
         descender = hhea->Descender;
     }
     designHeight_ = ascender - descender > 0 ? ascender - descender : unitsPerEm_;
+    return true;
+}
+
+const ByteGlyphs& FontFile::glyphs(const CodePage& codePage)
+{
+    std::unique_ptr<ByteGlyphs>& entry = byCodePage_[&codePage];
+    if (entry)
+        return *entry;
+    entry = std::make_unique<ByteGlyphs>();
     for (int byte = 0; byte < 256; ++byte) {
-        uint32_t code = Cp1252ToUnicode(static_cast<uint8_t>(byte));
+        uint32_t code = codePage.toUnicode(static_cast<uint8_t>(byte));
         uint32_t glyph = code ? FT_Get_Char_Index(face_, code) : 0;
         FT_Fixed advance = 0;
         if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0)
             advance = unitsPerEm_ / 2;
-        glyphs_[byte] = glyph;
-        advances_[byte] = static_cast<int>(advance);
+        entry->glyphs[byte] = glyph;
+        entry->advances[byte] = static_cast<int>(advance);
     }
-    return true;
+    return *entry;
 }
 
 } // namespace gdi::text

@@ -8,8 +8,20 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 
 namespace gdi::text {
+
+class CodePage;
+
+// Per byte of one code page: the glyph of its character (0, the default
+// glyph, for a byte without one or a character the file lacks) and its
+// advance in font units.
+struct ByteGlyphs {
+    std::array<uint32_t, 256> glyphs{};
+    std::array<int, 256> advances{};
+};
 
 // From the Debian package fonts-dejavu-core.
 constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -35,9 +47,8 @@ public:
     // font units: the part of a cell the glyphs are scaled into.
     int designHeight() const { return designHeight_; }
 
-    // Per byte (Windows-1252): the glyph, and its advance in font units.
-    uint32_t glyphIndex(uint8_t byte) const { return glyphs_[byte]; }
-    int advanceUnits(uint8_t byte) const { return advances_[byte]; }
+    // The glyphs of the bytes of that code page, looked up on first use.
+    const ByteGlyphs& glyphs(const CodePage& codePage);
 
 private:
     FontFile() = default;
@@ -48,8 +59,7 @@ private:
     int unitsPerEm_ = 2048;
     int designHeight_ = 2048;
     long charSize_ = -1; // what the face is set to; -1 none yet
-    std::array<uint32_t, 256> glyphs_{};
-    std::array<int, 256> advances_{};
+    std::map<const CodePage*, std::unique_ptr<ByteGlyphs>> byCodePage_;
 };
 
 } // namespace gdi::text

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace gdi::text {
@@ -17,9 +18,11 @@ constexpr int kFallbackAdvanceDenominator = 16;
 
 } // namespace
 
-ScaledFont::ScaledFont(FontFile* file, int height, int fixedAdvance)
-    : file_(file), height_(std::max(height, 1)), ascent_((height_ * 13 + 8) / 16)
+ScaledFont::ScaledFont(FontFile* file, int height, int fixedAdvance, const CodePage& codePage)
+    : file_(file), codePage_(&codePage), height_(std::max(height, 1)), ascent_((height_ * 13 + 8) / 16)
 {
+    if (file_)
+        byteGlyphs_ = &file_->glyphs(codePage);
     int unitsPerEm = file_ ? file_->unitsPerEm() : 2048;
     int designHeight = file_ ? file_->designHeight() : 2048;
     pixelsPerEm_ = static_cast<double>(height_) * unitsPerEm / designHeight;
@@ -27,13 +30,13 @@ ScaledFont::ScaledFont(FontFile* file, int height, int fixedAdvance)
         if (fixedAdvance > 0)
             advances_[byte] = fixedAdvance;
         else if (file_)
-            advances_[byte] = static_cast<int>(std::lround(file_->advanceUnits(static_cast<uint8_t>(byte)) * pixelsPerEm_ / unitsPerEm));
+            advances_[byte] = static_cast<int>(std::lround(byteGlyphs_->advances[byte] * pixelsPerEm_ / unitsPerEm));
         else
             advances_[byte] = std::max(1, (height_ * kFallbackAdvanceNumerator + kFallbackAdvanceDenominator / 2) / kFallbackAdvanceDenominator);
     }
 }
 
-uint32_t ScaledFont::glyphIndex(uint8_t byte) const { return file_ ? file_->glyphIndex(byte) : 0; }
+uint32_t ScaledFont::glyphIndex(uint8_t byte) const { return byteGlyphs_ ? byteGlyphs_->glyphs[byte] : 0; }
 
 const char* ScaledFont::fontFilePath() const { return kSystemFontPath; }
 
@@ -47,7 +50,7 @@ const Glyph* ScaledFont::glyph(uint8_t byte)
     FT_Face face = file_->face();
     if (!file_->setCharSize(std::lround(pixelsPerEm_ * 64)))
         return nullptr;
-    if (FT_Load_Glyph(face, file_->glyphIndex(byte), FT_LOAD_TARGET_MONO) != 0)
+    if (FT_Load_Glyph(face, byteGlyphs_->glyphs[byte], FT_LOAD_TARGET_MONO) != 0)
         return nullptr;
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
         return nullptr;
@@ -81,15 +84,15 @@ const Glyph* ScaledFont::glyph(uint8_t byte)
     return glyphs_[byte].get();
 }
 
-ScaledFont& FontAtHeight(int height, int fixedAdvance)
+ScaledFont& FontAtHeight(int height, int fixedAdvance, const CodePage& codePage)
 {
-    static auto* fonts = new std::map<std::pair<int, int>, std::unique_ptr<ScaledFont>>;
+    static auto* fonts = new std::map<std::tuple<int, int, const CodePage*>, std::unique_ptr<ScaledFont>>;
     height = std::clamp(height, 1, kMaxFontHeight);
     fixedAdvance = std::clamp(fixedAdvance, 0, kMaxFontHeight);
-    auto key = std::make_pair(height, fixedAdvance);
+    auto key = std::make_tuple(height, fixedAdvance, &codePage);
     auto it = fonts->find(key);
     if (it == fonts->end())
-        it = fonts->emplace(key, std::make_unique<ScaledFont>(FontFile::System(), height, fixedAdvance)).first;
+        it = fonts->emplace(key, std::make_unique<ScaledFont>(FontFile::System(), height, fixedAdvance, codePage)).first;
     return *it->second;
 }
 

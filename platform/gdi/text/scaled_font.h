@@ -20,7 +20,9 @@
 
 namespace gdi::text {
 
+class CodePage;
 class FontFile;
+struct ByteGlyphs;
 
 // A run of set pixels in one row of a glyph: columns begin..end-1.
 struct GlyphSpan {
@@ -44,8 +46,10 @@ struct Glyph {
 
 class ScaledFont {
 public:
-    ScaledFont(FontFile* file, int height, int fixedAdvance);
+    ScaledFont(FontFile* file, int height, int fixedAdvance, const CodePage& codePage);
 
+    // The code page its bytes are read in.
+    const CodePage& codePage() const { return *codePage_; }
     int height() const { return height_; }
     int ascent() const { return ascent_; }
     int descent() const { return height_ - ascent_; }
@@ -70,6 +74,8 @@ public:
 
 private:
     FontFile* file_;
+    const CodePage* codePage_;
+    const ByteGlyphs* byteGlyphs_ = nullptr; // of the file in that code page
     int height_;
     int ascent_;
     double pixelsPerEm_;
@@ -78,10 +84,10 @@ private:
     std::array<bool, 256> rendered_{};
 };
 
-// The shared font of that cell height (clamped to 1..kMaxFontHeight) and
-// fixed advance (0 for the file's advances), made on first use.
+// The shared font of that cell height (clamped to 1..kMaxFontHeight), fixed
+// advance (0 for the file's advances) and code page, made on first use.
 constexpr int kMaxFontHeight = 1024;
-ScaledFont& FontAtHeight(int height, int fixedAdvance = 0);
+ScaledFont& FontAtHeight(int height, int fixedAdvance, const CodePage& codePage);
 
 // The cell height of the font whose character height (cell less internal
 // leading, i.e. the em size) is the given one: what a negative lfHeight

@@ -9,7 +9,7 @@
 #include "platform/gdi/raster/raster_surface.h"
 #include "platform/gdi/text/scaled_font.h"
 #include "platform/gdi/vector/cairo_system_font.h"
-#include "platform/gdi/vector/cp1252_utf8.h"
+#include "platform/gdi/text/code_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -282,7 +282,7 @@ BOOL VectorDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* 
         auto byte = static_cast<uint8_t>(text[i]);
         glyphs[i] = {font.glyphIndex(byte), penX, baseline};
         penX += font.advance(byte);
-        clusters[i] = {static_cast<int>(AppendCp1252AsUtf8(utf8, byte)), 1};
+        clusters[i] = {static_cast<int>(font.codePage().appendUtf8(utf8, byte)), 1};
     }
     Cairo().cairo_set_font_size(cr_, font.pixelsPerEm());
     setColor(dc.state().textColor);
