@@ -1,7 +1,7 @@
 /* The main window procedure: the view state, painting, the scroll bars and
    the menu commands. */
 #include "shell/plotvue.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 #include "document/diagram.h"
 #include "render/render.h"
 

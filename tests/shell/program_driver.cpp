@@ -12,7 +12,7 @@
 // Lines: "ready|state hwnd=H nodes=N arrows=A x=X y=Y title=T".
 #include "document/diagram.h"
 #include "shell/plotvue.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include "platform/user/window.h"
 

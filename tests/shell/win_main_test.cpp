@@ -4,7 +4,7 @@
 
 #include "document/diagram.h"
 #include "shell/plotvue.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include <QTimer>
 
