@@ -1,8 +1,8 @@
 // The viewer's File > Print: how GetPrinterDC cuts WIN.INI's Device entry
 // into device, driver and port; one job of one page through the real CUPS
 // scheduler to its cups-pdf destination; the page of a scrolled view and of
-// an empty one; and no printer at all, which prints nothing and returns at
-// once.
+// an empty one; no printer at all, which prints nothing, returns at once and
+// says so; and a job that fails, which says why.
 #include <windows.h>
 
 #include "clipboard/viewer_fixture.h"
@@ -11,6 +11,7 @@
 #include "printer/cups_test_env.h"
 #include "printer/pdf_tools.h"
 #include "shell/plotvue.h"
+#include "support/message_box_log.h"
 
 #include <cups/cups.h>
 
@@ -94,7 +95,11 @@ protected:
     HWND hwnd_ = 0;
     RECT client_{};
     std::vector<CreateDCCall> calls_;
+    testsupport::MessageBoxLog boxes_;
 };
+
+const std::string kNoPrinter =
+    testsupport::MessageBoxLog::Stop("No printer is set up. Name one with the Device line of the [windows] section of WIN.INI.");
 
 TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
 {
@@ -133,16 +138,19 @@ TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
         EXPECT_EQ(calls_[0].device, c.device) << Show(calls_[0].device);
         EXPECT_EQ(calls_[0].driver, c.driver) << Show(calls_[0].driver);
         EXPECT_EQ(calls_[0].port, c.port) << Show(calls_[0].port);
-        // A FILE: port gets the page, at the path the port names.
+        // A FILE: port gets the page, at the path the port names, and
+        // nothing is said.
+        std::vector<std::string> boxes = boxes_.take();
         if (c.port && c.port->rfind("FILE:", 0) == 0) {
             std::string path = c.port->substr(5);
             EXPECT_EQ(pdf_tools::Info(path, "Pages"), "1") << path;
+            EXPECT_EQ(boxes, std::vector<std::string>{});
             fs::remove(path);
         }
     }
 }
 
-TEST_F(PrintCommand, NoPrinterPrintsNothingAndReturnsAtOnce)
+TEST_F(PrintCommand, NoPrinterPrintsNothingReturnsAtOnceAndSaysSo)
 {
     struct Case {
         const char* what;
@@ -171,8 +179,21 @@ TEST_F(PrintCommand, NoPrinterPrintsNothingAndReturnsAtOnce)
         cupsSetServer(nullptr);
         EXPECT_EQ(calls_.size(), c.reachesCreateDC ? 1u : 0u);
         EXPECT_LT(took, std::chrono::seconds(6));
+        EXPECT_EQ(boxes_.take(), std::vector<std::string>{kNoPrinter});
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing but win.ini";
+}
+
+TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysPrintingFailed)
+{
+    // The port names a folder: the page cannot be written there.
+    fs::path folder = dir_ / "page.pdf";
+    fs::create_directory(folder);
+    WriteDevice("PDF,CUPS,FILE:" + folder.string());
+    Print();
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(boxes_.take(), std::vector<std::string>{testsupport::MessageBoxLog::Stop(
+                                 "Printing failed: the job was refused or its file could not be written.")});
 }
 
 // Each word pdftotext finds on page 1 with its box, in points.
