@@ -7,22 +7,31 @@
 
 #include <stdio.h>
 
-static void PrintMessage(HWND hWnd, WORD id, int16_t code)
+/* The string that says why a job failed, for an escape's SP_ code. */
+static WORD FailureReason(int16_t code)
+{
+    if (code < SP_OUTOFMEMORY || code > SP_ERROR)
+        return IDS_SPERROR;
+    return (WORD)(IDS_SPBASE - code);
+}
+
+static void NoPrinterMessage(HWND hWnd)
+{
+    char text[128];
+
+    LoadString(hInstance, IDS_NOPRINTER, text, sizeof(text));
+    MessageBox(hWnd, text, NULL, MB_OK | MB_ICONHAND);
+}
+
+static void PrintFailedMessage(HWND hWnd, int16_t code)
 {
     char format[64];
     char reason[96];
     char text[sizeof(format) + sizeof(reason)];
-    WORD reasonId = (WORD)(IDS_SPBASE - code);
 
-    if (id == IDS_PRINTFAILED) {
-        if (code < SP_OUTOFMEMORY || code > SP_ERROR)
-            reasonId = IDS_SPERROR;
-        LoadString(hInstance, id, format, sizeof(format));
-        LoadString(hInstance, reasonId, reason, sizeof(reason));
-        snprintf(text, sizeof(text), format, reason);
-    } else {
-        LoadString(hInstance, id, text, sizeof(text));
-    }
+    LoadString(hInstance, IDS_PRINTFAILED, format, sizeof(format));
+    LoadString(hInstance, FailureReason(code), reason, sizeof(reason));
+    snprintf(text, sizeof(text), format, reason);
     MessageBox(hWnd, text, NULL, MB_OK | MB_ICONHAND);
 }
 
@@ -34,11 +43,11 @@ void PrintDiagram(HWND hWnd)
 
     hdc = GetPrinterDC();
     if (hdc == 0) {
-        PrintMessage(hWnd, IDS_NOPRINTER, 0);
+        NoPrinterMessage(hWnd);
         return;
     }
     GetClientRect(hWnd, &rect);
     result = PrintPage(hdc, rect.right);
     if (result < 0)
-        PrintMessage(hWnd, IDS_PRINTFAILED, result);
+        PrintFailedMessage(hWnd, result);
 }

@@ -6,7 +6,10 @@
 #include <windows.h>
 
 #include "clipboard/viewer_fixture.h"
+#include "output/print.h"
 #include "output/printer_dc.h"
+#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/vector/vector_driver.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "printer/cups_test_env.h"
 #include "printer/pdf_tools.h"
@@ -194,6 +197,59 @@ TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysPrintingFailed)
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_EQ(boxes_.take(), std::vector<std::string>{testsupport::MessageBoxLog::Stop(
                                  "Printing failed: the job was refused or its file could not be written.")});
+}
+
+// A printer that draws nothing and answers each job escape with the code
+// given for it (1, success, for the others).
+class ScriptedPrinter : public gdi::VectorDriver {
+public:
+    ScriptedPrinter(int startDoc, int newFrame, int endDoc, std::vector<int>* asked)
+        : VectorDriver({2480, 3508, 300, DT_RASPRINTER}), startDoc_(startDoc), newFrame_(newFrame), endDoc_(endDoc),
+          asked_(asked)
+    {
+    }
+    int escape(gdi::DeviceContext&, int16_t escape, int16_t, LPCSTR, LPVOID out) override
+    {
+        asked_->push_back(escape);
+        switch (escape) {
+        case GETPHYSPAGESIZE: *static_cast<POINT*>(out) = {2480, 3508}; return 1;
+        case STARTDOC: return startDoc_;
+        case NEWFRAME: return newFrame_;
+        case ENDDOC: return endDoc_;
+        }
+        return 0;
+    }
+
+private:
+    int startDoc_, newFrame_, endDoc_;
+    std::vector<int>* asked_;
+};
+
+// The page's result is the first failing escape's SP_ code; the job runs to
+// its end all the same.
+TEST(PrintPage, GivesTheFirstFailureOfTheJobAndEndsTheJobAnyway)
+{
+    struct Case {
+        int startDoc, newFrame, endDoc;
+        int result; // 1: no failure
+    } cases[] = {
+        {1, 1, 1, 1},
+        {SP_ERROR, SP_ERROR, SP_ERROR, SP_ERROR},
+        {1, SP_OUTOFDISK, 1, SP_OUTOFDISK},
+        {1, 1, SP_OUTOFMEMORY, SP_OUTOFMEMORY},
+        {SP_APPABORT, 1, SP_USERABORT, SP_APPABORT},
+    };
+    viewer::App();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startDoc) + " " + std::to_string(c.newFrame) + " " + std::to_string(c.endDoc));
+        std::vector<int> asked;
+        HDC hdc = gdi::CreateDriverDC(std::make_unique<ScriptedPrinter>(c.startDoc, c.newFrame, c.endDoc, &asked));
+        ASSERT_NE(hdc, 0);
+        int16_t result = PrintPage(hdc, 640);
+        EXPECT_EQ(result > 0 ? 1 : result, c.result);
+        EXPECT_EQ(asked, (std::vector<int>{GETPHYSPAGESIZE, STARTDOC, NEWFRAME, ENDDOC}));
+        EXPECT_EQ(GetMapMode(hdc), 0) << "the page deleted its DC";
+    }
 }
 
 // Each word pdftotext finds on page 1 with its box, in points.
