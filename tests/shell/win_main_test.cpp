@@ -85,6 +85,7 @@ void AddFiles(const TempTree& tree)
     tree.Write("sub/three.gfl", "3\nA\n0\n10\n10\nB\n0\n60\n10\nC\n0\n110\n10\n0\n");
     std::filesystem::create_directories(tree.root() / "with blank");
     tree.Write("with blank/x.gfl", TempTree::kDiagram);
+    tree.Write("say \"hi\".gfl", TempTree::kDiagram);
     mkfifo(tree.path("pipe.gfl").c_str(), 0600);
     std::filesystem::create_directories(tree.root() / "folder.gfl");
 }
@@ -186,6 +187,7 @@ TEST(WinMain, TheFirstArgumentIsOpenedAtStartFromItsOwnFolder)
         {"an absolute path: its folder becomes current", root + "/sub/three", 3, "sub", ""},
         {"a relative path; the other arguments are not used", "sub/three.gfl plan --arrows", 3, "sub", ""},
         {"a quoted path with a blank", "\"" + root + "/with blank/x\"", 2, "with blank", ""},
+        {"a quoted name with doubled double quotes", "\"say \"\"hi\"\"\" plan", 2, "", ""},
         {"a path that just fits with its extension", fits, 2, "", ""},
         {"a missing file: its folder still becomes current", root + "/sub/missing", 0, "sub",
          Stop("Cannot open " + root + "/sub/missing.gfl: No such file or directory.")},
