@@ -1,7 +1,16 @@
 /* Edit > Copy_Metafile and Edit > Copy_Bitmap: the diagram on the clipboard
-   as a metafile picture or as a bitmap of the client area. */
+   as a metafile picture or as a bitmap of the client area. When the
+   clipboard cannot be opened or does not take the copy, a message says so. */
 #include "shell/plotvue.h"
 #include "render/render.h"
+
+static void ClipboardBusyMessage(HWND hWnd)
+{
+    char text[96];
+
+    LoadString(hInstance, IDS_CLIPBOARDBUSY, text, sizeof(text));
+    MessageBox(hWnd, text, NULL, MB_OK | MB_ICONHAND);
+}
 
 void CopyMetafileToClipboard(HWND hWnd)
 {
@@ -45,6 +54,7 @@ void CopyMetafileToClipboard(HWND hWnd)
         /* Nobody takes them over: free the block and its metafile. */
         GlobalFree(hBlock);
         DeleteMetaFile(hmf);
+        ClipboardBusyMessage(hWnd);
     }
 }
 
@@ -74,6 +84,8 @@ void CopyBitmapToClipboard(HWND hWnd)
     DeleteDC(hdcMemory);
     ReleaseDC(hWnd, hdcWindow);
     /* A bitmap the clipboard did not take is the command's to free. */
-    if (hBitmap && !placed)
+    if (hBitmap && !placed) {
         DeleteObject(hBitmap);
+        ClipboardBusyMessage(hWnd);
+    }
 }

@@ -1,7 +1,7 @@
 /* The render frame: the four passes, the visibility rule, the line copy and
    the measuring pass that sizes every node from its text. */
 #include "render/render.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include <string.h>
 

@@ -2,7 +2,7 @@
    with an arrowhead at its middle pointing at the first node when arrows
    are on. */
 #include "render/render.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include <math.h>
 

@@ -1,7 +1,7 @@
 /* The shape pass: a white box, an outlined, borderless or shadowed box, or a
    diamond behind every visible node, sized from its measured text. */
 #include "render/render.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 POINT diamondPoints[4];
 

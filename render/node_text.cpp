@@ -1,7 +1,7 @@
 /* The text pass: every visible node's lines, each centred on the node's x,
    the block centred on its y. */
 #include "render/render.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 void DrawNodeTexts(HDC hdc)
 {

@@ -1,5 +1,5 @@
-/* Command ids of the GRAFEL menu. Included by the resource script and by the
-   program, so it holds nothing but #defines. */
+/* Command ids of the GRAFEL menu and ids of the string table. Included by
+   the resource script and by the program, so it holds nothing but #defines. */
 #ifndef PLOTVUE_IDS_H
 #define PLOTVUE_IDS_H
 
@@ -10,5 +10,19 @@
 #define IDM_COPYBITMAP 2100
 #define IDM_ABOUT 2150
 #define IDM_TOGGLEARROWS 3050
+
+/* Strings of the messages that say a command failed. */
+#define IDS_CANNOTOPEN 32     /* the name as given, then the reason */
+#define IDS_NOTREGULAR 33
+#define IDS_NOPRINTER 34
+#define IDS_PRINTFAILED 35    /* the reason */
+#define IDS_CLIPBOARDBUSY 36
+/* Why a job failed, for the printer escapes' SP_ codes: IDS_SPBASE - code. */
+#define IDS_SPBASE 40
+#define IDS_SPERROR 41        /* SP_ERROR, and any code without a text */
+#define IDS_SPAPPABORT 42
+#define IDS_SPUSERABORT 43
+#define IDS_SPOUTOFDISK 44
+#define IDS_SPOUTOFMEMORY 45
 
 #endif

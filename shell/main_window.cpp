@@ -1,7 +1,8 @@
-/* The main window procedure: the view state, painting, the scroll bars and
-   the menu commands. */
+/* The main window procedure: the view state, painting, the scroll bars,
+   the menu commands and files dropped on the window. */
 #include "shell/plotvue.h"
-#include "shell/view_state.h"
+#include "shell/open_file.h"
+#include "render/view_state.h"
 #include "document/diagram.h"
 #include "render/render.h"
 
@@ -60,11 +61,7 @@ static void OpenCommand(HWND hWnd)
     if (result == 0)
         return;
 
-    ResetView(hWnd);
-    LoadDiagram();
-    SetScrollPos(hWnd, SB_VERT, scrollY, TRUE);
-    SetScrollPos(hWnd, SB_HORZ, scrollX, TRUE);
-    InvalidateRect(hWnd, NULL, TRUE);
+    OpenDiagram(hWnd, fileName);
 }
 
 static void AboutCommand(HWND hWnd)
@@ -129,6 +126,10 @@ LONG FAR PASCAL WNDPROC(HWND hWnd, WORD message, WORD wParam, LONG lParam)
             return 0;
         }
         break;
+
+    case WM_DROPFILES:
+        OpenDroppedFile(hWnd, (HDROP)wParam);
+        return 0;
 
     case WM_HSCROLL:
     case WM_VSCROLL: {

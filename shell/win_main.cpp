@@ -1,5 +1,6 @@
 /* Start-up: the window class, the main window and the message loop. */
 #include "shell/plotvue.h"
+#include "shell/open_file.h"
 
 #include <string.h>
 
@@ -40,7 +41,6 @@ int PASCAL WinMain(HANDLE hInst, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmd
 {
     MSG msg;
 
-    (void)lpCmdLine;
     lstrcpy(className, "GRAFEL");
     hInstance = hInst;
 
@@ -63,6 +63,9 @@ int PASCAL WinMain(HANDLE hInst, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmd
     }
 
     ShowWindow(hwndMain, nCmdShow);
+    /* Files come from the command line and from drops on the window. */
+    DragAcceptFiles(hwndMain, TRUE);
+    OpenCommandLine(hwndMain, lpCmdLine);
 
     while (GetMessage(&msg, NULL, 0, 0)) {
         TranslateMessage(&msg);

@@ -5,7 +5,7 @@
 
 #include "document/diagram.h"
 #include "render/render.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include <cstdio>
 

@@ -33,6 +33,33 @@ bool NeedsDisplay()
     return std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
 }
 
+const char kUsage[] =
+    "Usage: plotvue [FILE]\n"
+    "View a Grafel diagram (.gfl). FILE, if given, is opened at start; without\n"
+    "an extension, .gfl is added. Only the first argument is used.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "To convert diagrams without a display, use plotvue-export.\n";
+
+// One argument as the program's command line carries it: in double quotes
+// when it is empty or holds a blank, a tab or a double quote, which is then
+// doubled.
+std::string CommandLineWord(const char* argument)
+{
+    std::string word = argument;
+    if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos)
+        return word;
+    std::string quoted = "\"";
+    for (char c : word) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 bool starting = true;
 
 // Qt ends the process when it cannot reach the display; say so plainly.
@@ -51,9 +78,12 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char** argv)
 {
-    // The program reads no arguments; the host alone answers --version, without a display.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    // The host alone answers --version and --help, without a display; the
+    // program reads its first argument as the file to open.
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0)
         return std::puts("plotvue 1.0") == EOF || std::fflush(stdout) != 0 ? 1 : 0;
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0)
+        return std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0 ? 1 : 0;
     if (NeedsDisplay() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
         std::fputs(kNoDisplay, stderr);
         return 1;
@@ -69,7 +99,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
             commandLine += ' ';
-        commandLine += argv[i];
+        commandLine += CommandLineWord(argv[i]);
     }
 
     user::ApplyCodePageSetting();

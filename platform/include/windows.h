@@ -13,5 +13,6 @@
 #include <win16/kernel.h>
 #include <win16/gdi.h>
 #include <win16/user.h>
+#include <win16/shellapi.h>
 
 #endif

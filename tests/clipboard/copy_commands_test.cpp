@@ -1,7 +1,8 @@
 // The viewer's Edit > Copy_Metafile and Edit > Copy_Bitmap: what they put on
 // the clipboard, that each copy replaces the last and frees it, that a
-// clipboard held open elsewhere costs nothing, and that a metafile copy is
-// laid out with the sizes of the last drawing that measured text.
+// clipboard held open elsewhere costs nothing and the user is told, and that
+// a metafile copy is laid out with the sizes of the last drawing that
+// measured text.
 #include <windows.h>
 
 #include "platform/gdi/core/text_code_page.h"
@@ -12,6 +13,7 @@
 #include "platform/user/clipboard/picture_encoding.h"
 #include "platform/user/window.h"
 #include "shell/plotvue.h"
+#include "support/message_box_log.h"
 #include "viewer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -271,18 +273,21 @@ TEST_F(CopyCommands, EachCopyReplacesTheLastAndFreesIt)
     }
 }
 
-TEST_F(CopyCommands, ClipboardHeldOpenElsewhereKeepsItsContentAndNothingLeaks)
+TEST_F(CopyCommands, ClipboardHeldOpenElsewhereKeepsItsContentNothingLeaksAndTheUserIsTold)
 {
     viewer::Command(hwnd_, IDM_COPYMETAFILE);
     HANDLE old = Data(CF_METAFILEPICT);
     ASSERT_NE(old, 0);
     HandleCounts withOld = LiveHandles();
 
+    testsupport::MessageBoxLog boxes;
     other_ = viewer::CreateViewer(200, 100);
     ASSERT_TRUE(OpenClipboard(other_));
     for (const CommandCase& c : kCommands) {
         viewer::Command(hwnd_, c.command);
         EXPECT_EQ(LiveHandles(), withOld) << c.name;
+        EXPECT_EQ(boxes.take(), std::vector<std::string>{boxes.Stop("The clipboard is in use by another program.")})
+            << c.name;
     }
     EXPECT_EQ(GetOpenClipboardWindow(), other_);
     CloseClipboard();

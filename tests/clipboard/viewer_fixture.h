@@ -10,7 +10,7 @@
 #include "platform/kernel/handle_space.h"
 #include "render/render.h"
 #include "shell/plotvue.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include "support/qt_test_app.h"
 

@@ -1,6 +1,7 @@
 // The Open dialog (template OPEN, FILEOPENMSGPROC) driven through its real
 // widgets in a temporary tree: typing, clicks, double clicks and keys.
 #include "program_fixture.h"
+#include "support/message_box_log.h"
 
 #include <QMessageBox>
 
@@ -262,6 +263,7 @@ TEST_F(OpenDialogTest, DoubleClickOnAFileOpensItThroughTheMainWindow)
 TEST_F(OpenDialogTest, AFifoChosenInTheDialogIsRefusedAndTheWindowStaysResponsive)
 {
     ASSERT_EQ(mkfifo(tree_->path("pipe.gfl").c_str(), 0644), 0);
+    testsupport::MessageBoxLog boxes;
     Script script;
     script.then([&] { PostMessage(hwndMain, WM_COMMAND, IDM_OPEN, 0L); });
     script.until(DialogReady);
@@ -285,7 +287,46 @@ TEST_F(OpenDialogTest, AFifoChosenInTheDialogIsRefusedAndTheWindowStaysResponsiv
     script.then([&] { Key(Edit(), Qt::Key_Escape); });
     script.then([&] { EXPECT_TRUE(OpenDialogs().empty()); });
     RunScript(script);
+    EXPECT_EQ(boxes.take(),
+              std::vector<std::string>{testsupport::MessageBoxLog::Stop("Cannot open pipe.gfl: not a regular file.")});
     EXPECT_EQ(linkCount, 1);
+}
+
+// A confirmed name that cannot be opened: the view is reset, the diagram
+// loaded before stays, and a message over the main window says why, with
+// the name as the dialog left it (its extension added).
+TEST_F(OpenDialogTest, ANameThatCannotBeOpenedIsSaidOverTheMainWindow)
+{
+    lstrcpy(fileName, "plan.gfl");
+    LoadDiagram();
+    ASSERT_EQ(nodeCount, 2);
+    mkdir(tree_->path("folder.gfl").c_str(), 0700);
+    struct Case {
+        const char* typed;
+        const char* box;
+    } cases[] = {
+        {"missing", "Cannot open missing.gfl: No such file or directory."},
+        {"folder.gfl", "Cannot open folder.gfl: not a regular file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::MessageBoxLog boxes;
+        showArrows = 1;
+        scrollX = 7;
+        Script script;
+        script.then([&] { PostMessage(hwndMain, WM_COMMAND, IDM_OPEN, 0L); });
+        script.until(DialogReady);
+        script.then([&] {
+            Type(c.typed);
+            Key(Edit(), Qt::Key_Return);
+        });
+        script.then([&] { EXPECT_TRUE(OpenDialogs().empty()); });
+        RunScript(script);
+        EXPECT_EQ(boxes.take(), std::vector<std::string>{testsupport::MessageBoxLog::Stop(c.box)});
+        EXPECT_EQ(nodeCount, 2) << "the diagram loaded before stays";
+        EXPECT_EQ(showArrows, 0);
+        EXPECT_EQ(scrollX, 0);
+    }
 }
 
 TEST_F(OpenDialogTest, CancelKeepsPatternExtensionAndDirectoryAndTheNextOpeningShowsThem)

@@ -9,7 +9,7 @@
 #include "dialogs/fileopen.h"
 #include "document/diagram.h"
 #include "shell/plotvue.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include <QLineEdit>
 #include <QListWidget>

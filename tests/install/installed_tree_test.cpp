@@ -388,8 +388,9 @@ TEST_F(Installed, DesktopEntryValidatesAndStartsTheViewer)
     EXPECT_EQ(validate.output, "") << "desktop-file-validate has remarks";
 
     std::map<std::string, std::string> keys = DesktopKeys(entry);
-    // The viewer takes no file argument, so the entry passes none.
-    EXPECT_EQ(keys["Exec"], "plotvue");
+    // The viewer opens the one file it is given: a double-click or "Open
+    // With" passes it.
+    EXPECT_EQ(keys["Exec"], "plotvue %f");
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Icon"], "plotvue");
     EXPECT_TRUE(fs::is_regular_file(Share() / "icons/hicolor/48x48/apps" / (keys["Icon"] + ".png")));

@@ -1,16 +1,20 @@
 // The viewer's File > Print: how GetPrinterDC cuts WIN.INI's Device entry
 // into device, driver and port; one job of one page through the real CUPS
 // scheduler to its cups-pdf destination; the page of a scrolled view and of
-// an empty one; and no printer at all, which prints nothing and returns at
-// once.
+// an empty one; no printer at all, which prints nothing, returns at once and
+// says so; and a job that fails, which says why.
 #include <windows.h>
 
 #include "clipboard/viewer_fixture.h"
+#include "output/print.h"
 #include "output/printer_dc.h"
+#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/vector/vector_driver.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "printer/cups_test_env.h"
 #include "printer/pdf_tools.h"
 #include "shell/plotvue.h"
+#include "support/message_box_log.h"
 
 #include <cups/cups.h>
 
@@ -94,7 +98,11 @@ protected:
     HWND hwnd_ = 0;
     RECT client_{};
     std::vector<CreateDCCall> calls_;
+    testsupport::MessageBoxLog boxes_;
 };
+
+const std::string kNoPrinter =
+    testsupport::MessageBoxLog::Stop("No printer is set up. Name one with the Device line of the [windows] section of WIN.INI.");
 
 TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
 {
@@ -133,16 +141,19 @@ TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
         EXPECT_EQ(calls_[0].device, c.device) << Show(calls_[0].device);
         EXPECT_EQ(calls_[0].driver, c.driver) << Show(calls_[0].driver);
         EXPECT_EQ(calls_[0].port, c.port) << Show(calls_[0].port);
-        // A FILE: port gets the page, at the path the port names.
+        // A FILE: port gets the page, at the path the port names, and
+        // nothing is said.
+        std::vector<std::string> boxes = boxes_.take();
         if (c.port && c.port->rfind("FILE:", 0) == 0) {
             std::string path = c.port->substr(5);
             EXPECT_EQ(pdf_tools::Info(path, "Pages"), "1") << path;
+            EXPECT_EQ(boxes, std::vector<std::string>{});
             fs::remove(path);
         }
     }
 }
 
-TEST_F(PrintCommand, NoPrinterPrintsNothingAndReturnsAtOnce)
+TEST_F(PrintCommand, NoPrinterPrintsNothingReturnsAtOnceAndSaysSo)
 {
     struct Case {
         const char* what;
@@ -171,8 +182,74 @@ TEST_F(PrintCommand, NoPrinterPrintsNothingAndReturnsAtOnce)
         cupsSetServer(nullptr);
         EXPECT_EQ(calls_.size(), c.reachesCreateDC ? 1u : 0u);
         EXPECT_LT(took, std::chrono::seconds(6));
+        EXPECT_EQ(boxes_.take(), std::vector<std::string>{kNoPrinter});
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing but win.ini";
+}
+
+TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysPrintingFailed)
+{
+    // The port names a folder: the page cannot be written there.
+    fs::path folder = dir_ / "page.pdf";
+    fs::create_directory(folder);
+    WriteDevice("PDF,CUPS,FILE:" + folder.string());
+    Print();
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(boxes_.take(), std::vector<std::string>{testsupport::MessageBoxLog::Stop(
+                                 "Printing failed: the job was refused or its file could not be written.")});
+}
+
+// A printer that draws nothing and answers each job escape with the code
+// given for it (1, success, for the others).
+class ScriptedPrinter : public gdi::VectorDriver {
+public:
+    ScriptedPrinter(int startDoc, int newFrame, int endDoc, std::vector<int>* asked)
+        : VectorDriver({2480, 3508, 300, DT_RASPRINTER}), startDoc_(startDoc), newFrame_(newFrame), endDoc_(endDoc),
+          asked_(asked)
+    {
+    }
+    int escape(gdi::DeviceContext&, int16_t escape, int16_t, LPCSTR, LPVOID out) override
+    {
+        asked_->push_back(escape);
+        switch (escape) {
+        case GETPHYSPAGESIZE: *static_cast<POINT*>(out) = {2480, 3508}; return 1;
+        case STARTDOC: return startDoc_;
+        case NEWFRAME: return newFrame_;
+        case ENDDOC: return endDoc_;
+        }
+        return 0;
+    }
+
+private:
+    int startDoc_, newFrame_, endDoc_;
+    std::vector<int>* asked_;
+};
+
+// The page's result is the first failing escape's SP_ code; the job runs to
+// its end all the same.
+TEST(PrintPage, GivesTheFirstFailureOfTheJobAndEndsTheJobAnyway)
+{
+    struct Case {
+        int startDoc, newFrame, endDoc;
+        int result; // 1: no failure
+    } cases[] = {
+        {1, 1, 1, 1},
+        {SP_ERROR, SP_ERROR, SP_ERROR, SP_ERROR},
+        {1, SP_OUTOFDISK, 1, SP_OUTOFDISK},
+        {1, 1, SP_OUTOFMEMORY, SP_OUTOFMEMORY},
+        {SP_APPABORT, 1, SP_USERABORT, SP_APPABORT},
+    };
+    viewer::App();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startDoc) + " " + std::to_string(c.newFrame) + " " + std::to_string(c.endDoc));
+        std::vector<int> asked;
+        HDC hdc = gdi::CreateDriverDC(std::make_unique<ScriptedPrinter>(c.startDoc, c.newFrame, c.endDoc, &asked));
+        ASSERT_NE(hdc, 0);
+        int16_t result = PrintPage(hdc, 640);
+        EXPECT_EQ(result > 0 ? 1 : result, c.result);
+        EXPECT_EQ(asked, (std::vector<int>{GETPHYSPAGESIZE, STARTDOC, NEWFRAME, ENDDOC}));
+        EXPECT_EQ(GetMapMode(hdc), 0) << "the page deleted its DC";
+    }
 }
 
 // Each word pdftotext finds on page 1 with its box, in points.

@@ -13,7 +13,7 @@
 // (C the text code page the start-up code chose).
 #include "document/diagram.h"
 #include "shell/plotvue.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include "platform/gdi/core/text_code_page.h"
 #include "platform/user/window.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 
 using namespace testsupport;
 
@@ -17,14 +18,16 @@ namespace {
 // reports come from <name>.out, standard error goes to <name>.err.
 class Instance {
 public:
-    Instance(const std::string& session, const std::string& name, std::vector<std::string> extraEnv = {})
+    Instance(const std::string& session, const std::string& name, std::vector<std::string> extraEnv = {},
+             std::vector<std::string> args = {})
         : in_(session + "/" + name + ".in"), out_(session + "/" + name + ".out"), err_(session + "/" + name + ".err")
     {
         std::ofstream(in_).flush();
         std::vector<std::string> env = {"PLOTVUE_SESSION_DIR=" + session, "DRIVER_IN=" + in_, "DRIVER_OUT=" + out_,
                                         "QT_QPA_PLATFORM=offscreen", "PLOTVUE_FAIL="};
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        pid_ = Spawn({PLOTVUE_DRIVEN}, env, "", err_);
+        args.insert(args.begin(), PLOTVUE_DRIVEN);
+        pid_ = Spawn(args, env, "", err_);
     }
     ~Instance()
     {
@@ -114,6 +117,36 @@ TEST(ProgramProcess, StartupErrorBoxesAndTheirExitStatus)
             EXPECT_EQ(Lines(log), std::vector<std::string>{c.box});
         }
     }
+}
+
+// plotvue --help answers before anything else starts, without a display.
+TEST(ProgramProcess, HelpPrintsTheUsageAndEndsWithZero)
+{
+    std::string session = TempDir();
+    std::string out = session + "/help.out";
+    pid_t pid = Spawn({PLOTVUE_BIN, "--help", "ignored.gfl"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, out);
+    EXPECT_EQ(WaitFor(pid), 0);
+    std::string usage = ReadFile(out);
+    EXPECT_EQ(usage.rfind("Usage: plotvue [FILE]\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find("--version"), std::string::npos) << usage;
+}
+
+// The file named on the command line reaches the program whole, blanks
+// included, and is opened from its folder before the first paint.
+TEST(ProgramProcess, TheFileGivenOnTheCommandLineIsOpened)
+{
+    std::string session = TempDir();
+    std::string folder = session + "/two words";
+    mkdir(folder.c_str(), 0700);
+    std::ofstream(folder + "/route.gfl") << "2\nStart\n0\n40\n30\nEnd\n4\n160\n30\n1\n1\n2\n";
+    std::string boxes = session + "/boxes";
+    Instance viewer(session, "viewer", {"PLOTVUE_MESSAGEBOX_LOG=" + boxes}, {folder + "/route", "second.gfl"});
+    auto ready = viewer.ready();
+    ASSERT_FALSE(ready.empty()) << viewer.errors();
+    EXPECT_EQ(ready["nodes"], "2");
+    viewer.command("exit");
+    EXPECT_EQ(viewer.result(), 0);
+    EXPECT_EQ(ReadFile(boxes), "") << "nothing to say";
 }
 
 // The second instance skips registration: with RegisterClass refused it

@@ -1,14 +1,27 @@
 // WinMain in this process: every way of closing the main window ends it
-// with 0 and unregisters the class, and the command line changes nothing.
+// with 0 and unregisters the class; the command line's first argument is
+// opened at start, and a file dropped on the window is opened, each as a
+// confirmed Open opens a name, with a message when it cannot be opened.
 #include "dialogs/dialog_test_support.h"
 
+#include "dialogs/dialogs.h"
 #include "document/diagram.h"
+#include "render/view_state.h"
 #include "shell/plotvue.h"
-#include "shell/view_state.h"
+#include "support/message_box_log.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace dlgtest;
+using testsupport::MessageBoxLog;
 
 namespace {
 
@@ -52,6 +65,66 @@ int RunWinMain(const char* commandLine, const std::function<void()>& action, See
     return result;
 }
 
+void Close() { PostMessage(hwndMain, WM_CLOSE, 0, 0L); }
+
+// A start of the program as a run of its own: the tables empty, the
+// dialog's state as at start, the tree's root current.
+void FreshStart(const TempTree& tree)
+{
+    ClearDiagram();
+    fileName[0] = '\0';
+    lstrcpy(defaultExtension, ".gfl");
+    lstrcpy(dirSpec, "stale/");
+    std::filesystem::current_path(tree.root());
+}
+
+// The tree of TempTree, and beside it: three.gfl (three nodes) in sub/, a
+// folder with a blank in its name, a FIFO and a directory named as diagrams.
+void AddFiles(const TempTree& tree)
+{
+    tree.Write("sub/three.gfl", "3\nA\n0\n10\n10\nB\n0\n60\n10\nC\n0\n110\n10\n0\n");
+    std::filesystem::create_directories(tree.root() / "with blank");
+    tree.Write("with blank/x.gfl", TempTree::kDiagram);
+    tree.Write("say \"hi\".gfl", TempTree::kDiagram);
+    mkfifo(tree.path("pipe.gfl").c_str(), 0600);
+    std::filesystem::create_directories(tree.root() / "folder.gfl");
+}
+
+std::string Stop(const std::string& text) { return MessageBoxLog::Stop(text); }
+
+// Root keeps reading what its permissions refuse unless it gives up the
+// capabilities that override them; this thread gives them up meanwhile.
+class WithoutOverridingPermissions {
+public:
+    WithoutOverridingPermissions()
+    {
+        if (geteuid() != 0) {
+            held_ = true;
+            return;
+        }
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        held_ = syscall(SYS_capset, &header_, lowered) == 0;
+        restore_ = held_;
+    }
+    ~WithoutOverridingPermissions()
+    {
+        if (restore_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+    bool held() const { return held_; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool held_ = false;
+    bool restore_ = false;
+};
+
 } // namespace
 
 TEST(WinMain, EveryWayOfClosingTheMainWindowEndsWithZero)
@@ -66,15 +139,15 @@ TEST(WinMain, EveryWayOfClosingTheMainWindowEndsWithZero)
         std::function<void()> action;
     } cases[] = {
         {"File > Exit", "", [] { PostMessage(hwndMain, WM_COMMAND, IDM_EXIT, 0L); }},
-        {"WM_CLOSE", "network.gfl", [] { PostMessage(hwndMain, WM_CLOSE, 0, 0L); }},
-        {"system menu Close", "--arrows -x 5", [] { PostMessage(hwndMain, WM_SYSCOMMAND, SC_CLOSE, 0L); }},
-        {"the window manager's close", "/no/such/file.gfl x y z", [] { user::LookUp(hwndMain)->widget->close(); }},
+        {"WM_CLOSE", "", [] { PostMessage(hwndMain, WM_CLOSE, 0, 0L); }},
+        {"system menu Close", "  ", [] { PostMessage(hwndMain, WM_SYSCOMMAND, SC_CLOSE, 0L); }},
+        {"the window manager's close", "\"\"", [] { user::LookUp(hwndMain)->widget->close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Seen seen;
         EXPECT_EQ(RunWinMain(c.commandLine, c.action, &seen), 0);
-        // The command line is ignored: nothing loaded, the usual window.
+        // No file given: nothing loaded, the usual window.
         EXPECT_EQ(seen.nodes, 0);
         EXPECT_EQ(seen.arrows, 0);
         EXPECT_EQ(seen.title, "Plotvue");
@@ -83,5 +156,139 @@ TEST(WinMain, EveryWayOfClosingTheMainWindowEndsWithZero)
         // WinMain unregistered the class on its way out.
         EXPECT_EQ(RegisterWindowClass(), 0);
         UnregisterWindowClass();
+    }
+}
+
+TEST(WinMain, TheFirstArgumentIsOpenedAtStartFromItsOwnFolder)
+{
+    App();
+    unsetenv("PLOTVUE_FAIL");
+    TempTree tree;
+    AddFiles(tree);
+    const std::string root = tree.path();
+    // A path that fits fileName (127 bytes and the NUL) only just, with the
+    // extension added, and one a byte longer.
+    const std::string fits = root + "/" + std::string(123 - root.size() - 1, 'f');
+    ASSERT_EQ(fits.size() + 4, 127u);
+    tree.Write(fits.substr(root.size() + 1) + ".gfl", TempTree::kDiagram);
+    const std::string over = fits + "o";
+    const std::string farOver = root + "/" + std::string(300, 'x');
+
+    struct Case {
+        const char* what;
+        std::string commandLine;
+        int16_t nodes;
+        std::string folder; // the current directory afterwards, from the root
+        std::string box;    // "" for none
+    };
+    const Case cases[] = {
+        {"a name without its extension", "plan", 2, "", ""},
+        {"a name in any case, as it is", "ROUTE.GFL", 2, "", ""},
+        {"an absolute path: its folder becomes current", root + "/sub/three", 3, "sub", ""},
+        {"a relative path; the other arguments are not used", "sub/three.gfl plan --arrows", 3, "sub", ""},
+        {"a quoted path with a blank", "\"" + root + "/with blank/x\"", 2, "with blank", ""},
+        {"a quoted name with doubled double quotes", "\"say \"\"hi\"\"\" plan", 2, "", ""},
+        {"a path that just fits with its extension", fits, 2, "", ""},
+        {"a missing file: its folder still becomes current", root + "/sub/missing", 0, "sub",
+         Stop("Cannot open " + root + "/sub/missing.gfl: No such file or directory.")},
+        {"a missing folder", "nowhere/x", 0, "", Stop("Cannot open nowhere/x.gfl: No such file or directory.")},
+        {"a FIFO, refused at once", "pipe.gfl", 0, "", Stop("Cannot open pipe.gfl: not a regular file.")},
+        {"a directory", "folder.gfl", 0, "", Stop("Cannot open folder.gfl: not a regular file.")},
+        {"one byte too long with its extension: refused, never cut", over, 0, "",
+         Stop("Cannot open " + over + ": File name too long.")},
+        {"far too long: the message names its first 255 bytes", farOver, 0, "",
+         Stop("Cannot open " + farOver.substr(0, 255) + ": File name too long.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshStart(tree);
+        MessageBoxLog boxes;
+        Seen seen;
+        EXPECT_EQ(RunWinMain(c.commandLine.c_str(), Close, &seen), 0);
+        EXPECT_EQ(seen.nodes, c.nodes) << "loaded before the first paint";
+        EXPECT_EQ(CurrentDirectory(), tree.path(c.folder));
+        if (!c.folder.empty()) {
+            EXPECT_STREQ(dirSpec, "") << "the dialog lists the new folder next";
+        }
+        std::vector<std::string> expected;
+        if (!c.box.empty())
+            expected.push_back(c.box);
+        EXPECT_EQ(boxes.take(), expected);
+    }
+}
+
+TEST(WinMain, AFileThatMayNotBeReadSaysPermissionDenied)
+{
+    App();
+    unsetenv("PLOTVUE_FAIL");
+    TempTree tree;
+    tree.Write("locked.gfl", TempTree::kDiagram);
+    chmod(tree.path("locked.gfl").c_str(), 0);
+    FreshStart(tree);
+    WithoutOverridingPermissions unprivileged;
+    if (!unprivileged.held())
+        GTEST_SKIP() << "root cannot give up CAP_DAC_OVERRIDE here";
+    MessageBoxLog boxes;
+    Seen seen;
+    EXPECT_EQ(RunWinMain("locked", Close, &seen), 0);
+    EXPECT_EQ(seen.nodes, 0);
+    EXPECT_EQ(boxes.take(), std::vector<std::string>{Stop("Cannot open locked.gfl: Permission denied.")});
+}
+
+TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
+{
+    App();
+    unsetenv("PLOTVUE_FAIL");
+    TempTree tree;
+    AddFiles(tree);
+    const std::string root = tree.path();
+    const std::string tooLong = root + "/" + std::string(200, 'x') + ".gfl";
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        int16_t nodes;
+        std::string folder;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"two files: the first is opened from its folder", {root + "/sub/three.gfl", root + "/plan.gfl"}, 3, "sub", ""},
+        {"a name without extension is taken as it is", {root + "/plan"}, 0, "",
+         Stop("Cannot open " + root + "/plan: No such file or directory.")},
+        {"a FIFO", {root + "/pipe.gfl"}, 0, "", Stop("Cannot open " + root + "/pipe.gfl: not a regular file.")},
+        {"a path too long for fileName", {tooLong}, 0, "", Stop("Cannot open " + tooLong + ": File name too long.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshStart(tree);
+        MessageBoxLog boxes;
+        Seen seen;
+        bool accepted = false;
+        auto drop = [&] {
+            QMimeData mime;
+            QList<QUrl> urls;
+            for (const std::string& f : c.files)
+                urls.append(QUrl::fromLocalFile(QString::fromStdString(f)));
+            mime.setUrls(urls);
+            user::Window* w = user::LookUp(hwndMain);
+            QPoint at = w->clientWidget()->mapTo(w->widget, QPoint(20, 20));
+            // Qt delivers the drop to the widget that took the drag.
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->widget, &enter);
+            QDropEvent event(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->widget, &event);
+            accepted = enter.isAccepted() && event.isAccepted();
+            // WM_DROPFILES is posted: the window procedure opens the file
+            // when the loop gets it, before the close posted after it.
+            Close();
+        };
+        EXPECT_EQ(RunWinMain("", drop, &seen), 0);
+        EXPECT_EQ(seen.nodes, 0);
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(nodeCount, c.nodes);
+        EXPECT_EQ(CurrentDirectory(), tree.path(c.folder));
+        std::vector<std::string> expected;
+        if (!c.box.empty())
+            expected.push_back(c.box);
+        EXPECT_EQ(boxes.take(), expected);
     }
 }

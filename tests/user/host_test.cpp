@@ -12,10 +12,12 @@ using usertest::TempDir;
 TEST(Host, WinMainGetsItsArgumentsAndItsResultIsTheExitStatus)
 {
     std::string session = TempDir();
-    Helper run(session, "run", {}, {"one", "two words", "3"});
+    Helper run(session, "run", {}, {"one", "two words", "3", "", "say \"hi\""});
     ASSERT_TRUE(run.ready());
     auto text = run.text();
-    EXPECT_EQ(text["cmdline"], "one two words 3");
+    // An argument that is empty or holds a blank or a double quote comes in
+    // double quotes, its own double quotes doubled.
+    EXPECT_EQ(text["cmdline"], "one \"two words\" 3 \"\" \"say \"\"hi\"\"\"");
     EXPECT_EQ(text["instance"], "1");
     EXPECT_EQ(text["prev"], "0");
     EXPECT_EQ(text["show"], "1") << "SW_SHOWNORMAL";

@@ -2,7 +2,7 @@
 
 #include "document/diagram.h"
 #include "render/render.h"
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 #include "platform/gdi/metafile/record_function.h"
 #include "platform/gdi/metafile/record_reader.h"

@@ -1,4 +1,4 @@
-#include "shell/view_state.h"
+#include "render/view_state.h"
 
 int16_t scrollX = 0;
 int16_t scrollY = 0;

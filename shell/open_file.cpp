@@ -1,0 +1,129 @@
+/* Opening a diagram by name, and saying why a file cannot be opened. */
+#include "shell/plotvue.h"
+#include "shell/open_file.h"
+#include "document/diagram.h"
+#include "dialogs/dialogs.h"
+#include "render/view_state.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#define ARGUMENT_SIZE 256 /* longer than any name that fits fileName */
+
+static void CannotOpenMessage(HWND hWnd, LPCSTR shownName, LPCSTR reason)
+{
+    char text[ARGUMENT_SIZE + 160];
+
+    LoadString(hInstance, IDS_CANNOTOPEN, messageText, sizeof(messageText));
+    snprintf(text, sizeof(text), messageText, shownName, reason);
+    MessageBox(hWnd, text, NULL, MB_OK | MB_ICONHAND);
+}
+
+/* Why LoadDiagram could not open the file, in the system's words, from
+   the errno it leaves: a directory, FIFO, device or socket is never read. */
+static LPCSTR CannotOpenReason(int error, LPSTR buffer, int size)
+{
+    if (error == LOAD_NOT_REGULAR_FILE) {
+        LoadString(hInstance, IDS_NOTREGULAR, buffer, size);
+        return buffer;
+    }
+    return strerror(error);
+}
+
+void OpenDiagram(HWND hWnd, LPCSTR shownName)
+{
+    char words[64];
+    int16_t result;
+    int error;
+
+    ResetView(hWnd);
+    result = LoadDiagram();
+    error = errno;
+    SetScrollPos(hWnd, SB_VERT, scrollY, TRUE);
+    SetScrollPos(hWnd, SB_HORZ, scrollX, TRUE);
+    InvalidateRect(hWnd, NULL, TRUE);
+    if (result == 0 && error != 0)
+        CannotOpenMessage(hWnd, shownName, CannotOpenReason(error, words, sizeof(words)));
+}
+
+void OpenPath(HWND hWnd, LPCSTR path, BOOL addExtension)
+{
+    char name[sizeof(fileName)];
+    char folder[sizeof(fileName)];
+    int length = lstrlen(path);
+    LPSTR slash;
+
+    /* The name with its extension must fit whole; it is never cut. */
+    if (addExtension && strchr(path, '.') == NULL)
+        length += lstrlen(defaultExtension);
+    if (length >= (int)sizeof(name)) {
+        CannotOpenMessage(hWnd, path, strerror(ENAMETOOLONG));
+        return;
+    }
+    lstrcpy(name, path);
+    if (addExtension)
+        AddDefaultExtension(name, sizeof(name), defaultExtension);
+
+    slash = strrchr(name, '/');
+    if (slash == NULL) {
+        lstrcpy(fileName, name);
+    } else {
+        lstrcpy(folder, name);
+        folder[slash - name + 1] = '\0';
+        if (chdir(folder) == 0) {
+            /* The dialog lists the new current directory next time. */
+            lstrcpy(fileName, slash + 1);
+            dirSpec[0] = '\0';
+        } else {
+            lstrcpy(fileName, name);
+        }
+    }
+    OpenDiagram(hWnd, name);
+}
+
+void OpenCommandLine(HWND hWnd, LPCSTR lpCmdLine)
+{
+    char argument[ARGUMENT_SIZE];
+    int length = 0;
+    LPCSTR p = lpCmdLine;
+
+    if (p == NULL)
+        return;
+    while (*p == ' ' || *p == '\t')
+        p++;
+    if (*p == '"') {
+        for (p++; *p; p++) {
+            if (*p == '"') {
+                if (p[1] != '"')
+                    break;
+                p++;
+            }
+            if (length < ARGUMENT_SIZE - 1)
+                argument[length++] = *p;
+        }
+    } else {
+        for (; *p && *p != ' ' && *p != '\t'; p++)
+            if (length < ARGUMENT_SIZE - 1)
+                argument[length++] = *p;
+    }
+    argument[length] = '\0';
+    if (length > 0)
+        OpenPath(hWnd, argument, TRUE);
+}
+
+void OpenDroppedFile(HWND hWnd, HDROP hDrop)
+{
+    char dropped[ARGUMENT_SIZE];
+    WORD count;
+
+    count = DragQueryFile(hDrop, 0xFFFF, NULL, 0);
+    if (count > 0)
+        DragQueryFile(hDrop, 0, dropped, sizeof(dropped));
+    DragFinish(hDrop);
+    /* A name cut to the buffer is still too long for fileName: refused. */
+    if (count > 0)
+        OpenPath(hWnd, dropped, FALSE);
+}
