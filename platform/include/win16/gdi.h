@@ -83,6 +83,10 @@
 #define QUERYESCSUPPORT 8
 /* What a printer escape answers on failure */
 #define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+#define SP_OUTOFMEMORY (-5)
 
 /* GetDeviceCaps indexes */
 #define HORZSIZE 4
