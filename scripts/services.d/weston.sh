@@ -93,7 +93,7 @@ INI
   local window= tries=100
   while ((tries-- > 0)); do
     if [[ -S "$_weston_dir/$socket" ]]; then
-      window=$(DISPLAY="$input" xdotool search --classname '^weston' 2>/dev/null | head -n 1)
+      window=$(DISPLAY="$input" xdotool search --classname '^weston' 2>/dev/null | head -n 1 || true)
       [[ -n "$window" ]] && break
     fi
     kill -0 "$_weston_pid" 2>/dev/null || break
@@ -105,7 +105,7 @@ INI
     _weston_stop_children
     return 0
   fi
-  DISPLAY="$input" xdotool windowfocus --sync "$window" 2>/dev/null || DISPLAY="$input" xdotool windowfocus "$window"
+  DISPLAY="$input" xdotool windowfocus "$window" 2>/dev/null || true
 
   export PLOTVUE_TEST_WAYLAND_DISPLAY="$socket"
   export PLOTVUE_TEST_WAYLAND_RUNTIME_DIR="$_weston_dir"
