@@ -80,16 +80,16 @@ std::string ExecutablePath()
 std::string CheckDirectory(const std::string& dir)
 {
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return "cannot make " + dir + ": " + std::strerror(errno);
+        return std::string("it cannot be made: ") + std::strerror(errno);
     struct stat st {};
     if (lstat(dir.c_str(), &st) != 0)
-        return "cannot use " + dir + ": " + std::strerror(errno);
+        return std::string("it cannot be used: ") + std::strerror(errno);
     if (!S_ISDIR(st.st_mode))
-        return dir + " is not a directory";
+        return "it is not a directory";
     if (st.st_uid != geteuid())
-        return dir + " belongs to another user";
+        return "it belongs to another user";
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return dir + " may be written by other users";
+        return "other users may write to it";
     return {};
 }
 
@@ -148,8 +148,8 @@ InstanceRegistry& InstanceRegistry::session()
     static InstanceRegistry registry = [] {
         InstanceRegistry made(DefaultDirectory(), ExecutablePath());
         if (!made.available()) {
-            std::fprintf(stderr, "plotvue: %s; running without the other instances of this session\n",
-                         made.distrust().c_str());
+            std::fprintf(stderr, "plotvue: session folder %s not used, as %s; running as the only instance\n",
+                         made.directory().c_str(), made.distrust().c_str());
             std::fflush(stderr);
         }
         return made;

@@ -45,8 +45,8 @@ public:
     // runs on its own, as if it were the only one. The session's registry
     // says why on standard error.
     bool available() const { return available_; }
-    // Why the directory is not used ("DIR may be written by other users"),
-    // empty when it is.
+    // Why the directory is not used ("other users may write to it"), empty
+    // when it is.
     const std::string& distrust() const { return distrust_; }
     const std::string& directory() const { return directory_; }
 

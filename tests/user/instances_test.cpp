@@ -136,9 +136,9 @@ TEST(Instances, OnlyAFolderNobodyElseMayWriteIsTrusted)
     const Case cases[] = {
         {"private", 0700, false, true, ""},
         {"readable", 0755, false, true, ""},
-        {"group-writable", 0770, false, false, "may be written by other users"},
-        {"world-writable", 0777, false, false, "may be written by other users"},
-        {"sticky", 01777, false, false, "may be written by other users"},
+        {"group-writable", 0770, false, false, "other users may write to it"},
+        {"world-writable", 0777, false, false, "other users may write to it"},
+        {"sticky", 01777, false, false, "other users may write to it"},
         {"another user's", 0700, true, false, "belongs to another user"},
     };
     for (const Case& c : cases) {
@@ -205,7 +205,7 @@ TEST(Instances, AnUntrustedFolderMeansRunningAlone)
     EXPECT_EQ(first.lines()["prev"], 0);
     EXPECT_EQ(second.lines()["prev"], 0) << "no registry: every instance is the first";
     EXPECT_EQ(second.lines()["register"], 1);
-    std::string expected = "plotvue: " + session + " may be written by other users; ";
+    std::string expected = "plotvue: session folder " + session + " not used, as other users may write to it; ";
     for (Helper* h : {&first, &second}) {
         std::vector<std::string> ours; // Qt may have its own words to say
         std::istringstream errors(h->errors());
