@@ -19,6 +19,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -379,6 +381,46 @@ TEST_F(PrinterDC, FilePortJobThatCannotBeWrittenLeavesTheFileAsItWas)
     EXPECT_EQ(Contents(pdf_), old);
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"closed", "into-closed.pdf", "out.pdf"}));
     fs::permissions(dir_ / "closed", fs::perms::owner_all);
+}
+
+// A full disk: ENDDOC answers SP_OUTOFDISK and the file stays as it was. The
+// disk is a small tmpfs in a mount namespace of a child's own, which needs
+// root.
+TEST_F(PrinterDC, FilePortJobOnAFullDiskIsOutOfDisk)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a small disk needs root";
+    const fs::path disk = dir_ / "disk";
+    fs::create_directory(disk);
+    const std::string target = (disk / "out.pdf").string();
+    int status = InChild(false, [&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return 10;
+        std::ofstream(target, std::ios::binary) << "the user's own file";
+        {
+            std::ofstream filler(disk / "filler", std::ios::binary);
+            std::string block(1024, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        HDC hdc = gdi::CreatePdfFileDC(target.c_str());
+        if (!hdc || Escape(hdc, STARTDOC, 11, kTitle, nullptr) != 1)
+            return 2;
+        Rectangle(hdc, 10, 10, 300, 100);
+        Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
+        int result = Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+        std::string failure = gdi::LastPrintFailure(hdc);
+        DeleteDC(hdc);
+        if (result != SP_OUTOFDISK || failure != "No space left on device")
+            return 3;
+        if (Contents(target) != "the user's own file" || Names(disk) != std::vector<std::string>{"filler", "out.pdf"})
+            return 4;
+        return 0;
+    });
+    if (status == 10)
+        GTEST_SKIP() << "no tmpfs of our own can be mounted here";
+    EXPECT_EQ(status, 0) << "2: not started, 3: not SP_OUTOFDISK, 4: the file or its folder changed";
 }
 
 TEST_F(PrinterDC, SchedulerThatNeverAnswersGivesZeroInBoundedTime)
