@@ -281,7 +281,8 @@ TEST_F(WaylandViewer, MenusFromTheKeyboardOpenADiagramAndCopiesReachTheWaylandCl
 
     // File > Exit ends the viewer.
     ASSERT_TRUE(choose(0, {"Open", "Print", "Exit"}, false));
-    EXPECT_EQ(testsupport::WaitFor(pid_, 10), 0);
+    EXPECT_EQ(testsupport::WaitFor(pid_, 10), 0) << "(under the sanitizers, a leak fails the exit)\n"
+                                                  << testsupport::ReadFile(dir_ + "/viewer.err");
     pid_ = -1;
 }
 
