@@ -26,8 +26,10 @@ fuzz::MemoryFile *memoryFile = nullptr;
 using fuzz::Check;
 
 // A file without a [windows] Device entry makes the profile ask CUPS for the
-// default printer. The fuzzer points CUPS at a local port that is bound but
-// never listens, so every such question is refused at once.
+// default printer (one question every few seconds: the answer is
+// remembered). The fuzzer points CUPS at a local port that is bound but
+// never listens, so it needs no scheduler and the question is refused at
+// once.
 void RefuseCups()
 {
     static int socketThatNeverListens = socket(AF_INET, SOCK_STREAM, 0);

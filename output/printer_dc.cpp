@@ -1,13 +1,17 @@
 /* The default printer: WIN.INI's "Device" entry, device name, driver name
-   and port, cut out of one buffer in place. */
+   and port, cut out of one buffer in place. An entry that fills the whole
+   buffer may have been cut short, and a cut port could name another file
+   than the one meant: such an entry is not used. */
 #include "output/printer_dc.h"
 
 HDC GetPrinterDC(void)
 {
     char printer[80];
     char *device, *driver, *port, *p;
+    int length;
 
-    if (GetProfileString("windows", "Device", "", printer, sizeof(printer)) == 0)
+    length = GetProfileString("windows", "Device", "", printer, sizeof(printer));
+    if (length == 0 || length >= (int)sizeof(printer) - 1)
         return 0;
 
     device = printer;

@@ -65,19 +65,15 @@ std::string AskForPrinterName(CupsConnection& connection, ipp_t* request)
     return name;
 }
 
-} // namespace
-
-std::optional<std::string> DefaultCupsDevice()
+// The user's choice counts when the scheduler knows that queue; without
+// one, the scheduler's default. (One request either way: CUPS' own lookups
+// fall back on connections that wait a minute and more.)
+std::optional<std::string> AskScheduler(std::string device)
 {
     auto connection = CupsConnection::open();
     if (!connection)
         return std::nullopt;
     const CupsLibrary& cups = connection->cups();
-
-    // The user's choice counts when the scheduler knows that queue; without
-    // one, the scheduler's default. (One request either way: CUPS' own
-    // lookups fall back on connections that wait a minute and more.)
-    std::string device = UserDefault();
     if (!device.empty()) {
         std::string queue = device.substr(0, device.find('/'));
         char uri[HTTP_MAX_URI];
@@ -97,6 +93,56 @@ std::optional<std::string> DefaultCupsDevice()
     if (device.empty())
         return std::nullopt;
     return device + ",CUPS,CUPS:";
+}
+
+// The last answer, and what it answered: the scheduler and the settings
+// that the user's choice comes from (the lpoptions files are read only when
+// the scheduler is asked, so a change in them shows once the answer is old).
+struct Remembered {
+    bool valid = false;
+    std::string question;
+    std::chrono::steady_clock::time_point asked;
+    std::optional<std::string> device;
+};
+
+Remembered remembered;
+std::chrono::milliseconds lifetime = kDefaultDeviceLifetime;
+
+std::string Question(const CupsLibrary& cups)
+{
+    // cupsServer() leaves the port of "host:port" out.
+    std::string question = std::string(cups.cupsServer() ? cups.cupsServer() : "") + ":" + std::to_string(cups.ippPort());
+    for (const char* name : {"LPDEST", "PRINTER", "HOME", "CUPS_SERVERROOT"}) {
+        const char* value = std::getenv(name);
+        question += '\n';
+        question += value ? value : "";
+    }
+    return question;
+}
+
+} // namespace
+
+void testing::SetDefaultDeviceLifetime(std::chrono::milliseconds value)
+{
+    lifetime = value.count() < 0 ? kDefaultDeviceLifetime : value;
+    remembered = Remembered();
+}
+
+std::optional<std::string> DefaultCupsDevice()
+{
+    const CupsLibrary* cups = Cups();
+    if (!cups)
+        return std::nullopt;
+    std::string question = Question(*cups);
+    if (remembered.valid && remembered.question == question &&
+        std::chrono::steady_clock::now() - remembered.asked < lifetime)
+        return remembered.device;
+
+    remembered.device = AskScheduler(UserDefault());
+    remembered.valid = true;
+    remembered.question = question;
+    remembered.asked = std::chrono::steady_clock::now();
+    return remembered.device;
 }
 
 } // namespace kernel

@@ -1,7 +1,10 @@
 #include "platform/kernel/profile_file.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kernel {
 
@@ -74,12 +77,26 @@ ProfileFile ProfileFile::parse(std::string_view text)
 
 ProfileFile ProfileFile::load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Opened without blocking, so that a FIFO without a writer cannot hold
+    // the caller; only a regular file is read.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    struct stat status {};
+    std::string text;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        char chunk[4096];
+        while (text.size() < kMaxFileSize) {
+            ssize_t n = read(fd, chunk, std::min(sizeof chunk, kMaxFileSize - text.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    return parse(text);
 }
 
 const ProfileFile::Section* ProfileFile::findSection(std::string_view name) const

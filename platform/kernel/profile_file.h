@@ -28,7 +28,13 @@ public:
     // belong to no section.
     static ProfileFile parse(std::string_view text);
 
-    // Reads and parses a file; a file that cannot be read is an empty profile.
+    // As much of a file as Windows 3.x reads of an initialisation file;
+    // the rest is ignored.
+    static constexpr std::size_t kMaxFileSize = 64 * 1024;
+
+    // Reads and parses the first kMaxFileSize bytes of a file. A file that
+    // cannot be read, or that is not a regular file (a FIFO, a device, a
+    // directory), is an empty profile, as a missing one is.
     static ProfileFile load(const std::string& path);
 
     const Section* findSection(std::string_view name) const;

@@ -72,17 +72,38 @@ std::string ExecutablePath()
     return buffer;
 }
 
-// Makes the directory (mode 0700) and trusts it only when it is a real
-// directory of ours that nobody else may write.
-bool PrepareDirectory(const std::string& dir)
+// Makes the directory (mode 0700) when it is missing, and trusts it only
+// when it is a real directory of ours that nobody else may write: anyone
+// who could write there could plant links for us to write through. A
+// directory that is not ours is left as it is. Empty when trusted, else why
+// not.
+std::string CheckDirectory(const std::string& dir)
 {
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return std::string("it cannot be made: ") + std::strerror(errno);
     struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return false;
-    if ((st.st_mode & 0077) != 0 && chmod(dir.c_str(), 0700) != 0)
-        return false;
+    if (lstat(dir.c_str(), &st) != 0)
+        return std::string("it cannot be used: ") + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return "it is not a directory";
+    if (st.st_uid != geteuid())
+        return "it belongs to another user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "other users may write to it";
+    return {};
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
     return true;
 }
 
@@ -124,14 +145,23 @@ bool ProcessAlive(const std::string& identity)
 
 InstanceRegistry& InstanceRegistry::session()
 {
-    static InstanceRegistry registry(DefaultDirectory(), ExecutablePath());
+    static InstanceRegistry registry = [] {
+        InstanceRegistry made(DefaultDirectory(), ExecutablePath());
+        if (!made.available()) {
+            std::fprintf(stderr, "plotvue: session folder %s not used, as %s; running as the only instance\n",
+                         made.directory().c_str(), made.distrust().c_str());
+            std::fflush(stderr);
+        }
+        return made;
+    }();
     return registry;
 }
 
 InstanceRegistry::InstanceRegistry(std::string directory, std::string module)
     : directory_(std::move(directory)), module_(std::move(module)), self_(ProcessIdentity(getpid()))
 {
-    available_ = PrepareDirectory(directory_);
+    distrust_ = CheckDirectory(directory_);
+    available_ = distrust_.empty();
 }
 
 std::vector<InstanceRegistry::Record> InstanceRegistry::read() const
@@ -159,21 +189,33 @@ std::vector<InstanceRegistry::Record> InstanceRegistry::read() const
 
 bool InstanceRegistry::write(const std::vector<Record>& records) const
 {
-    std::string temp = directory_ + "/instances.new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out)
-            return false;
-        for (const Record& r : records) {
-            out << r.kind;
-            for (const std::string& f : r.fields)
-                out << '\t' << Escape(f);
-            out << '\n';
-        }
-        if (!out.flush())
+    std::string text;
+    for (const Record& r : records) {
+        text += r.kind;
+        for (const std::string& f : r.fields)
+            text += '\t' + Escape(f);
+        text += '\n';
+    }
+    // A name of this process's own, made afresh: never an existing file,
+    // never through a link. One left by a process that died with this pid
+    // is stale (changes run under the lock), and goes.
+    std::string temp = directory_ + "/instances." + std::to_string(getpid()) + ".new";
+    int fd = -1;
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno != EEXIST || unlink(temp.c_str()) != 0))
             return false;
     }
-    return std::rename(temp.c_str(), (directory_ + "/instances").c_str()) == 0;
+    if (fd < 0)
+        return false;
+    bool written = WriteAll(fd, text);
+    if (close(fd) != 0)
+        written = false;
+    if (!written || std::rename(temp.c_str(), (directory_ + "/instances").c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 void InstanceRegistry::clean(std::vector<Record>& records) const

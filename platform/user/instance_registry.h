@@ -2,8 +2,10 @@
 // the user's session: which instances of a program run, which window
 // classes they registered, and which windows of those classes live. It is a
 // small text file in $PLOTVUE_SESSION_DIR, else $XDG_RUNTIME_DIR/plotvue,
-// else /tmp/plotvue-$UID (a directory of mode 0700 that the user owns),
-// changed only under an exclusive flock of the file "lock" beside it.
+// else /tmp/plotvue-$UID (made with mode 0700 when missing; used only when
+// the user owns it and nobody else may write it), changed only under an
+// exclusive flock of the file "lock" beside it and replaced whole through a
+// new file and a rename.
 // Entries of processes that died are dropped on every change (a process is
 // recognised by its pid and its start time); the classes of a program go
 // when none of its instances is left, as Windows frees a module's classes.
@@ -40,8 +42,12 @@ public:
     InstanceRegistry(std::string directory, std::string module);
 
     // False when the directory cannot be made or trusted: the instance then
-    // runs on its own, as if it were the only one.
+    // runs on its own, as if it were the only one. The session's registry
+    // says why on standard error.
     bool available() const { return available_; }
+    // Why the directory is not used ("other users may write to it"), empty
+    // when it is.
+    const std::string& distrust() const { return distrust_; }
     const std::string& directory() const { return directory_; }
 
     // Enters this process; true when another live instance of the program
@@ -75,6 +81,7 @@ private:
     std::string module_;
     std::string self_; // "pid:starttime"
     bool available_ = false;
+    std::string distrust_;
 };
 
 // True when a process of that identity ("pid:starttime") still runs.

@@ -107,10 +107,6 @@ const std::string kNoPrinter =
 TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
 {
     const std::string d = dir_.string();
-    // 79 characters of the value fill the 80-byte buffer; the rest is lost.
-    const std::string longValue = "Laser,CUPS,FILE:" + d + "/" + std::string(80, 'x') + ".pdf";
-    ASSERT_GT(longValue.size(), 79u);
-    const std::string longPort = longValue.substr(std::string("Laser,CUPS,").size(), 79 - 11);
 
     struct Case {
         const char* what;
@@ -130,7 +126,6 @@ TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
          "FILE:" + d + "/e.pdf"},
         {"a third comma belongs to the port", "Laser,CUPS,FILE:" + d + "/f, g.pdf", "Laser", "CUPS",
          "FILE:" + d + "/f, g.pdf"},
-        {"longer than 79 characters", longValue, "Laser", "CUPS", longPort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": Device=" + c.value);
@@ -150,6 +145,39 @@ TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
             EXPECT_EQ(boxes, std::vector<std::string>{});
             fs::remove(path);
         }
+    }
+}
+
+// A value that fills the 80-byte buffer (79 characters and its NUL) may
+// have been cut, and a cut FILE: port names another file: such an entry is
+// not used: nothing is written anywhere, and the command says no printer
+// is set up.
+TEST_F(PrintCommand, DeviceEntryThatFillsTheBufferIsNotUsed)
+{
+    auto valueOfLength = [&](std::size_t length) {
+        std::string head = "Laser,CUPS,FILE:" + dir_.string() + "/";
+        return head + std::string(length - head.size() - 4, 'x') + ".pdf";
+    };
+    struct Case {
+        std::size_t length;
+        bool printed;
+    };
+    const Case cases[] = {{78, true}, {79, false}, {200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        calls_.clear();
+        std::string value = valueOfLength(c.length);
+        std::string pdf = value.substr(std::string("Laser,CUPS,FILE:").size());
+        WriteDevice(value);
+        Print();
+        EXPECT_EQ(calls_.size(), c.printed ? 1u : 0u);
+        EXPECT_EQ(boxes_.take(), c.printed ? std::vector<std::string>{} : std::vector<std::string>{kNoPrinter});
+        std::size_t files = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+        EXPECT_EQ(files, c.printed ? 2u : 1u) << "win.ini, and the page only when the entry was used";
+        if (c.printed) {
+            EXPECT_EQ(pdf_tools::Info(pdf, "Pages"), "1");
+        }
+        fs::remove(pdf);
     }
 }
 

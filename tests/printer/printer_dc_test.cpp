@@ -11,10 +11,21 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -198,6 +209,218 @@ TEST_F(PrinterDC, CreateDCRefusesWhatItCannotPrintTo)
     HDC hdc = CreateDC(nullptr, nullptr, lower.c_str(), nullptr);
     EXPECT_NE(hdc, 0);
     DeleteDC(hdc);
+}
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The names in the folder, so that a temporary file left behind shows.
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs the body in a child process (as an unprivileged user when the tests
+// run as root, so that permissions count) and gives its exit status.
+int InChild(bool unprivileged, const std::function<int()>& body)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// What a FILE: port does with each kind of thing at its path: a regular
+// file or a new name gets the document whole (through a temporary file and a
+// rename, so nothing else is left in the folder), a link is followed and
+// stays, and what is not a regular file is refused at STARTDOC and left as
+// it was.
+TEST_F(PrinterDC, FilePortTargets)
+{
+    const fs::path target = dir_ / "target.pdf";
+    const std::string old = "the user's own file";
+    auto regular = [&](const fs::path& path, mode_t mode) {
+        std::ofstream(path, std::ios::binary) << old;
+        fs::permissions(path, static_cast<fs::perms>(mode));
+    };
+    auto isPdf = [](const fs::path& path) { return Contents(path).rfind("%PDF-", 0) == 0; };
+    auto modeOf = [](const fs::path& path) {
+        struct stat st {};
+        stat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    mode_t mask = umask(022);
+
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        int startDoc, endDoc;
+        std::string failure;
+        std::function<void()> verify;
+        std::vector<std::string> names; // the folder afterwards
+    };
+    const Case cases[] = {
+        {"a regular file is replaced and keeps its mode", [&] { regular(target, 0640); }, 1, 1, "",
+         [&] {
+             EXPECT_TRUE(isPdf(target));
+             EXPECT_EQ(modeOf(target), 0640u);
+         },
+         {"target.pdf"}},
+        {"a new name gets the usual mode", [] {}, 1, 1, "",
+         [&] {
+             EXPECT_TRUE(isPdf(target));
+             EXPECT_EQ(modeOf(target), 0644u);
+         },
+         {"target.pdf"}},
+        {"a symlink stays, its target is replaced",
+         [&] {
+             fs::create_directory(dir_ / "real");
+             regular(dir_ / "real/file.pdf", 0600);
+             fs::create_symlink("real/file.pdf", target);
+         },
+         1, 1, "",
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(target));
+             EXPECT_TRUE(isPdf(dir_ / "real/file.pdf"));
+             EXPECT_EQ(modeOf(dir_ / "real/file.pdf"), 0600u);
+             EXPECT_EQ(Names(dir_ / "real"), std::vector<std::string>{"file.pdf"});
+         },
+         {"real", "target.pdf"}},
+        {"a chain of symlinks, the last one dangling",
+         [&] {
+             fs::create_symlink("second", target);
+             fs::create_symlink((dir_ / "third").string(), dir_ / "second");
+             fs::create_symlink("end.pdf", dir_ / "third");
+         },
+         1, 1, "",
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(target));
+             EXPECT_TRUE(fs::is_symlink(dir_ / "second"));
+             EXPECT_TRUE(fs::is_symlink(dir_ / "third"));
+             EXPECT_TRUE(isPdf(dir_ / "end.pdf"));
+         },
+         {"end.pdf", "second", "target.pdf", "third"}},
+        {"a directory", [&] { fs::create_directory(target); }, SP_ERROR, SP_ERROR, "Is a directory",
+         [&] { EXPECT_TRUE(fs::is_empty(target)); }, {"target.pdf"}},
+        {"a FIFO without a reader", [&] { ASSERT_EQ(mkfifo(target.c_str(), 0600), 0); }, SP_ERROR, SP_ERROR,
+         "not a regular file", [&] { EXPECT_TRUE(fs::is_fifo(target)); }, {"target.pdf"}},
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", target); }, SP_ERROR, SP_ERROR,
+         "not a regular file", [&] { EXPECT_TRUE(fs::is_character_file("/dev/null")); }, {"target.pdf"}},
+        {"a loop of links", [&] { fs::create_symlink("target.pdf", target); }, SP_ERROR, SP_ERROR,
+         "Too many levels of symbolic links", [] {}, {"target.pdf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir_))
+            fs::remove_all(entry.path());
+        c.plant();
+        std::string port = "FILE:" + target.string();
+        auto start = Clock::now();
+        HDC hdc = CreateDC("CUPS", "Anything", port.c_str(), nullptr);
+        ASSERT_NE(hdc, 0);
+        EXPECT_EQ(Escape(hdc, STARTDOC, 11, kTitle, nullptr), c.startDoc);
+        Rectangle(hdc, 10, 10, 300, 100);
+        Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
+        EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), c.endDoc);
+        EXPECT_EQ(gdi::LastPrintFailure(hdc), c.failure);
+        DeleteDC(hdc);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+        c.verify();
+        EXPECT_EQ(Names(dir_), c.names);
+    }
+    umask(mask);
+}
+
+// A folder the user may not write is refused when the DC is made (a link
+// into it too), and a job whose writing fails leaves the file as it was.
+TEST_F(PrinterDC, FilePortJobThatCannotBeWrittenLeavesTheFileAsItWas)
+{
+    fs::create_directory(dir_ / "closed");
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(dir_ / "closed", static_cast<fs::perms>(0555));
+    fs::create_symlink("closed/x.pdf", dir_ / "into-closed.pdf");
+    for (const char* name : {"closed/x.pdf", "into-closed.pdf"}) {
+        SCOPED_TRACE(name);
+        std::string port = "FILE:" + (dir_ / name).string();
+        EXPECT_EQ(InChild(true, [&] { return CreateDC("CUPS", "Anything", port.c_str(), nullptr) == 0 ? 0 : 1; }), 0);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_ / "closed"));
+
+    // The file may only grow to a few bytes: the write fails halfway.
+    const std::string old = "the user's own file";
+    std::ofstream(pdf_, std::ios::binary) << old;
+    int status = InChild(false, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{512, 512};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        HDC hdc = gdi::CreatePdfFileDC(pdf_.c_str());
+        if (!hdc || Escape(hdc, STARTDOC, 11, kTitle, nullptr) != 1)
+            return 2;
+        Rectangle(hdc, 10, 10, 300, 100);
+        Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
+        int result = Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+        bool reason = gdi::LastPrintFailure(hdc) == "File too large";
+        DeleteDC(hdc);
+        return result == SP_ERROR && reason ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Contents(pdf_), old);
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"closed", "into-closed.pdf", "out.pdf"}));
+    fs::permissions(dir_ / "closed", fs::perms::owner_all);
+}
+
+// A full disk: ENDDOC answers SP_OUTOFDISK and the file stays as it was. The
+// disk is a small tmpfs in a mount namespace of a child's own, which needs
+// root.
+TEST_F(PrinterDC, FilePortJobOnAFullDiskIsOutOfDisk)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a small disk needs root";
+    const fs::path disk = dir_ / "disk";
+    fs::create_directory(disk);
+    const std::string target = (disk / "out.pdf").string();
+    int status = InChild(false, [&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return 10;
+        std::ofstream(target, std::ios::binary) << "the user's own file";
+        {
+            std::ofstream filler(disk / "filler", std::ios::binary);
+            std::string block(1024, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        HDC hdc = gdi::CreatePdfFileDC(target.c_str());
+        if (!hdc || Escape(hdc, STARTDOC, 11, kTitle, nullptr) != 1)
+            return 2;
+        Rectangle(hdc, 10, 10, 300, 100);
+        Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
+        int result = Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+        std::string failure = gdi::LastPrintFailure(hdc);
+        DeleteDC(hdc);
+        if (result != SP_OUTOFDISK || failure != "No space left on device")
+            return 3;
+        if (Contents(target) != "the user's own file" || Names(disk) != std::vector<std::string>{"filler", "out.pdf"})
+            return 4;
+        return 0;
+    });
+    if (status == 10)
+        GTEST_SKIP() << "no tmpfs of our own can be mounted here";
+    EXPECT_EQ(status, 0) << "2: not started, 3: not SP_OUTOFDISK, 4: the file or its folder changed";
 }
 
 TEST_F(PrinterDC, SchedulerThatNeverAnswersGivesZeroInBoundedTime)

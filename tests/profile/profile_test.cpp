@@ -3,6 +3,8 @@
 // names none.
 #include <windows.h>
 
+#include "platform/kernel/cups/cups_connection.h"
+#include "platform/kernel/profile_default_device.h"
 #include "printer/cups_test_env.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -201,6 +206,96 @@ TEST_F(Profile, FindsTheFile)
     unsetenv("XDG_CONFIG_HOME");
     if (savedHome)
         setenv("HOME", home.c_str(), 1);
+}
+
+// The resident set of this process, in bytes.
+long ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// What is not a regular file counts as no file, and is never waited on: a
+// FIFO without a writer, an endless device, a directory.
+TEST_F(Profile, AWinIniThatIsNotARegularFileCountsAsMissing)
+{
+    noCups();
+    std::string fifo = (dir_ / "fifo.ini").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir_.string()}) {
+        SCOPED_TRACE(path);
+        setenv("PLOTVUE_WININI", path.c_str(), 1);
+        long before = ResidentBytes();
+        auto start = std::chrono::steady_clock::now();
+        char buffer[80];
+        EXPECT_EQ(GetProfileString("windows", "load", "none", buffer, sizeof buffer), 4);
+        EXPECT_STREQ(buffer, "none");
+        EXPECT_EQ(GetProfileString(nullptr, nullptr, "", buffer, sizeof buffer), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(ResidentBytes() - before, 16L << 20);
+    }
+}
+
+// Windows 3.x reads 64 KiB of an initialisation file; what lies past that
+// is not seen.
+TEST_F(Profile, OnlyTheFirst64KiBOfTheFileCount)
+{
+    noCups();
+    std::string text = "[windows]\nearly=yes\n";
+    while (text.size() < 65536 - 16)
+        text += "; padding line\n";
+    text.resize(65536 - 16, ';');
+    text += "\nlast=";
+    int lastLength = static_cast<int>(65536 - text.size() - 1);
+    text += std::string(static_cast<std::size_t>(lastLength), 'x') + "\n"; // ends exactly at 64 KiB
+    ASSERT_EQ(text.size(), 65536u);
+    text += "late=no\n[beyond]\nkey=1\n";
+    write(ini_, text);
+    char buffer[80];
+    EXPECT_EQ(GetProfileString("windows", "early", "", buffer, sizeof buffer), 3);
+    EXPECT_EQ(GetProfileString("windows", "last", "", buffer, sizeof buffer), lastLength);
+    EXPECT_EQ(GetProfileString("windows", "late", "none", buffer, sizeof buffer), 4);
+    EXPECT_EQ(GetProfileString("beyond", "key", "none", buffer, sizeof buffer), 4);
+    EXPECT_STREQ(buffer, "none");
+}
+
+// Every profile call without a Device entry asks for the default printer;
+// one answer serves a burst of them, until the scheduler, the user's choice
+// or enough time changes.
+TEST_F(Profile, TheDefaultPrinterIsAskedForOncePerBurst)
+{
+    write(ini_, "[windows]\nload=\n");
+    noCups();
+    kernel::testing::SetDefaultDeviceLifetime(std::chrono::milliseconds(-1));
+    char buffer[80];
+    auto asked = [] { return kernel::testing::CupsConnectionAttempts(); };
+
+    int before = asked();
+    for (int i = 0; i < 50; ++i) {
+        GetProfileString("windows", "Device", "", buffer, sizeof buffer);
+        GetProfileString("windows", nullptr, "", buffer, sizeof buffer);
+        GetProfileInt("windows", "load", 0);
+    }
+    EXPECT_EQ(asked() - before, 1);
+
+    setenv("LPDEST", "SomeQueue", 1); // another choice: asked again
+    GetProfileString("windows", "Device", "", buffer, sizeof buffer);
+    GetProfileString("windows", "Device", "", buffer, sizeof buffer);
+    EXPECT_EQ(asked() - before, 2);
+    cupsSetServer("127.0.0.1:2"); // another scheduler
+    GetProfileString("windows", "Device", "", buffer, sizeof buffer);
+    EXPECT_EQ(asked() - before, 3);
+
+    kernel::testing::SetDefaultDeviceLifetime(std::chrono::milliseconds(100));
+    GetProfileString("windows", "Device", "", buffer, sizeof buffer);
+    GetProfileString("windows", "Device", "", buffer, sizeof buffer);
+    EXPECT_EQ(asked() - before, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    GetProfileString("windows", "Device", "", buffer, sizeof buffer);
+    EXPECT_EQ(asked() - before, 5) << "the answer is old";
+    kernel::testing::SetDefaultDeviceLifetime(std::chrono::milliseconds(-1));
 }
 
 TEST_F(Profile, DeviceFallsBackToTheDefaultCupsDestination)

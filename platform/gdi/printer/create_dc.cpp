@@ -1,7 +1,9 @@
 // CreateDC for printers, and the platform's PDF-file printer DCs.
 //
 // CreateDC(driver, device, port, init):
-// - a port "FILE:<path>" prints into a PDF file at that path, on A4;
+// - a port "FILE:<path>" prints into a PDF file at that path, on A4 (see
+//   port_file.h for what may lie there); 0 when the file's folder is
+//   missing or may not be written;
 // - otherwise the device names a CUPS destination ("name" or
 //   "name/instance"), and the job goes to it as a PDF document, on the
 //   destination's default paper. A destination that does not exist, or a
@@ -14,10 +16,10 @@
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/printer/cups_destination.h"
 #include "platform/gdi/printer/printer_dc.h"
+#include "platform/gdi/printer/port_file.h"
 #include "platform/gdi/printer/printer_driver.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -27,13 +29,6 @@ constexpr char kFilePort[] = "FILE:";
 
 gdi::CreateDCObserver createDCObserver = nullptr;
 void* createDCObserverContext = nullptr;
-
-bool FolderWritable(const std::string& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    return access(folder.c_str(), W_OK | X_OK) == 0;
-}
 
 HDC CreatePrinterDC(gdi::PrinterJob::Target target, gdi::PaperSize paper)
 {
@@ -49,7 +44,7 @@ namespace gdi {
 
 HDC CreatePdfFileDC(const char* path, PaperSize paper)
 {
-    if (!path || !*path || !FolderWritable(path))
+    if (!path || !*path || PortFile(path).checkFolder())
         return 0;
     return CreatePrinterDC({PrinterJob::Target::Kind::File, path, {}}, paper);
 }
@@ -60,11 +55,27 @@ void SetCreateDCObserver(CreateDCObserver observer, void* context)
     createDCObserverContext = context;
 }
 
-int LastPrintJobId(HDC hdc)
+namespace {
+
+const PrinterJob* JobOf(HDC hdc)
 {
     DeviceContext* dc = FindDC(hdc);
     auto* driver = dc ? dynamic_cast<PrinterDriver*>(&dc->driver()) : nullptr;
-    return driver ? driver->job().lastJobId() : 0;
+    return driver ? &driver->job() : nullptr;
+}
+
+} // namespace
+
+int LastPrintJobId(HDC hdc)
+{
+    const PrinterJob* job = JobOf(hdc);
+    return job ? job->lastJobId() : 0;
+}
+
+std::string LastPrintFailure(HDC hdc)
+{
+    const PrinterJob* job = JobOf(hdc);
+    return job ? job->failure() : std::string();
 }
 
 } // namespace gdi

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace gdi {
 
 // A printer DC whose job is written as a PDF file at the path when it ends
@@ -17,6 +19,10 @@ HDC CreatePdfFileDC(const char* path, PaperSize paper = PaperSize::a4());
 // The CUPS job id of the last job that the printer DC sent to CUPS, 0 for
 // none (or for another kind of DC).
 int LastPrintJobId(HDC hdc);
+
+// Why the last failed escape of the printer DC failed, in words ("Is a
+// directory", "not a regular file"); empty when none failed.
+std::string LastPrintFailure(HDC hdc);
 
 // For tests of the programs that print: every CreateDC call reports its
 // arguments here (a NULL one as nullptr) before the DC is made, together

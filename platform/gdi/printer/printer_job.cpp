@@ -1,16 +1,19 @@
 #include "platform/gdi/printer/printer_job.h"
 
 #include "platform/gdi/printer/cups_job.h"
+#include "platform/gdi/printer/port_file.h"
 
-#include <cstdio>
+#include <windows.h>
+
+#include <cerrno>
 
 namespace gdi {
 
-namespace {
-
-constexpr int kSpError = -1;
-
-} // namespace
+int PrinterJob::fail(int result, std::string reason)
+{
+    failure_ = std::move(reason);
+    return result;
+}
 
 std::unique_ptr<PrinterJob> PrinterJob::create(Target target, PaperSize paper)
 {
@@ -30,7 +33,12 @@ int PrinterJob::startDoc(const std::string& title)
 {
     // A STARTDOC after a finished job begins the next document.
     if (document_->finished() && !beginDocument())
-        return kSpError;
+        return fail(SP_ERROR, "out of memory");
+    // A file that cannot take the document fails the job at its start.
+    if (target_.kind == Target::Kind::File) {
+        if (PortFile::Failure failure = PortFile(target_.path).check())
+            return fail(SP_ERROR, failure.reason);
+    }
     title_ = title;
     document_->setTitle(title);
     started_ = true;
@@ -40,7 +48,7 @@ int PrinterJob::startDoc(const std::string& title)
 int PrinterJob::newFrame()
 {
     if (document_->finished())
-        return kSpError;
+        return SP_ERROR;
     document_->endPage();
     return 1;
 }
@@ -48,33 +56,33 @@ int PrinterJob::newFrame()
 int PrinterJob::endDoc()
 {
     if (!started_ || document_->finished())
-        return kSpError;
+        return SP_ERROR;
     started_ = false;
     if (!document_->finish())
-        return kSpError;
-    return deliver(document_->bytes()) ? 1 : kSpError;
+        return fail(SP_ERROR, "the document could not be made");
+    return deliver(document_->bytes());
 }
 
 int PrinterJob::abortDoc()
 {
     if (!started_)
-        return kSpError;
+        return SP_ERROR;
     started_ = false;
     // What was drawn so far is dropped with the document.
-    return beginDocument() ? 1 : kSpError;
+    return beginDocument() ? 1 : SP_ERROR;
 }
 
-bool PrinterJob::deliver(const std::vector<unsigned char>& pdf)
+int PrinterJob::deliver(const std::vector<unsigned char>& pdf)
 {
     if (target_.kind == Target::Kind::Cups) {
         lastJobId_ = SubmitCupsJob(target_.destination, title_.empty() ? "Plotvue" : title_, pdf);
-        return lastJobId_ > 0;
+        return lastJobId_ > 0 ? 1 : fail(SP_ERROR, "the print system did not take the job");
     }
-    std::FILE* file = std::fopen(target_.path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(pdf.data(), 1, pdf.size(), file) == pdf.size();
-    return std::fclose(file) == 0 && written;
+    PortFile::Failure failure = PortFile(target_.path).write(pdf);
+    if (!failure)
+        return 1;
+    bool full = failure.error == ENOSPC || failure.error == EDQUOT;
+    return fail(full ? SP_OUTOFDISK : SP_ERROR, failure.reason);
 }
 
 } // namespace gdi

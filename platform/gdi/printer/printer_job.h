@@ -39,7 +39,8 @@ public:
     double pointsPerDot() const { return 72.0 / kDpi; }
 
     // The escapes. Each answers as the escape does: positive on success,
-    // SP_ERROR (-1) on failure.
+    // SP_ERROR (-1) on failure, SP_OUTOFDISK (-4) when a file's disk is
+    // full. A file that cannot take the document fails STARTDOC already.
     int startDoc(const std::string& title);
     int newFrame();
     int endDoc();
@@ -48,11 +49,15 @@ public:
     const std::string& title() const { return title_; }
     // The CUPS job id of the last document sent, 0 for none.
     int lastJobId() const { return lastJobId_; }
+    // Why the last escape that failed did, in words ("Is a directory",
+    // "No space left on device"); empty while none has.
+    const std::string& failure() const { return failure_; }
 
 private:
     PrinterJob(Target target, PaperSize paper) : target_(std::move(target)), paper_(paper) {}
     bool beginDocument();
-    bool deliver(const std::vector<unsigned char>& pdf);
+    int deliver(const std::vector<unsigned char>& pdf);
+    int fail(int result, std::string reason);
 
     Target target_;
     PaperSize paper_;
@@ -60,6 +65,7 @@ private:
     std::string title_;
     bool started_ = false;
     int lastJobId_ = 0;
+    std::string failure_;
 };
 
 } // namespace gdi

@@ -4,6 +4,8 @@ namespace kernel {
 
 namespace {
 
+int attempts = 0;
+
 int GiveUpWaiting(http_t*, void*)
 {
     return 0;
@@ -11,11 +13,17 @@ int GiveUpWaiting(http_t*, void*)
 
 } // namespace
 
+int testing::CupsConnectionAttempts()
+{
+    return attempts;
+}
+
 std::unique_ptr<CupsConnection> CupsConnection::open()
 {
     const CupsLibrary* cups = Cups();
     if (!cups)
         return nullptr;
+    ++attempts;
     http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC, cups->cupsEncryption(),
                                       1, kConnectTimeoutMs, nullptr);
     if (!http)

@@ -34,4 +34,9 @@ private:
     http_t* http_;
 };
 
+namespace testing {
+// How many times open() has tried to reach a scheduler in this process.
+int CupsConnectionAttempts();
+} // namespace testing
+
 } // namespace kernel

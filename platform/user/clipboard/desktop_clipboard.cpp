@@ -11,11 +11,22 @@
 namespace user {
 namespace {
 
-// What we last gave the desktop; Qt deletes it when it is replaced.
+// What we last gave the desktop. Qt owns it and deletes it when it is
+// replaced, on most platforms.
 QPointer<QMimeData>& Offered()
 {
     static QPointer<QMimeData> offered;
     return offered;
+}
+
+// Qt 6.4's Wayland clipboard lets go of the data it held (its data source
+// is gone once the clipboard holds something else) but never deletes it,
+// so every copy would keep the picture before it for good: what Qt no
+// longer holds and has not deleted is deleted here.
+void Retire(const QPointer<QMimeData>& earlier, const QClipboard* desktop)
+{
+    if (earlier && desktop->mimeData() != earlier.data())
+        delete earlier.data();
 }
 
 } // namespace
@@ -29,15 +40,19 @@ void PublishToDesktop(const std::vector<ClipboardEntry>& entries)
     if (!desktop)
         return;
     ClipboardPictures pictures = TakePictures(entries);
+    QPointer<QMimeData> earlier = Offered();
     if (pictures.empty()) {
         // Emptied: what we offered before is gone; another program's data stays.
-        if (Offered() && desktop->mimeData() == Offered().data())
+        if (earlier && desktop->mimeData() == earlier.data()) {
             desktop->clear();
+            Retire(earlier, desktop);
+        }
         return;
     }
     auto* offered = new PictureMimeData(std::move(pictures));
     Offered() = offered;
     desktop->setMimeData(offered);
+    Retire(earlier, desktop);
 }
 
 } // namespace user
