@@ -65,6 +65,21 @@ WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out)
     Put32(out, h + 24, kPixelsPerMetre);
     Put32(out, h + 28, kPixelsPerMetre);
     std::size_t bits = kFileHeaderSize + kInfoHeaderSize;
+    if (surface.indexed()) {
+        const std::vector<uint32_t>& palette = surface.palette();
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = out.data() + bits + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+            const uint8_t* src = surface.indices() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            for (int x = 0; x < width; ++x) {
+                uint32_t pixel = palette[src[x]];
+                row[x * 3 + 0] = static_cast<uint8_t>(pixel);
+                row[x * 3 + 1] = static_cast<uint8_t>(pixel >> 8);
+                row[x * 3 + 2] = static_cast<uint8_t>(pixel >> 16);
+            }
+        }
+        result.ok = true;
+        return result;
+    }
     for (int y = 0; y < height; ++y) {
         uint8_t* row = out.data() + bits + static_cast<std::size_t>(height - 1 - y) * rowBytes;
         const uint32_t* src = surface.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);

@@ -50,6 +50,31 @@ public:
         return true;
     }
 
+    // The same for an indexed surface: the colours of the palette entries
+    // the bytes use, in the order they first appear; `map` becomes each
+    // used entry's index in the table.
+    void collect(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette, uint8_t (&map)[256])
+    {
+        bool seen[256] = {};
+        std::size_t k = 0;
+        while (k < count) {
+            uint8_t entry = indices[k];
+            uint64_t run = 0x0101010101010101ull * entry;
+            ++k;
+            for (uint64_t next; k + 8 <= count && (std::memcpy(&next, indices + k, 8), next == run);)
+                k += 8;
+            while (k < count && indices[k] == entry)
+                ++k;
+            if (seen[entry])
+                continue;
+            seen[entry] = true;
+            uint32_t rgb = Rgb(palette[entry]);
+            if (find(rgb) < 0)
+                insert(rgb); // at most 256 entries, so never past the table
+            map[entry] = static_cast<uint8_t>(find(rgb));
+        }
+    }
+
     int size() const { return count_; }
     uint32_t colour(int i) const { return colours_[i]; }
     // The index of a colour collect() saw.
@@ -146,6 +171,48 @@ void PackRow(const uint32_t* pixels, int width, const ColourTable& table, uint8_
     }
 }
 
+// The same from palette entries, each mapped to its table index. A byte's
+// worth of entries equal to the last byte's is written at once.
+template <int Depth>
+void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], uint8_t* row)
+{
+    constexpr int kPerByte = 8 / Depth;
+    uint64_t lastKey = 0;
+    uint8_t lastByte = 0;
+    bool haveLast = false;
+    int x = 0;
+    for (; x + kPerByte <= width; x += kPerByte) {
+        uint64_t key = 0;
+        std::memcpy(&key, entries + x, kPerByte);
+        if (!haveLast || key != lastKey) {
+            unsigned byte = 0;
+            for (int j = 0; j < kPerByte; ++j)
+                byte = (byte << Depth) | map[entries[x + j]];
+            lastKey = key;
+            lastByte = static_cast<uint8_t>(byte);
+            haveLast = true;
+        }
+        *row++ = lastByte;
+    }
+    if (x < width) {
+        unsigned byte = 0;
+        int filled = 0;
+        for (; x < width; ++x, ++filled)
+            byte = (byte << Depth) | map[entries[x]];
+        *row = static_cast<uint8_t>(byte << (Depth * (kPerByte - filled)));
+    }
+}
+
+void PackIndexRow(const uint8_t* entries, int width, int depth, const uint8_t (&map)[256], uint8_t* row)
+{
+    switch (depth) {
+    case 1: return PackIndexRow<1>(entries, width, map, row);
+    case 2: return PackIndexRow<2>(entries, width, map, row);
+    case 4: return PackIndexRow<4>(entries, width, map, row);
+    default: return PackIndexRow<8>(entries, width, map, row);
+    }
+}
+
 void RgbRow(const uint32_t* pixels, int width, uint8_t* row)
 {
     for (int x = 0; x < width; ++x) {
@@ -166,7 +233,7 @@ void NoFlush(png_structp) {}
 // One pass of libpng over the rows, made one at a time. A picture of at most
 // 256 colours is written with a palette, any other as 8-bit RGB; both are
 // mostly flat colour, for which run-length matching compresses well and fast.
-bool Encode(const RasterSurface& surface, const ColourTable* table, std::vector<uint8_t>& row,
+bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_t (*map)[256], std::vector<uint8_t>& row,
             std::vector<uint8_t>& out, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -206,11 +273,13 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, std::vector<
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        const uint32_t* pixels = surface.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        if (table)
-            PackRow(pixels, width, *table, row.data());
+        std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        if (map)
+            PackIndexRow(surface.indices() + offset, width, table->bitDepth(), *map, row.data());
+        else if (table)
+            PackRow(surface.data() + offset, width, *table, row.data());
         else
-            RgbRow(pixels, width, row.data());
+            RgbRow(surface.data() + offset, width, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, info);
@@ -230,7 +299,10 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     }
     std::size_t pixels = static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height());
     ColourTable table;
-    bool indexed = table.collect(surface.data(), pixels);
+    uint8_t map[256] = {};
+    bool fromEntries = surface.indexed();
+    bool indexed = fromEntries ? (table.collect(surface.indices(), pixels, surface.palette(), map), true)
+                               : table.collect(surface.data(), pixels);
     std::vector<uint8_t> row;
     try {
         row.resize(static_cast<std::size_t>(surface.width()) * 3);
@@ -239,7 +311,7 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
         result.error = "out of memory";
         return result;
     }
-    if (!Encode(surface, indexed ? &table : nullptr, row, out, result.error)) {
+    if (!Encode(surface, indexed ? &table : nullptr, fromEntries ? &map : nullptr, row, out, result.error)) {
         out.clear();
         return result;
     }
