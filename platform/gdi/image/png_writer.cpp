@@ -274,8 +274,13 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        if (map)
-            PackIndexRow(surface.indices() + offset, width, table->bitDepth(), *map, row.data());
+        if (map) {
+            // A row like the one above is packed already: drawings are
+            // mostly rows of background.
+            const uint8_t* entries = surface.indices() + offset;
+            if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
+                PackIndexRow(entries, width, table->bitDepth(), *map, row.data());
+        }
         else if (table)
             PackRow(surface.data() + offset, width, *table, row.data());
         else

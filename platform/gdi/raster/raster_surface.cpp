@@ -115,7 +115,16 @@ uint32_t RasterSurface::pixel(int x, int y) const
 
 void RasterSurface::setPixel(int x, int y, uint32_t argb)
 {
-    fillSpan(y, x, x + 1, argb);
+    if (indexed_) {
+        int i = paletteIndex(argb);
+        if (i >= 0) {
+            settle();
+            indices_[index(x, y)] = static_cast<uint8_t>(i);
+            return;
+        }
+        toRgb32();
+    }
+    pixels_[index(x, y)] = argb;
 }
 
 void RasterSurface::fillSpan(int y, int x0, int x1, uint32_t argb)
