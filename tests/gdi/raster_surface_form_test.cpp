@@ -46,6 +46,19 @@ const std::vector<Drawing>& Drawings()
              s.fillSpan(0, 0, 3, Colour(7));
          },
          true},
+        // Ten colours pack 4 bits a pixel, a hundred 8.
+        {"ten colours in stripes",
+         [](RasterSurface& s) {
+             for (int x = 0; x < kWidth; ++x)
+                 s.fillRect(x, x % 3, x + 1, kHeight, Colour(x / 4));
+         },
+         true},
+        {"a hundred colours",
+         [](RasterSurface& s) {
+             for (int i = 0; i < 100; ++i)
+                 s.fillSpan(i % kHeight, i % 29, i % 29 + 8, Colour(i));
+         },
+         true},
         {"more colours than a palette",
          [](RasterSurface& s) {
              s.fillRect(2, 2, 9, 9, Colour(9));

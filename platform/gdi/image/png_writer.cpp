@@ -61,6 +61,9 @@ public:
             uint8_t entry = indices[k];
             uint64_t run = 0x0101010101010101ull * entry;
             ++k;
+            for (uint64_t next[4]; k + 32 <= count && (std::memcpy(next, indices + k, 32), true) &&
+                                   ((next[0] ^ run) | (next[1] ^ run) | (next[2] ^ run) | (next[3] ^ run)) == 0;)
+                k += 32;
             for (uint64_t next; k + 8 <= count && (std::memcpy(&next, indices + k, 8), next == run);)
                 k += 8;
             while (k < count && indices[k] == entry)
@@ -171,28 +174,40 @@ void PackRow(const uint32_t* pixels, int width, const ColourTable& table, uint8_
     }
 }
 
-// The same from palette entries, each mapped to its table index. A byte's
-// worth of entries equal to the last byte's is written at once.
+// The same from palette entries, each mapped to its table index, eight
+// entries (one to eight bytes of the row) at a time; eight entries equal to
+// the last eight are written as those were.
 template <int Depth>
 void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], uint8_t* row)
 {
     constexpr int kPerByte = 8 / Depth;
+    constexpr int kBytesPerStep = 8 / kPerByte;
     uint64_t lastKey = 0;
-    uint8_t lastByte = 0;
+    uint8_t lastBytes[kBytesPerStep] = {};
     bool haveLast = false;
     int x = 0;
-    for (; x + kPerByte <= width; x += kPerByte) {
-        uint64_t key = 0;
-        std::memcpy(&key, entries + x, kPerByte);
+    for (; x + 8 <= width; x += 8) {
+        uint64_t key;
+        std::memcpy(&key, entries + x, 8);
         if (!haveLast || key != lastKey) {
-            unsigned byte = 0;
-            for (int j = 0; j < kPerByte; ++j)
-                byte = (byte << Depth) | map[entries[x + j]];
+            for (int b = 0; b < kBytesPerStep; ++b) {
+                unsigned byte = 0;
+                for (int j = 0; j < kPerByte; ++j)
+                    byte = (byte << Depth) | map[entries[x + b * kPerByte + j]];
+                lastBytes[b] = static_cast<uint8_t>(byte);
+            }
             lastKey = key;
-            lastByte = static_cast<uint8_t>(byte);
             haveLast = true;
         }
-        *row++ = lastByte;
+        std::memcpy(row, lastBytes, kBytesPerStep);
+        row += kBytesPerStep;
+    }
+    // The last entries, fewer than eight: whole bytes, then a part byte.
+    for (; x + kPerByte <= width; x += kPerByte) {
+        unsigned byte = 0;
+        for (int j = 0; j < kPerByte; ++j)
+            byte = (byte << Depth) | map[entries[x + j]];
+        *row++ = static_cast<uint8_t>(byte);
     }
     if (x < width) {
         unsigned byte = 0;

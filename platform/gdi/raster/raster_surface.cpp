@@ -113,7 +113,7 @@ uint32_t RasterSurface::pixel(int x, int y) const
     return palette_[pending_ ? 0 : indices_[index(x, y)]];
 }
 
-void RasterSurface::setPixel(int x, int y, uint32_t argb)
+void RasterSurface::setPixelSlowly(int x, int y, uint32_t argb)
 {
     if (indexed_) {
         int i = paletteIndex(argb);
@@ -135,7 +135,12 @@ void RasterSurface::fillSpan(int y, int x0, int x1, uint32_t argb)
         int i = paletteIndex(argb);
         if (i >= 0) {
             settle();
-            std::memset(indices_.data() + index(x0, y), i, static_cast<std::size_t>(x1 - x0));
+            uint8_t* span = indices_.data() + index(x0, y);
+            std::size_t n = static_cast<std::size_t>(x1 - x0);
+            if (n <= 16) // the spans of glyphs and of wide pens are short
+                std::fill_n(span, n, static_cast<uint8_t>(i));
+            else
+                std::memset(span, i, n);
             return;
         }
         toRgb32();

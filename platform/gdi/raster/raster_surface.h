@@ -44,7 +44,14 @@ public:
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     uint32_t pixel(int x, int y) const;
-    void setPixel(int x, int y, uint32_t argb);
+    void setPixel(int x, int y, uint32_t argb)
+    {
+        // A line is drawn pixel by pixel in one colour: that case is quick.
+        if (indexed_ && !pending_ && palette_[static_cast<std::size_t>(lastIndex_)] == argb)
+            indices_[index(x, y)] = static_cast<uint8_t>(lastIndex_);
+        else
+            setPixelSlowly(x, y, argb);
+    }
 
     // Drawing, on pixels inside the surface (the caller clips): the pixels
     // x0..x1-1 of row y, the half-open rectangle, and every pixel.
@@ -94,6 +101,7 @@ private:
     // The palette index of a pixel value, added if new; -1 when the palette
     // is full (the caller then makes the surface 32-bit).
     int paletteIndex(uint32_t argb);
+    void setPixelSlowly(int x, int y, uint32_t argb);
     // Writes the pending whole-surface fill into the bytes.
     void settle() const;
     // The indexed form becomes the 32-bit one.
