@@ -27,11 +27,29 @@ RasterSurface::RasterSurface(int width, int height, uint32_t fill, Form form)
 {
     if (indexed_) {
         indices_.resize(count());
+        // Room for the 32-bit form, so that turning into it never fails
+        // half-way through a drawing; the pages stay untouched until then.
+        pixels_.reserve(count());
         palette_.push_back(fill);
         pending_ = true;
     } else {
         pixels_.assign(count(), fill);
     }
+}
+
+RasterSurface::RasterSurface(const RasterSurface& other)
+    : width_(other.width_), height_(other.height_), indexed_(other.indexed_), pending_(other.pending_),
+      pixels_(other.pixels_), indices_(other.indices_), palette_(other.palette_), lastIndex_(other.lastIndex_)
+{
+    if (indexed_)
+        pixels_.reserve(count());
+}
+
+RasterSurface& RasterSurface::operator=(const RasterSurface& other)
+{
+    if (this != &other)
+        *this = RasterSurface(other);
+    return *this;
 }
 
 void RasterSurface::resize(int width, int height, uint32_t fill)
@@ -41,6 +59,7 @@ void RasterSurface::resize(int width, int height, uint32_t fill)
     if (indexed_) {
         indices_.clear();
         indices_.resize(count());
+        pixels_.reserve(count());
         palette_.assign(1, fill);
         lastIndex_ = 0;
         pending_ = true;
@@ -61,7 +80,7 @@ void RasterSurface::toRgb32() const
 {
     if (!indexed_)
         return;
-    pixels_.resize(count());
+    pixels_.resize(count()); // within the room reserved when the size was set
     if (pending_) {
         if (!pixels_.empty())
             FillPixels(pixels_.data(), pixels_.size(), palette_[0]);

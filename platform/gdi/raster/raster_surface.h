@@ -10,6 +10,10 @@
 //   without looking at every pixel. A whole-surface fill only resets the
 //   palette; the bytes are written once, when first drawn on or read.
 //
+// An indexed surface reserves the address space of its 32-bit form when it
+// is made (untouched, so it costs no memory until used): being made is what
+// can fail for want of memory, never the turning over later.
+//
 // The form never shows in the pixel values. An indexed surface that is asked
 // for a 257th colour, or for its 32-bit data(), turns into a 32-bit one for
 // good (data() const too: the values stay the same, so it is logically
@@ -28,6 +32,11 @@ public:
     static constexpr int kMaxPaletteSize = 256;
 
     RasterSurface(int width, int height, uint32_t fill = 0xFFFFFFFF, Form form = Form::Rgb32);
+    // A copy keeps the form, and the room for the 32-bit one.
+    RasterSurface(const RasterSurface& other);
+    RasterSurface& operator=(const RasterSurface& other);
+    RasterSurface(RasterSurface&&) = default;
+    RasterSurface& operator=(RasterSurface&&) = default;
 
     int width() const { return width_; }
     int height() const { return height_; }
