@@ -295,11 +295,11 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
             const uint8_t* entries = surface.indices() + offset;
             if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
                 PackIndexRow(entries, width, table->bitDepth(), *map, row.data());
-        }
-        else if (table)
+        } else if (table) {
             PackRow(surface.data() + offset, width, *table, row.data());
-        else
+        } else {
             RgbRow(surface.data() + offset, width, row.data());
+        }
         png_write_row(png, row.data());
     }
     png_write_end(png, info);
