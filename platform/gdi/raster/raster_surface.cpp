@@ -201,6 +201,8 @@ void RasterSurface::fill(uint32_t argb)
 
 void RasterSurface::writeRow(int y, int x, const uint32_t* pixels, int n)
 {
+    if (n <= 0)
+        return;
     if (indexed_) {
         settle();
         int k = 0;
