@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <clocale>
 #include <cstring>
 
 namespace gdi {
@@ -31,6 +32,11 @@ int FormatFixedPoint(char* buffer, std::size_t size, const char* format, va_list
     double value = va_arg(copy, double);
     va_end(copy);
     if (precision < 0 || precision > kMaxPrecision || !std::isfinite(value))
+        return -1;
+    // std::to_chars writes the C locale's point; another locale's is the C
+    // library's to write.
+    const char* point = std::localeconv()->decimal_point;
+    if (point[0] != '.' || point[1] != '\0')
         return -1;
 
     char digits[310 + 1 + kMaxPrecision + 1]; // sign, 309 integer digits, point, decimals

@@ -10,9 +10,9 @@
 namespace gdi {
 
 // What snprintf(buffer, size, format, ...) would write and return, for one
-// of those three formats (exactly) and a finite value; -1, with nothing
-// written, for any other format or value, which the caller then leaves to
-// the C library.
+// of those three formats (exactly) and a finite value, while the locale's
+// decimal point is '.'; -1, with nothing written, for any other format,
+// value or locale, which the caller then leaves to the C library.
 int FormatFixedPoint(char* buffer, std::size_t size, const char* format, va_list args);
 
 } // namespace gdi
