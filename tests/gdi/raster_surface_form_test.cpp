@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -101,6 +102,9 @@ TEST(RasterSurfaceForm, IndexedHoldsAndEncodesAsThe32BitForm)
         ASSERT_TRUE(gdi::image::EncodeBmp(rgb, expected));
         ASSERT_TRUE(gdi::image::EncodeBmp(indexed, actual));
         EXPECT_EQ(actual, expected) << "BMP";
+        std::string asString;
+        ASSERT_TRUE(gdi::image::EncodeBmp(indexed, asString));
+        EXPECT_TRUE(asString == std::string(expected.begin(), expected.end())) << "BMP into a string";
 
         // Asking for the 32-bit pixels turns the surface over with its values.
         const uint32_t* pixels = indexed.data();

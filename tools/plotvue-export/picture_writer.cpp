@@ -37,6 +37,7 @@ bool BitmapPicture(OutputFormat format, const View &view, std::string &out, std:
     SelectObject(dc, old);
     DeleteDC(dc);
 
+    // A BMP is written straight into `out`: it is megabytes, a PNG is not.
     std::vector<uint8_t> bytes;
     gdi::image::WriteResult result;
     auto pixels = gdi::BitmapSurface(bitmap);
@@ -44,13 +45,15 @@ bool BitmapPicture(OutputFormat format, const View &view, std::string &out, std:
         result.error = "the bitmap has no pixels";
     else
         result = format == OutputFormat::Png ? gdi::image::EncodePng(*pixels, bytes)
-                                             : gdi::image::EncodeBmp(*pixels, bytes);
+                                             : gdi::image::EncodeBmp(*pixels, out);
     DeleteObject(bitmap);
     if (!result) {
+        out.clear();
         error = result.error;
         return false;
     }
-    out.assign(bytes.begin(), bytes.end());
+    if (format == OutputFormat::Png)
+        out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
