@@ -37,7 +37,9 @@ std::vector<double> Values()
 {
     std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 1e-7, -1e-7, 0.1, 0.09999999999999999,
                                   841.889764, 595.275591, 1e15, 1e300, -1.7976931348623157e308,
-                                  std::numeric_limits<double>::denorm_min(), 123456.0000005};
+                                  std::numeric_limits<double>::denorm_min(), 123456.0000005,
+                                  // exact halves of the last digit at 6 and 3 decimals, and at 0
+                                  1.0 / 128, 3.0 / 128, -101.0 / 128, 0.0625, 0.1875, 1e6 + 0.5, 18446744073709.5};
     std::mt19937_64 random(14);
     for (int i = 0; i < 20000; ++i) {
         uint64_t bits = random();
