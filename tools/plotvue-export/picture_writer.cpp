@@ -42,6 +42,7 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
     SelectObject(dc, old);
     DeleteDC(dc);
 
+    // A BMP is written straight into `out`: it is megabytes, a PNG is not.
     std::vector<uint8_t> bytes;
     gdi::image::WriteResult result;
     auto pixels = gdi::BitmapSurface(bitmap);
@@ -51,14 +52,16 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
         result.error = "the bitmap has no pixels";
     else
         result = format == OutputFormat::Png ? gdi::image::EncodePng(*pixels, bytes)
-                                             : gdi::image::EncodeBmp(*pixels, bytes);
+                                             : gdi::image::EncodeBmp(*pixels, out);
     pixels.reset();
     DeleteObject(bitmap);
     if (!result) {
+        out.clear();
         error = result.error;
         return false;
     }
-    out.assign(bytes.begin(), bytes.end());
+    if (format == OutputFormat::Png)
+        out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

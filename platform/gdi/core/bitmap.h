@@ -1,5 +1,5 @@
-// A bitmap: its pixels (always held as 32-bit RasterSurface pixels) and the
-// format it was created with (1 bit per pixel for monochrome bitmaps, 32
+// A bitmap: its pixels (a RasterSurface, indexed until it holds more than
+// 256 colours) and the format it was created with (1 bit per pixel for monochrome bitmaps, 32
 // otherwise). Drawing into a monochrome bitmap stores only black or white.
 #pragma once
 

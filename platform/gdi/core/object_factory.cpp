@@ -75,7 +75,7 @@ HBITMAP MakeBitmap(int width, int height, int planes, int bitsPixel, const void*
         return 0;
     std::shared_ptr<RasterSurface> surface;
     try {
-        surface = std::make_shared<RasterSurface>(width, height, 0xFF000000u);
+        surface = std::make_shared<RasterSurface>(width, height, 0xFF000000u, RasterSurface::Form::Indexed);
     } catch (const std::bad_alloc&) {
         return 0;
     }

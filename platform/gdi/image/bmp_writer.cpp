@@ -15,21 +15,21 @@ constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr int32_t kPixelsPerMetre = 3780; // 96 dpi
 
-void Put16(std::vector<uint8_t>& out, std::size_t at, uint32_t v)
+void Put16(uint8_t* out, std::size_t at, uint32_t v)
 {
     out[at] = static_cast<uint8_t>(v);
     out[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-void Put32(std::vector<uint8_t>& out, std::size_t at, uint32_t v)
+void Put32(uint8_t* out, std::size_t at, uint32_t v)
 {
     Put16(out, at, v & 0xFFFF);
     Put16(out, at + 2, v >> 16);
 }
 
-} // namespace
-
-WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out)
+// The file into any container of bytes.
+template <class Bytes>
+WriteResult EncodeBmpInto(const RasterSurface& surface, Bytes& bytes)
 {
     WriteResult result;
     int width = surface.width(), height = surface.height();
@@ -45,11 +45,12 @@ WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out)
         return result;
     }
     try {
-        out.assign(static_cast<std::size_t>(fileBytes), 0);
+        bytes.assign(static_cast<std::size_t>(fileBytes), 0);
     } catch (const std::bad_alloc&) {
         result.error = "out of memory";
         return result;
     }
+    uint8_t* out = reinterpret_cast<uint8_t*>(bytes.data());
     out[0] = 'B';
     out[1] = 'M';
     Put32(out, 2, static_cast<uint32_t>(fileBytes));
@@ -65,8 +66,23 @@ WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out)
     Put32(out, h + 24, kPixelsPerMetre);
     Put32(out, h + 28, kPixelsPerMetre);
     std::size_t bits = kFileHeaderSize + kInfoHeaderSize;
+    if (surface.indexed()) {
+        const std::vector<uint32_t>& palette = surface.palette();
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = out + bits + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+            const uint8_t* src = surface.indices() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            for (int x = 0; x < width; ++x) {
+                uint32_t pixel = palette[src[x]];
+                row[x * 3 + 0] = static_cast<uint8_t>(pixel);
+                row[x * 3 + 1] = static_cast<uint8_t>(pixel >> 8);
+                row[x * 3 + 2] = static_cast<uint8_t>(pixel >> 16);
+            }
+        }
+        result.ok = true;
+        return result;
+    }
     for (int y = 0; y < height; ++y) {
-        uint8_t* row = out.data() + bits + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        uint8_t* row = out + bits + static_cast<std::size_t>(height - 1 - y) * rowBytes;
         const uint32_t* src = surface.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
             row[x * 3 + 0] = static_cast<uint8_t>(src[x]);
@@ -77,6 +93,12 @@ WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out)
     result.ok = true;
     return result;
 }
+
+} // namespace
+
+WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out) { return EncodeBmpInto(surface, out); }
+
+WriteResult EncodeBmp(const RasterSurface& surface, std::string& out) { return EncodeBmpInto(surface, out); }
 
 WriteResult WriteBmp(const RasterSurface& surface, const char* path)
 {

@@ -28,6 +28,9 @@ WriteResult WriteBmp(const RasterSurface& surface, const char* path);
 // The whole .bmp file in memory; its bytes from offset 14 on are a
 // packed DIB (BITMAPINFOHEADER and bits).
 WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out);
+// The same into a string, for a caller that keeps its output as one (a
+// picture of a few megabytes, not copied again).
+WriteResult EncodeBmp(const RasterSurface& surface, std::string& out);
 
 // The same for the pixels of a bitmap handle (fails for anything else).
 WriteResult WritePng(HBITMAP bitmap, const char* path);

@@ -53,6 +53,34 @@ public:
         return true;
     }
 
+    // The same for an indexed surface: the colours of the palette entries
+    // the bytes use, in the order they first appear; `map` becomes each
+    // used entry's index in the table.
+    void collect(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette, uint8_t (&map)[256])
+    {
+        bool seen[256] = {};
+        std::size_t k = 0;
+        while (k < count) {
+            uint8_t entry = indices[k];
+            uint64_t run = 0x0101010101010101ull * entry;
+            ++k;
+            for (uint64_t next[4]; k + 32 <= count && (std::memcpy(next, indices + k, 32), true) &&
+                                   ((next[0] ^ run) | (next[1] ^ run) | (next[2] ^ run) | (next[3] ^ run)) == 0;)
+                k += 32;
+            for (uint64_t next; k + 8 <= count && (std::memcpy(&next, indices + k, 8), next == run);)
+                k += 8;
+            while (k < count && indices[k] == entry)
+                ++k;
+            if (seen[entry])
+                continue;
+            seen[entry] = true;
+            uint32_t rgb = Rgb(palette[entry]);
+            if (find(rgb) < 0)
+                insert(rgb); // at most 256 entries, so never past the table
+            map[entry] = static_cast<uint8_t>(find(rgb));
+        }
+    }
+
     int size() const { return count_; }
     uint32_t colour(int i) const { return colours_[i]; }
     // The index of a colour collect() saw.
@@ -149,6 +177,60 @@ void PackRow(const uint32_t* pixels, int width, const ColourTable& table, uint8_
     }
 }
 
+// The same from palette entries, each mapped to its table index, eight
+// entries (one to eight bytes of the row) at a time; eight entries equal to
+// the last eight are written as those were.
+template <int Depth>
+void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], uint8_t* row)
+{
+    constexpr int kPerByte = 8 / Depth;
+    constexpr int kBytesPerStep = 8 / kPerByte;
+    uint64_t lastKey = 0;
+    uint8_t lastBytes[kBytesPerStep] = {};
+    bool haveLast = false;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t key;
+        std::memcpy(&key, entries + x, 8);
+        if (!haveLast || key != lastKey) {
+            for (int b = 0; b < kBytesPerStep; ++b) {
+                unsigned byte = 0;
+                for (int j = 0; j < kPerByte; ++j)
+                    byte = (byte << Depth) | map[entries[x + b * kPerByte + j]];
+                lastBytes[b] = static_cast<uint8_t>(byte);
+            }
+            lastKey = key;
+            haveLast = true;
+        }
+        std::memcpy(row, lastBytes, kBytesPerStep);
+        row += kBytesPerStep;
+    }
+    // The last entries, fewer than eight: whole bytes, then a part byte.
+    for (; x + kPerByte <= width; x += kPerByte) {
+        unsigned byte = 0;
+        for (int j = 0; j < kPerByte; ++j)
+            byte = (byte << Depth) | map[entries[x + j]];
+        *row++ = static_cast<uint8_t>(byte);
+    }
+    if (x < width) {
+        unsigned byte = 0;
+        int filled = 0;
+        for (; x < width; ++x, ++filled)
+            byte = (byte << Depth) | map[entries[x]];
+        *row = static_cast<uint8_t>(byte << (Depth * (kPerByte - filled)));
+    }
+}
+
+void PackIndexRow(const uint8_t* entries, int width, int depth, const uint8_t (&map)[256], uint8_t* row)
+{
+    switch (depth) {
+    case 1: return PackIndexRow<1>(entries, width, map, row);
+    case 2: return PackIndexRow<2>(entries, width, map, row);
+    case 4: return PackIndexRow<4>(entries, width, map, row);
+    default: return PackIndexRow<8>(entries, width, map, row);
+    }
+}
+
 void RgbRow(const uint32_t* pixels, int width, uint8_t* row)
 {
     for (int x = 0; x < width; ++x) {
@@ -169,7 +251,7 @@ void NoFlush(png_structp) {}
 // One pass of libpng over the rows, made one at a time. A picture of at most
 // 256 colours is written with a palette, any other as 8-bit RGB; both are
 // mostly flat colour, for which run-length matching compresses well and fast.
-bool Encode(const RasterSurface& surface, const ColourTable* table, std::vector<uint8_t>& row,
+bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_t (*map)[256], std::vector<uint8_t>& row,
             std::vector<uint8_t>& out, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -195,6 +277,10 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, std::vector<
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), table->bitDepth(),
                      PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, palette, table->size());
+        // Every index comes from the table, so libpng's scan of each row
+        // for indices past the palette (a sixth of the encoding) is
+        // skipped; it only ever warns.
+        png_set_check_for_invalid_index(png, -1);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     } else {
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -207,11 +293,18 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, std::vector<
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        const uint32_t* pixels = surface.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        if (table)
-            PackRow(pixels, width, *table, row.data());
-        else
-            RgbRow(pixels, width, row.data());
+        std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        if (map) {
+            // A row like the one above is packed already: drawings are
+            // mostly rows of background.
+            const uint8_t* entries = surface.indices() + offset;
+            if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
+                PackIndexRow(entries, width, table->bitDepth(), *map, row.data());
+        } else if (table) {
+            PackRow(surface.data() + offset, width, *table, row.data());
+        } else {
+            RgbRow(surface.data() + offset, width, row.data());
+        }
         png_write_row(png, row.data());
     }
     png_write_end(png, info);
@@ -231,7 +324,10 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     }
     std::size_t pixels = static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height());
     ColourTable table;
-    bool indexed = table.collect(surface.data(), pixels);
+    uint8_t map[256] = {};
+    bool fromEntries = surface.indexed();
+    bool indexed = fromEntries ? (table.collect(surface.indices(), pixels, surface.palette(), map), true)
+                               : table.collect(surface.data(), pixels);
     std::vector<uint8_t> row;
     try {
         row.resize(static_cast<std::size_t>(surface.width()) * 3);
@@ -240,7 +336,7 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
         result.error = "out of memory";
         return result;
     }
-    if (!Encode(surface, indexed ? &table : nullptr, row, out, result.error)) {
+    if (!Encode(surface, indexed ? &table : nullptr, fromEntries ? &map : nullptr, row, out, result.error)) {
         out.clear();
         return result;
     }

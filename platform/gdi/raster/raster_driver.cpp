@@ -201,8 +201,7 @@ BOOL RasterDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width
             block[static_cast<std::size_t>(dy - y0) * blockWidth + static_cast<std::size_t>(dx - x0)] = v;
         }
     for (int32_t dy = y0; dy < y1; ++dy)
-        std::copy_n(block.data() + static_cast<std::size_t>(dy - y0) * blockWidth, blockWidth,
-                    to->data() + static_cast<std::size_t>(dy) * static_cast<std::size_t>(to->width()) + x0);
+        to->writeRow(dy, x0, block.data() + static_cast<std::size_t>(dy - y0) * blockWidth, static_cast<int>(blockWidth));
     return TRUE;
 }
 

@@ -23,23 +23,6 @@ uint32_t RasterPainter::pixelFor(COLORREF color) const
     return RasterSurface::fromColorRef(color);
 }
 
-namespace {
-
-// Fills n pixels: a few by hand, then by doubling copies, which the C
-// library does with wide stores.
-void FillRow(uint32_t* row, std::size_t n, uint32_t pixel)
-{
-    std::size_t done = std::min<std::size_t>(n, 16);
-    std::fill(row, row + done, pixel);
-    while (done < n) {
-        std::size_t chunk = std::min(done, n - done);
-        std::memcpy(row + done, row, chunk * sizeof(uint32_t));
-        done += chunk;
-    }
-}
-
-} // namespace
-
 void RasterPainter::fillRect(DeviceRect rect, uint32_t pixel)
 {
     rect.left = std::max(rect.left, clip_.left);
@@ -48,13 +31,7 @@ void RasterPainter::fillRect(DeviceRect rect, uint32_t pixel)
     rect.bottom = std::min(rect.bottom, clip_.bottom);
     if (rect.empty())
         return;
-    uint32_t* data = surface_.data();
-    std::size_t stride = static_cast<std::size_t>(surface_.width());
-    std::size_t width = static_cast<std::size_t>(rect.right - rect.left);
-    uint32_t* first = data + static_cast<std::size_t>(rect.top) * stride + rect.left;
-    FillRow(first, width, pixel);
-    for (int32_t y = rect.top + 1; y < rect.bottom; ++y)
-        std::memcpy(data + static_cast<std::size_t>(y) * stride + rect.left, first, width * sizeof(uint32_t));
+    surface_.fillRect(rect.left, rect.top, rect.right, rect.bottom, pixel);
 }
 
 void RasterPainter::stamp(int32_t x, int32_t y, uint32_t pixel, int32_t width)
@@ -155,10 +132,8 @@ void RasterPainter::fillPolygon(const std::vector<DevicePoint>& points, bool win
             double left = std::ceil(xa), right = std::ceil(xb);
             left = std::max(left, double(clip_.left));
             right = std::min(right, double(clip_.right));
-            if (left < right) {
-                uint32_t* row = surface_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface_.width());
-                FillRow(row + static_cast<int32_t>(left), static_cast<std::size_t>(right - left), pixel);
-            }
+            if (left < right)
+                surface_.fillSpan(y, static_cast<int32_t>(left), static_cast<int32_t>(right), pixel);
         }
     }
 }
@@ -166,8 +141,6 @@ void RasterPainter::fillPolygon(const std::vector<DevicePoint>& points, bool win
 void RasterPainter::text(text::ScaledFont& font, const char* text, int count, int32_t x, int32_t baseline, uint32_t pixel)
 {
     int64_t pen = x;
-    uint32_t* data = surface_.data();
-    std::size_t stride = static_cast<std::size_t>(surface_.width());
     for (int i = 0; i < count && pen < clip_.right; ++i) {
         auto byte = static_cast<uint8_t>(text[i]);
         const text::Glyph* glyph = font.glyph(byte);
@@ -181,8 +154,7 @@ void RasterPainter::text(text::ScaledFont& font, const char* text, int count, in
                 int64_t x0 = std::max<int64_t>(gx + span.begin, clip_.left);
                 int64_t x1 = std::min<int64_t>(gx + span.end, clip_.right);
                 if (x0 < x1)
-                    std::fill_n(data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x0),
-                                static_cast<std::size_t>(x1 - x0), pixel);
+                    surface_.fillSpan(static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1), pixel);
             }
         }
         pen += advance;

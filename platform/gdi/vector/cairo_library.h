@@ -6,6 +6,11 @@
 // The functions keep cairo's own names and types. Every cairo object here
 // starts from a VectorDocument, which is made only once LoadCairo() has
 // succeeded, so the code that draws on one calls through Cairo().
+//
+// The three FreeType functions are those of the FreeType cairo was loaded
+// with, looked up through cairo's own dependencies: a program may carry a
+// FreeType of its own, linked in, and the face handed to cairo must be made
+// by the library that cairo then calls on it.
 #pragma once
 
 #include <cairo-ft.h>
@@ -60,7 +65,10 @@ namespace gdi {
     X(cairo_surface_mark_dirty) \
     X(cairo_surface_show_page) \
     X(cairo_surface_status) \
-    X(cairo_translate)
+    X(cairo_translate) \
+    X(FT_Init_FreeType) \
+    X(FT_New_Face) \
+    X(FT_Select_Charmap)
 
 struct CairoLibrary {
 #define PLOTVUE_CAIRO_POINTER(name) decltype(&::name) name = nullptr;

@@ -14,15 +14,15 @@ struct FaceHolder {
 
     FaceHolder()
     {
-        if (FT_Init_FreeType(&library) != 0) {
+        if (Cairo().FT_Init_FreeType(&library) != 0) {
             library = nullptr;
             return;
         }
-        if (FT_New_Face(library, text::kSystemFontPath, 0, &face) != 0) {
+        if (Cairo().FT_New_Face(library, text::kSystemFontPath, 0, &face) != 0) {
             face = nullptr;
             return;
         }
-        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        Cairo().FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         // Outlines as designed: no hinting, so that glyphs scale exactly.
         cairoFace = Cairo().cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
         if (Cairo().cairo_font_face_status(cairoFace) != CAIRO_STATUS_SUCCESS) {

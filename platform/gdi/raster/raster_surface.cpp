@@ -1,0 +1,225 @@
+#include "platform/gdi/raster/raster_surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi {
+
+namespace {
+
+// Fills n pixels: a few by hand, then by doubling copies, which the C
+// library does with wide stores.
+void FillPixels(uint32_t* row, std::size_t n, uint32_t pixel)
+{
+    std::size_t done = std::min<std::size_t>(n, 16);
+    std::fill(row, row + done, pixel);
+    while (done < n) {
+        std::size_t chunk = std::min(done, n - done);
+        std::memcpy(row + done, row, chunk * sizeof(uint32_t));
+        done += chunk;
+    }
+}
+
+} // namespace
+
+RasterSurface::RasterSurface(int width, int height, uint32_t fill, Form form)
+    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), indexed_(form == Form::Indexed)
+{
+    if (indexed_) {
+        indices_.resize(count());
+        // Room for the 32-bit form, so that turning into it never fails
+        // half-way through a drawing; the pages stay untouched until then.
+        pixels_.reserve(count());
+        palette_.push_back(fill);
+        pending_ = true;
+    } else {
+        pixels_.assign(count(), fill);
+    }
+}
+
+RasterSurface::RasterSurface(const RasterSurface& other)
+    : width_(other.width_), height_(other.height_), indexed_(other.indexed_), pending_(other.pending_),
+      pixels_(other.pixels_), indices_(other.indices_), palette_(other.palette_), lastIndex_(other.lastIndex_)
+{
+    if (indexed_)
+        pixels_.reserve(count());
+}
+
+RasterSurface& RasterSurface::operator=(const RasterSurface& other)
+{
+    if (this != &other)
+        *this = RasterSurface(other);
+    return *this;
+}
+
+void RasterSurface::resize(int width, int height, uint32_t fill)
+{
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    if (indexed_) {
+        indices_.clear();
+        indices_.resize(count());
+        pixels_.reserve(count());
+        palette_.assign(1, fill);
+        lastIndex_ = 0;
+        pending_ = true;
+    } else {
+        pixels_.assign(count(), fill);
+    }
+}
+
+void RasterSurface::settle() const
+{
+    if (pending_) {
+        std::memset(indices_.data(), 0, indices_.size());
+        pending_ = false;
+    }
+}
+
+void RasterSurface::toRgb32() const
+{
+    if (!indexed_)
+        return;
+    pixels_.resize(count()); // within the room reserved when the size was set
+    if (pending_) {
+        if (!pixels_.empty())
+            FillPixels(pixels_.data(), pixels_.size(), palette_[0]);
+    } else {
+        for (std::size_t i = 0; i < pixels_.size(); ++i)
+            pixels_[i] = palette_[indices_[i]];
+    }
+    indices_.clear();
+    indices_.shrink_to_fit();
+    pending_ = false;
+    indexed_ = false;
+}
+
+uint32_t* RasterSurface::data()
+{
+    toRgb32();
+    return pixels_.data();
+}
+
+const uint32_t* RasterSurface::data() const
+{
+    toRgb32();
+    return pixels_.data();
+}
+
+const uint8_t* RasterSurface::indices() const
+{
+    settle();
+    return indices_.data();
+}
+
+int RasterSurface::paletteIndex(uint32_t argb)
+{
+    if (palette_[static_cast<std::size_t>(lastIndex_)] == argb)
+        return lastIndex_;
+    auto found = std::find(palette_.begin(), palette_.end(), argb);
+    if (found != palette_.end())
+        return lastIndex_ = static_cast<int>(found - palette_.begin());
+    if (palette_.size() == kMaxPaletteSize)
+        return -1;
+    palette_.push_back(argb);
+    return lastIndex_ = static_cast<int>(palette_.size() - 1);
+}
+
+uint32_t RasterSurface::pixel(int x, int y) const
+{
+    if (!indexed_)
+        return pixels_[index(x, y)];
+    return palette_[pending_ ? 0 : indices_[index(x, y)]];
+}
+
+void RasterSurface::setPixelSlowly(int x, int y, uint32_t argb)
+{
+    if (indexed_) {
+        int i = paletteIndex(argb);
+        if (i >= 0) {
+            settle();
+            indices_[index(x, y)] = static_cast<uint8_t>(i);
+            return;
+        }
+        toRgb32();
+    }
+    pixels_[index(x, y)] = argb;
+}
+
+void RasterSurface::fillSpan(int y, int x0, int x1, uint32_t argb)
+{
+    if (x0 >= x1)
+        return;
+    if (indexed_) {
+        int i = paletteIndex(argb);
+        if (i >= 0) {
+            settle();
+            uint8_t* span = indices_.data() + index(x0, y);
+            std::size_t n = static_cast<std::size_t>(x1 - x0);
+            if (n <= 16) // the spans of glyphs and of wide pens are short
+                std::fill_n(span, n, static_cast<uint8_t>(i));
+            else
+                std::memset(span, i, n);
+            return;
+        }
+        toRgb32();
+    }
+    FillPixels(pixels_.data() + index(x0, y), static_cast<std::size_t>(x1 - x0), argb);
+}
+
+void RasterSurface::fillRect(int left, int top, int right, int bottom, uint32_t argb)
+{
+    if (left >= right || top >= bottom)
+        return;
+    if (left == 0 && top == 0 && right == width_ && bottom == height_) {
+        fill(argb);
+        return;
+    }
+    fillSpan(top, left, right, argb);
+    std::size_t n = static_cast<std::size_t>(right - left);
+    if (indexed_) {
+        const uint8_t* first = indices_.data() + index(left, top);
+        for (int y = top + 1; y < bottom; ++y)
+            std::memcpy(indices_.data() + index(left, y), first, n);
+    } else {
+        const uint32_t* first = pixels_.data() + index(left, top);
+        for (int y = top + 1; y < bottom; ++y)
+            std::memcpy(pixels_.data() + index(left, y), first, n * sizeof(uint32_t));
+    }
+}
+
+void RasterSurface::fill(uint32_t argb)
+{
+    if (indexed_) {
+        palette_.assign(1, argb);
+        lastIndex_ = 0;
+        pending_ = true;
+    } else if (!pixels_.empty()) {
+        FillPixels(pixels_.data(), pixels_.size(), argb);
+    }
+}
+
+void RasterSurface::writeRow(int y, int x, const uint32_t* pixels, int n)
+{
+    if (n <= 0)
+        return;
+    if (indexed_) {
+        settle();
+        int k = 0;
+        for (; k < n; ++k) {
+            int i = paletteIndex(pixels[k]);
+            if (i < 0)
+                break;
+            indices_[index(x + k, y)] = static_cast<uint8_t>(i);
+        }
+        if (k == n)
+            return;
+        toRgb32();
+        pixels += k;
+        x += k;
+        n -= k;
+    }
+    std::memcpy(pixels_.data() + index(x, y), pixels, static_cast<std::size_t>(n) * sizeof(uint32_t));
+}
+
+} // namespace gdi

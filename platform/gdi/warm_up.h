@@ -1,0 +1,22 @@
+// Warm once, reuse for every input: what each conversion of a long-lived
+// process needs and would otherwise make on first use, made up front. A
+// converter calls it once before its first input (or in the parent before
+// it forks its workers, which then share the result); every input after
+// that draws the same pixels and bytes as in a fresh process, only without
+// paying for the font's start and hinting or for loading cairo.
+//
+// What it keeps lives for the whole process and is never reset between
+// inputs: the system font file and its FreeType face, the glyph images of
+// the system font at its default height, and, when asked for, cairo with
+// its font face. None of it depends on an input.
+#pragma once
+
+namespace gdi {
+
+struct WarmUpParts {
+    bool vector = false; // cairo and its font face, for PDF pages
+};
+
+void WarmUp(const WarmUpParts& parts);
+
+} // namespace gdi

@@ -1,0 +1,132 @@
+// The indexed and the 32-bit form of a surface hold the same pixels and
+// encode to the same PNG and BMP bytes, whatever is drawn: fills that reset
+// the palette, more colours than a palette holds, rows copied in.
+#include "platform/gdi/image/image_writer.h"
+#include "platform/gdi/raster/raster_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gdi::RasterSurface;
+
+constexpr int kWidth = 37, kHeight = 11;
+
+uint32_t Colour(int i) { return 0xFF000000u | static_cast<uint32_t>(i * 0x010203 + 0x405060); }
+
+struct Drawing {
+    const char* name;
+    std::function<void(RasterSurface&)> draw;
+    bool staysIndexed;
+};
+
+const std::vector<Drawing>& Drawings()
+{
+    static const std::vector<Drawing> drawings = {
+        {"never drawn on", [](RasterSurface&) {}, true},
+        {"whole fill, then shapes",
+         [](RasterSurface& s) {
+             s.fillRect(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+             s.fillRect(3, 2, 20, 9, Colour(1));
+             s.fillSpan(5, 0, kWidth, Colour(2));
+             s.setPixel(36, 10, Colour(3));
+         },
+         true},
+        // The first colour is drawn over everywhere: the PNG palette must
+        // not keep it, and must list the rest in the order they appear.
+        {"overdrawn colour and a late whole fill",
+         [](RasterSurface& s) {
+             s.fillRect(1, 1, 30, 10, Colour(4));
+             s.fill(Colour(5));
+             s.fillRect(10, 0, 12, kHeight, Colour(6));
+             s.fillSpan(0, 0, 3, Colour(7));
+         },
+         true},
+        // Ten colours pack 4 bits a pixel, a hundred 8.
+        {"ten colours in stripes",
+         [](RasterSurface& s) {
+             for (int x = 0; x < kWidth; ++x)
+                 s.fillRect(x, x % 3, x + 1, kHeight, Colour(x / 4));
+         },
+         true},
+        {"a hundred colours",
+         [](RasterSurface& s) {
+             for (int i = 0; i < 100; ++i)
+                 s.fillSpan(i % kHeight, i % 29, i % 29 + 8, Colour(i));
+         },
+         true},
+        {"more colours than a palette",
+         [](RasterSurface& s) {
+             s.fillRect(2, 2, 9, 9, Colour(9));
+             for (int i = 0; i < 300; ++i)
+                 s.setPixel(i % kWidth, i / kWidth, Colour(i + 10));
+             s.fillRect(20, 5, 30, 8, Colour(1));
+         },
+         false},
+        {"copied rows past a palette's worth",
+         [](RasterSurface& s) {
+             std::vector<uint32_t> row(kWidth);
+             for (int y = 0; y < kHeight; ++y) {
+                 for (int x = 0; x < kWidth; ++x)
+                     row[static_cast<std::size_t>(x)] = Colour(y * kWidth + x);
+                 s.writeRow(y, 0, row.data(), kWidth);
+             }
+         },
+         false},
+    };
+    return drawings;
+}
+
+TEST(RasterSurfaceForm, IndexedHoldsAndEncodesAsThe32BitForm)
+{
+    for (const Drawing& d : Drawings()) {
+        SCOPED_TRACE(d.name);
+        RasterSurface rgb(kWidth, kHeight, 0xFF000000u, RasterSurface::Form::Rgb32);
+        RasterSurface indexed(kWidth, kHeight, 0xFF000000u, RasterSurface::Form::Indexed);
+        d.draw(rgb);
+        d.draw(indexed);
+        EXPECT_EQ(indexed.indexed(), d.staysIndexed);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(indexed.pixel(x, y), rgb.pixel(x, y)) << x << "," << y;
+
+        std::vector<uint8_t> expected, actual;
+        ASSERT_TRUE(gdi::image::EncodePng(rgb, expected));
+        ASSERT_TRUE(gdi::image::EncodePng(indexed, actual));
+        EXPECT_EQ(actual, expected) << "PNG";
+        ASSERT_TRUE(gdi::image::EncodeBmp(rgb, expected));
+        ASSERT_TRUE(gdi::image::EncodeBmp(indexed, actual));
+        EXPECT_EQ(actual, expected) << "BMP";
+        std::string asString;
+        ASSERT_TRUE(gdi::image::EncodeBmp(indexed, asString));
+        EXPECT_TRUE(asString == std::string(expected.begin(), expected.end())) << "BMP into a string";
+
+        // Asking for the 32-bit pixels turns the surface over with its values.
+        const uint32_t* pixels = indexed.data();
+        EXPECT_FALSE(indexed.indexed());
+        EXPECT_TRUE(std::equal(pixels, pixels + kWidth * kHeight, rgb.data()));
+    }
+}
+
+TEST(RasterSurfaceForm, CopyAndResizeKeepTheForm)
+{
+    RasterSurface s(4, 3, 0xFF000000u, RasterSurface::Form::Indexed);
+    s.fillRect(1, 1, 3, 2, 0xFF112233u);
+    RasterSurface copy = s;
+    s.fillRect(0, 0, 4, 3, 0xFFFFFFFFu); // the copy has bytes of its own
+    EXPECT_TRUE(copy.indexed());
+    EXPECT_EQ(copy.pixel(1, 1), 0xFF112233u);
+    EXPECT_EQ(copy.pixel(0, 0), 0xFF000000u);
+
+    copy.resize(2, 2, 0xFF445566u);
+    EXPECT_TRUE(copy.indexed());
+    EXPECT_EQ(copy.width(), 2);
+    EXPECT_EQ(copy.pixel(1, 1), 0xFF445566u);
+}
+
+} // namespace
