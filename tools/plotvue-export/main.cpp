@@ -1,9 +1,12 @@
 // plotvue-export: converts Grafel diagrams without a display, through the
-// program's own loader. Each input is converted in a process of its own, so
-// every one starts from the tables as they are at program start.
+// program's own loader. A batch is converted by worker processes that each
+// take input after input, putting every global back to the program's start
+// state in between, so every input is converted as a fresh run would.
 #include "conversion.h"
 #include "diagnostics.h"
 #include "options.h"
+#include "start_state.h"
+#include "test_faults.h"
 #include "worker_pool.h"
 #include "write_all.h"
 
@@ -12,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +53,14 @@ bool write_stdout(int from_fd)
             return false;
         }
     }
+}
+
+// "10 s", "0.25 s": a time limit in milliseconds as the messages say it.
+std::string seconds_text(int ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g s", ms / 1000.0);
+    return text;
 }
 
 } // namespace
@@ -114,7 +126,9 @@ int main(int argc, char **argv)
     size_t done = 0;
     ProgressLine progress(count);
 
-    auto prepare = [&](size_t i) {
+    // The worker writes the output into the parent's temporary file,
+    // whose descriptor goes with the task.
+    auto prepare = [&](size_t i, int &fd) {
         if (!to_stdout)
             return true;
         results[i] = std::tmpfile();
@@ -122,14 +136,34 @@ int main(int argc, char **argv)
             report("cannot convert " + jobs[i].input + ": no temporary file: " + std::strerror(errno));
             return false;
         }
-        jobs[i].output_fd = fileno(results[i]);
+        fd = fileno(results[i]);
         return true;
     };
-    auto work = [&](size_t i) { return convert(jobs[i]); };
+    // A conversion that runs out of memory (a worker's address space is
+    // bounded) fails alone, and its worker is replaced rather than reused.
+    bool out_of_memory = false;
+    auto work = [&](size_t i, int fd) {
+        jobs[i].output_fd = fd;
+        try {
+            inject_test_fault(jobs[i].input);
+            return convert(jobs[i]);
+        } catch (const std::bad_alloc &) {
+            out_of_memory = true;
+            report("cannot convert " + jobs[i].input + ": out of memory");
+            return 1;
+        }
+    };
+    auto reset = [&] { return !out_of_memory && return_to_start_state(); };
     auto finish = [&](size_t i, WorkerExit end) {
         if (end.how == WorkerExit::How::Signaled)
             report("the conversion of " + jobs[i].input + " stopped on signal " + std::to_string(end.value) +
                    " (" + strsignal(end.value) + ")");
+        else if (end.how == WorkerExit::How::Lost)
+            report("the conversion of " + jobs[i].input + " ended without a result (exit status " +
+                   std::to_string(end.value) + ")");
+        else if (end.how == WorkerExit::How::TimedOut)
+            report("the conversion of " + jobs[i].input + " took longer than " + seconds_text(end.value) +
+                   " and was stopped");
         else if (end.how == WorkerExit::How::NotStarted && end.value != 0)
             report("cannot start a worker for " + jobs[i].input + ": " + std::strerror(end.value));
         if (!end.succeeded())
@@ -151,6 +185,9 @@ int main(int argc, char **argv)
         }
     };
 
-    WorkerPool(options.jobs).run(count, prepare, work, finish);
+    WorkerLimits limits;
+    if (auto limit = test_time_limit())
+        limits.time_per_task = *limit;
+    WorkerPool(options.jobs, limits).run(count, prepare, work, finish, reset);
     return status;
 }

@@ -73,24 +73,31 @@ HGDIOBJ MakeStockHandle(std::unique_ptr<GdiObject> object)
     return AddObject(std::move(object));
 }
 
+std::array<HGDIOBJ, kStockCount> stockHandles{};
+HBITMAP defaultBitmap = 0;
+
 } // namespace
 
 HGDIOBJ StockObject(int index)
 {
-    static std::array<HGDIOBJ, kStockCount> handles{};
     if (index < 0 || index >= kStockCount)
         return 0;
-    if (handles[index] == 0)
-        handles[index] = MakeStockHandle(MakeStock(index));
-    return handles[index];
+    if (stockHandles[index] == 0)
+        stockHandles[index] = MakeStockHandle(MakeStock(index));
+    return stockHandles[index];
 }
 
 HBITMAP DefaultBitmap()
 {
-    static HBITMAP handle = 0;
-    if (handle == 0)
-        handle = MakeStockHandle(std::make_unique<Bitmap>(std::make_shared<RasterSurface>(1, 1), 1));
-    return handle;
+    if (defaultBitmap == 0)
+        defaultBitmap = MakeStockHandle(std::make_unique<Bitmap>(std::make_shared<RasterSurface>(1, 1), 1));
+    return defaultBitmap;
+}
+
+void ForgetStockObjects()
+{
+    stockHandles.fill(0);
+    defaultBitmap = 0;
 }
 
 } // namespace gdi
