@@ -80,12 +80,19 @@ for j in 1 4 "$cores"; do
   printf '\n'
 done
 
-# Peak memory: the largest process of the batch, a tenth of it and all of it.
+# Peak memory: the largest process of the batch, for a tenth of it and for
+# all of it. What grows between the two is the list of inputs itself (the
+# parent's, which the workers share).
 tenth=$((count / 10 > 0 ? count / 10 : 1))
+peaks=()
 for n in "$tenth" "$count"; do
   files=()
   for ((f = 0; f < n; f++)); do files+=("d$f.gfl"); done
   rm -rf "$work/out"; mkdir "$work/out"
   kb=$(/usr/bin/time -f '%M' "$tool" -f png -j "$cores" --out-dir "$work/out" "${files[@]}" 2>&1 >/dev/null | tail -n 1)
+  peaks+=("$kb")
   printf 'peak memory, %5d inputs at -j %d: %6d KiB\n' "$n" "$cores" "$kb"
 done
+if ((count > tenth)); then
+  printf 'growth: %d bytes an input\n' $(((peaks[1] - peaks[0]) * 1024 / (count - tenth)))
+fi

@@ -38,6 +38,7 @@ void inject_test_fault(const std::string &input)
     if (kind == "kill") {
         raise(SIGKILL);
     } else if (kind == "hang") {
+        std::signal(SIGTERM, SIG_IGN);
         for (;;)
             pause();
     } else if (kind == "grow") {

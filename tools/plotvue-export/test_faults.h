@@ -4,7 +4,7 @@
 //
 //   PLOTVUE_EXPORT_TEST_FAULTS=KIND:INPUT[,KIND:INPUT...]
 //     kill  the process converting INPUT kills itself (SIGKILL)
-//     hang  it sleeps instead of converting INPUT, for ever
+//     hang  it sleeps instead of converting INPUT, for ever, deaf to SIGTERM
 //     grow  it allocates memory without end (64 MiB blocks, each touched)
 //   INPUT is compared with the input as given on the command line.
 //   PLOTVUE_EXPORT_TEST_TIME_LIMIT_MS=N

@@ -21,12 +21,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a worker asked to end at its time limit has before it is killed:
+// time to remove the temporary file of an output it was writing.
+constexpr std::chrono::milliseconds kStopGrace{500};
+
 // One worker process and the parent's end of its socket.
 struct Worker {
     pid_t pid = -1;
     int socket = -1;
     std::optional<size_t> task;  // the task it holds
     Clock::time_point deadline;  // when that task has run too long
+    bool stopping = false;       // past it: asked to end (SIGTERM)
     bool retiring = false;       // it said it takes no further task
 
     bool live() const { return pid > 0; }
@@ -199,6 +204,7 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
         int failures;
     };
     std::optional<Pending> pending;
+    const WorkerExit timed_out{WorkerExit::How::TimedOut, (int)limits_.time_per_task.count()};
 
     while (done < count) {
         // Hand tasks to idle workers, starting workers where none is.
@@ -284,19 +290,28 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
             if (got == Received::Message || got == Received::Failed)
                 kill(w.pid, SIGKILL);
             std::optional<size_t> held = w.task;
+            bool stopped = w.stopping;
             int wait = retire(w);
             if (held)
-                end_task(*held, exit_of(wait));
+                end_task(*held, stopped ? timed_out : exit_of(wait));
         }
 
+        // Past the limit a worker is asked to end, and killed if it has not
+        // within the grace.
         Clock::time_point now = Clock::now();
         for (Worker &w : workers) {
-            if (w.live() && w.task && w.deadline <= now) {
-                size_t held = *w.task;
-                kill(w.pid, SIGKILL);
-                retire(w);
-                end_task(held, WorkerExit{WorkerExit::How::TimedOut, (int)limits_.time_per_task.count()});
+            if (!w.live() || !w.task || w.deadline > now)
+                continue;
+            if (!w.stopping) {
+                kill(w.pid, SIGTERM);
+                w.stopping = true;
+                w.deadline = now + kStopGrace;
+                continue;
             }
+            size_t held = *w.task;
+            kill(w.pid, SIGKILL);
+            retire(w);
+            end_task(held, timed_out);
         }
     }
 

@@ -2,7 +2,7 @@
 // are started once (when the first tasks need them) and handed task after
 // task over a socket each. A worker that dies fails only the task it held
 // and is replaced; one that holds a task longer than the time limit is
-// killed and replaced; each worker's address space is bounded, so that a
+// asked to end (SIGTERM), killed if it does not, and replaced; each worker's address space is bounded, so that a
 // task that blows up its memory fails alone. A single task runs in the
 // calling process, without forking.
 #pragma once
