@@ -49,9 +49,13 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    Result Run(std::vector<std::string> args, const std::vector<std::string> &env = {})
+    // descriptors > 0: run under that limit of open files (soft and hard).
+    Result Run(std::vector<std::string> args, const std::vector<std::string> &env = {}, int descriptors = 0)
     {
         args.insert(args.begin(), tool);
+        if (descriptors > 0)
+            args.insert(args.begin(),
+                        {"/bin/sh", "-c", "ulimit -n " + std::to_string(descriptors) + " && exec \"$0\" \"$@\""});
         std::string out = dir_ + "/.stdout", err = dir_ + "/.stderr";
         Result r;
         r.status = testsupport::WaitFor(testsupport::Spawn(args, env, out, err), 60);
@@ -157,6 +161,27 @@ TEST_F(ExportBatch, AFaultFailsOnlyItsInput)
             EXPECT_TRUE(r.out == expected) << "the other inputs' outputs differ or are out of order";
         }
     }
+}
+
+// More workers asked for than descriptors allow, and the first input held
+// up while results for standard output pile up behind it, a file each: the
+// batch uses the workers it can start and hands out no more tasks than it
+// has descriptors for, so that no other input fails for want of one.
+TEST_F(ExportBatch, ManyWorkersWithFewDescriptors)
+{
+    std::vector<std::string> args{"-f", "json", "-j", "100"};
+    std::string expected;
+    for (int k = 0; k < 150; k++) {
+        std::string name = dir_ + "/in" + std::to_string(k) + ".gfl";
+        fs::copy_file(Corpus(k % 3 ? "few-3.gfl" : "links-outside.gfl"), name);
+        args.push_back(name);
+        if (k > 0)
+            expected += Alone(name, {"-f", "json"});
+    }
+    Result r = Run(args, {"PLOTVUE_EXPORT_TEST_FAULTS=hang:" + args[4], "PLOTVUE_EXPORT_TEST_TIME_LIMIT_MS=500"}, 48);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: the conversion of " + args[4] + " took longer than 0.5 s and was stopped\n");
+    EXPECT_TRUE(r.out == expected) << "not every other input's output, in the order given";
 }
 
 // What a worker puts back between inputs: every handle of the platform is

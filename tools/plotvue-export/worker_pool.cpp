@@ -105,14 +105,19 @@ void limit_address_space(size_t budget)
 }
 
 // Workers each hold a socket, and standard output's results a file each:
-// allow as many descriptors as the system lets this process have.
-void raise_descriptor_limit()
+// allow as many descriptors as the system lets this process have, and
+// return how many that is.
+size_t raise_descriptor_limit()
 {
     rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 1024;
+    if (files.rlim_cur < files.rlim_max) {
+        rlimit raised{files.rlim_max, files.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            files = raised;
     }
+    return files.rlim_cur == RLIM_INFINITY ? (size_t)1 << 20 : (size_t)files.rlim_cur;
 }
 
 } // namespace
@@ -138,11 +143,8 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
         return;
     }
 
-    raise_descriptor_limit();
+    const size_t descriptors = raise_descriptor_limit();
     std::vector<Worker> workers(std::min((size_t)max_workers_, count));
-    // Tasks run ahead of the oldest unfinished one by at most this many, so
-    // that what waits for it (results kept for standard output) is bounded.
-    const size_t window = 4 * workers.size() + 16;
     std::vector<bool> ended(count, false);
     size_t next = 0;    // the next task to prepare
     size_t oldest = 0;  // the oldest task that has not ended
@@ -158,6 +160,15 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
     };
     auto live_workers = [&]() {
         return (size_t)std::count_if(workers.begin(), workers.end(), [](const Worker &w) { return w.live(); });
+    };
+    // Tasks run ahead of the oldest unfinished one by a bounded window, so
+    // that what waits for it (results kept for standard output, a file each)
+    // stays bounded, and within the descriptors left beside the workers'
+    // sockets and a margin for the rest.
+    auto window = [&]() {
+        size_t live = live_workers();
+        size_t room = descriptors > live + 64 ? descriptors - live - 64 : 1;
+        return std::min(4 * std::max(live, (size_t)1) + 16, room);
     };
     // 0, or the errno of what failed.
     auto start_worker = [&](Worker &w) {
@@ -211,7 +222,7 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
         for (Worker &w : workers) {
             if (w.task || w.retiring)
                 continue;
-            while (!pending && next < count && next < oldest + window) {
+            while (!pending && next < count && next < oldest + window()) {
                 size_t i = next++;
                 int fd = -1;
                 if (prepare(i, fd))
