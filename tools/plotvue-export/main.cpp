@@ -5,9 +5,8 @@
 #include "conversion.h"
 #include "diagnostics.h"
 #include "options.h"
-#include "start_state.h"
-#include "test_faults.h"
 #include "worker_pool.h"
+#include "worker_task.h"
 #include "write_all.h"
 
 #include <cerrno>
@@ -15,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,14 +51,6 @@ bool write_stdout(int from_fd)
             return false;
         }
     }
-}
-
-// "10 s", "0.25 s": a time limit in milliseconds as the messages say it.
-std::string seconds_text(int ms)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%g s", ms / 1000.0);
-    return text;
 }
 
 } // namespace
@@ -126,8 +116,8 @@ int main(int argc, char **argv)
     size_t done = 0;
     ProgressLine progress(count);
 
-    // The worker writes the output into the parent's temporary file,
-    // whose descriptor goes with the task.
+    // The worker writes into the parent's temporary file, whose descriptor
+    // goes with the task.
     auto prepare = [&](size_t i, int &fd) {
         if (!to_stdout)
             return true;
@@ -139,33 +129,9 @@ int main(int argc, char **argv)
         fd = fileno(results[i]);
         return true;
     };
-    // A conversion that runs out of memory (a worker's address space is
-    // bounded) fails alone, and its worker is replaced rather than reused.
-    bool out_of_memory = false;
-    auto work = [&](size_t i, int fd) {
-        jobs[i].output_fd = fd;
-        try {
-            inject_test_fault(jobs[i].input);
-            return convert(jobs[i]);
-        } catch (const std::bad_alloc &) {
-            out_of_memory = true;
-            report("cannot convert " + jobs[i].input + ": out of memory");
-            return 1;
-        }
-    };
-    auto reset = [&] { return !out_of_memory && return_to_start_state(); };
+    auto work = [&](size_t i, int fd) { return convert_in_worker(jobs[i], fd); };
     auto finish = [&](size_t i, WorkerExit end) {
-        if (end.how == WorkerExit::How::Signaled)
-            report("the conversion of " + jobs[i].input + " stopped on signal " + std::to_string(end.value) +
-                   " (" + strsignal(end.value) + ")");
-        else if (end.how == WorkerExit::How::Lost)
-            report("the conversion of " + jobs[i].input + " ended without a result (exit status " +
-                   std::to_string(end.value) + ")");
-        else if (end.how == WorkerExit::How::TimedOut)
-            report("the conversion of " + jobs[i].input + " took longer than " + seconds_text(end.value) +
-                   " and was stopped");
-        else if (end.how == WorkerExit::How::NotStarted && end.value != 0)
-            report("cannot start a worker for " + jobs[i].input + ": " + std::strerror(end.value));
+        report_worker_end(jobs[i].input, end);
         if (!end.succeeded())
             status = 1;
         ended[i] = true;
@@ -185,9 +151,6 @@ int main(int argc, char **argv)
         }
     };
 
-    WorkerLimits limits;
-    if (auto limit = test_time_limit())
-        limits.time_per_task = *limit;
-    WorkerPool(options.jobs, limits).run(count, prepare, work, finish, reset);
+    WorkerPool(options.jobs, worker_limits()).run(count, prepare, work, finish, restore_worker);
     return status;
 }
