@@ -278,8 +278,8 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
                     retire(w);
             continue;
         }
-        auto wait = std::chrono::ceil<std::chrono::milliseconds>(*nearest - Clock::now()).count();
-        int ready = poll(watched.data(), watched.size(), (int)std::clamp<long long>(wait, 0, 60000));
+        auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(*nearest - Clock::now()).count();
+        int ready = poll(watched.data(), watched.size(), (int)std::clamp<long long>(wait_ms, 0, 60000));
         if (ready < 0 && errno != EINTR)
             ready = 0;
 
@@ -302,9 +302,9 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
                 kill(w.pid, SIGKILL);
             std::optional<size_t> held = w.task;
             bool stopped = w.stopping;
-            int wait = retire(w);
+            int wait_result = retire(w);
             if (held)
-                end_task(*held, stopped ? timed_out : exit_of(wait));
+                end_task(*held, stopped ? timed_out : exit_of(wait_result));
         }
 
         // Past the limit a worker is asked to end, and killed if it has not
