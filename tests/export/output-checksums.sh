@@ -54,9 +54,8 @@ list_outputs() {
 failed=0
 for window in fit arrows window; do
   for format in $formats; do
-    # ${windows[...]} is split into options on purpose.
-    # shellcheck disable=SC2086
-    opts=(-f "$format" ${windows[$window]})
+    read -ra window_opts <<<"${windows[$window]}"
+    opts=(-f "$format" "${window_opts[@]}")
     mkdir -p "$work/single/$window/$format" "$work/j1/$window/$format" "$work/j3/$window/$format"
     for f in "${inputs[@]}"; do
       "$tool" "${opts[@]}" -o "$work/single/$window/$format/${f%.gfl}.$format" "$f" || failed=1
