@@ -21,4 +21,9 @@ HDC CreateSurfaceDC(std::shared_ptr<RasterSurface> surface, const RECT* clip);
 // nullptr for a handle that is not a bitmap.
 std::shared_ptr<RasterSurface> BitmapSurface(HBITMAP bitmap);
 
+// Frees every DC, metafile and GDI object, stock objects included (they are
+// made again on next use): GDI's tables as at process start. For a process
+// that converts one input after another; every GDI handle is stale after.
+void ReleaseAllGdi();
+
 } // namespace gdi

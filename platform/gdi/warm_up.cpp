@@ -1,6 +1,7 @@
 #include "platform/gdi/warm_up.h"
 
 #include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/text_code_page.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
 #include "platform/gdi/vector/cairo_library.h"
@@ -12,9 +13,9 @@ void WarmUp(const WarmUpParts& parts)
 {
     // Opening the face and hinting each glyph at its first use are most of
     // what text costs a conversion; the glyphs of the bytes a diagram can
-    // hold are rendered here instead.
+    // hold are rendered here instead, in the code page text is read in now.
     if (text::FontFile::System()) {
-        text::ScaledFont& system = text::FontAtHeight(kSystemFontHeight);
+        text::ScaledFont& system = text::FontAtHeight(kSystemFontHeight, 0, TextCodePage());
         for (int byte = 0x20; byte < 0x100; ++byte)
             system.glyph(static_cast<uint8_t>(byte));
     }

@@ -4,6 +4,7 @@
 // which is what GMEM_ZEROINIT asks for and harmless otherwise.
 #include <windows.h>
 
+#include "platform/kernel/global_memory.h"
 #include "platform/kernel/handle_table.h"
 
 #include <memory>
@@ -39,6 +40,9 @@ GlobalBlock* Find(HANDLE handle)
 }
 
 } // namespace
+
+void FreeAllGlobalBlocks() { Blocks().clear(); }
+
 } // namespace kernel
 
 HANDLE GlobalAlloc(WORD wFlags, DWORD dwBytes)

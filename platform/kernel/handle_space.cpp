@@ -62,4 +62,14 @@ std::size_t LiveHandleCount(HandleKind kind)
     return Space().live[static_cast<std::size_t>(kind)];
 }
 
+bool RestartHandleSpace()
+{
+    HandleSpace& space = Space();
+    for (std::size_t live : space.live)
+        if (live != 0)
+            return false;
+    space.next = kFirstHandle;
+    return true;
+}
+
 } // namespace kernel

@@ -29,4 +29,8 @@ void ReleaseHandle(uint16_t handle);
 HandleKind KindOf(uint16_t handle);
 std::size_t LiveHandleCount(HandleKind kind);
 
+// Hands out handles from the first again, as at process start; refused
+// (false) while any handle of any kind is live.
+bool RestartHandleSpace();
+
 } // namespace kernel

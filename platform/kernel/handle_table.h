@@ -46,6 +46,21 @@ public:
     }
 
     bool remove(uint16_t handle) { return take(handle) != nullptr; }
+
+    // Removes and destroys every entry. Each object leaves the table before
+    // it is destroyed, so a destructor that looks handles up finds none of
+    // the ones already gone.
+    void clear()
+    {
+        while (!objects_.empty()) {
+            auto it = objects_.begin();
+            uint16_t handle = it->first;
+            std::unique_ptr<T> object = std::move(it->second);
+            objects_.erase(it);
+            ReleaseHandle(handle);
+        }
+    }
+
     std::size_t size() const { return objects_.size(); }
 
     template <typename F>

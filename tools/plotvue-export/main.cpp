@@ -1,6 +1,7 @@
 // plotvue-export: converts Grafel diagrams without a display, through the
-// program's own loader. Each input is converted in a process of its own, so
-// every one starts from the tables as they are at program start.
+// program's own loader. A batch is converted by worker processes that each
+// take input after input, putting every global back to the program's start
+// state in between, so every input is converted as a fresh run would.
 #include "conversion.h"
 #include "diagnostics.h"
 #include "input_list.h"
@@ -8,9 +9,11 @@
 #include "overwrite_guard.h"
 #include "standard_input.h"
 #include "worker_pool.h"
+#include "worker_task.h"
 #include "write_all.h"
 
 #include "platform/gdi/core/text_code_page.h"
+#include "platform/gdi/warm_up.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -151,7 +154,9 @@ int main(int argc, char **argv)
     ProgressLine progress(count, !options.quiet, started);
     std::string current;
 
-    auto prepare = [&](size_t i) {
+    // The worker writes into the parent's temporary file, whose descriptor
+    // goes with the task.
+    auto prepare = [&](size_t i, int &fd) {
         current = jobs[i].input;
         progress.update(done, current);
         if (!to_stdout)
@@ -161,16 +166,12 @@ int main(int argc, char **argv)
             report("cannot convert " + jobs[i].input + ": no temporary file: " + std::strerror(errno));
             return false;
         }
-        jobs[i].output_fd = fileno(results[i]);
+        fd = fileno(results[i]);
         return true;
     };
-    auto work = [&](size_t i) { return convert(jobs[i]); };
+    auto work = [&](size_t i, int fd) { return convert_in_worker(jobs[i], fd); };
     auto finish = [&](size_t i, WorkerExit end) {
-        if (end.how == WorkerExit::How::Signaled)
-            report("the conversion of " + jobs[i].input + " stopped on signal " + std::to_string(end.value) +
-                   " (" + strsignal(end.value) + ")");
-        else if (end.how == WorkerExit::How::NotStarted && end.value != 0)
-            report("cannot start a worker for " + jobs[i].input + ": " + std::strerror(end.value));
+        report_worker_end(jobs[i].input, end);
         if (!end.succeeded())
             status = 1;
         ended[i] = true;
@@ -190,6 +191,10 @@ int main(int argc, char **argv)
         }
     };
 
-    WorkerPool(options.jobs).run(count, prepare, work, finish);
+    // A batch's workers are forked from a parent that has made the glyphs
+    // (and for PDF cairo's font) once; no input leaves anything in them.
+    if (count > 1 && format != OutputFormat::Json)
+        gdi::WarmUp({.vector = format == OutputFormat::Pdf});
+    WorkerPool(options.jobs, worker_limits()).run(count, prepare, work, finish, restore_worker);
     return status;
 }

@@ -3,6 +3,8 @@
 #include "platform/gdi/core/device_context.h"
 #include "platform/kernel/handle_table.h"
 
+#include <vector>
+
 namespace gdi {
 
 namespace {
@@ -64,6 +66,14 @@ bool DestroyDC(HDC hdc)
 {
     std::unique_ptr<Driver> driver = ReleaseDriverDC(hdc);
     return driver != nullptr;
+}
+
+void DestroyAllDCs()
+{
+    std::vector<HDC> handles;
+    DCs().forEach([&handles](uint16_t handle, const DeviceContext&) { handles.push_back(handle); });
+    for (HDC hdc : handles)
+        DestroyDC(hdc);
 }
 
 void ForEachDC(const std::function<void(DeviceContext&)>& f)

@@ -25,4 +25,7 @@ bool DestroyDC(HDC hdc);
 
 void ForEachDC(const std::function<void(DeviceContext&)>& f);
 
+// Destroys every DC with its driver, as DeleteDC would one by one.
+void DestroyAllDCs();
+
 } // namespace gdi

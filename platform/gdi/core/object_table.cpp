@@ -55,6 +55,13 @@ bool DestroyObject(HGDIOBJ handle)
     return Objects().remove(handle);
 }
 
+void DestroyAllObjects()
+{
+    lastHandle = 0;
+    lastObject = nullptr;
+    Objects().clear();
+}
+
 std::size_t CreatedObjectCount()
 {
     std::size_t count = 0;

@@ -29,4 +29,8 @@ bool DestroyObject(HGDIOBJ handle);
 // Number of objects that are not stock objects (for leak checks in tests).
 std::size_t CreatedObjectCount();
 
+// Frees every object, stock objects and selected ones too, whatever still
+// refers to them. Only once no DC is left (see ReleaseAllGdi).
+void DestroyAllObjects();
+
 } // namespace gdi

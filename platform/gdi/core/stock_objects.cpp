@@ -85,39 +85,40 @@ HGDIOBJ MakeStockHandle(std::unique_ptr<GdiObject> object)
     return AddObject(std::move(object));
 }
 
-std::array<HGDIOBJ, kStockCount>& Handles()
-{
-    static std::array<HGDIOBJ, kStockCount> handles{};
-    return handles;
-}
+std::array<HGDIOBJ, kStockCount> stockHandles{};
+HBITMAP defaultBitmap = 0;
 
 } // namespace
 
 HGDIOBJ StockObject(int index)
 {
-    auto& handles = Handles();
     if (index < 0 || index >= kStockCount)
         return 0;
-    if (handles[index] == 0)
-        handles[index] = MakeStockHandle(MakeStock(index));
-    return handles[index];
+    if (stockHandles[index] == 0)
+        stockHandles[index] = MakeStockHandle(MakeStock(index));
+    return stockHandles[index];
 }
 
 void SetSystemFontCharSet(BYTE charSet)
 {
     SystemCharSet() = charSet;
     for (int index = 0; index < kStockCount; ++index)
-        if (IsSystemFont(index) && Handles()[index] != 0)
-            if (Font* font = FindObjectAs<Font>(Handles()[index]))
+        if (IsSystemFont(index) && stockHandles[index] != 0)
+            if (Font* font = FindObjectAs<Font>(stockHandles[index]))
                 font->setCharSet(charSet);
 }
 
 HBITMAP DefaultBitmap()
 {
-    static HBITMAP handle = 0;
-    if (handle == 0)
-        handle = MakeStockHandle(std::make_unique<Bitmap>(std::make_shared<RasterSurface>(1, 1), 1));
-    return handle;
+    if (defaultBitmap == 0)
+        defaultBitmap = MakeStockHandle(std::make_unique<Bitmap>(std::make_shared<RasterSurface>(1, 1), 1));
+    return defaultBitmap;
+}
+
+void ForgetStockObjects()
+{
+    stockHandles.fill(0);
+    defaultBitmap = 0;
 }
 
 } // namespace gdi

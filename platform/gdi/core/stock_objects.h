@@ -1,4 +1,4 @@
-// The stock objects of GetStockObject, made on first use and never freed,
+// The stock objects of GetStockObject, made on first use and kept,
 // and the 1x1 monochrome bitmap that a new memory DC holds.
 #pragma once
 
@@ -16,6 +16,11 @@ void SetSystemFontCharSet(BYTE charSet);
 
 // The bitmap selected in a memory DC when it is created.
 HBITMAP DefaultBitmap();
+
+// Forgets the handles of the stock objects and of the default bitmap, once
+// their objects are gone (DestroyAllObjects): they are made again, with
+// new handles, on next use, as at process start.
+void ForgetStockObjects();
 
 // The system font's cell height in pixels.
 constexpr int kSystemFontHeight = 16;

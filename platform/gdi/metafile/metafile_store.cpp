@@ -43,6 +43,8 @@ bool RemoveMetaFile(HMETAFILE metafile)
     return Store().remove(metafile);
 }
 
+void RemoveAllMetaFiles() { Store().clear(); }
+
 bool HasMetaHeader(std::span<const uint8_t> bytes)
 {
     if (bytes.size() < kMetaHeaderWords * 2u)

@@ -21,6 +21,9 @@ const std::vector<uint8_t>* MetaFileBytes(HMETAFILE metafile);
 // Frees the handle and its bytes; false when it is not a metafile.
 bool RemoveMetaFile(HMETAFILE metafile);
 
+// Frees every metafile.
+void RemoveAllMetaFiles();
+
 // Whether the bytes begin with a header we can play: type 1 or 2, nine
 // header words, version 0x0100 or 0x0300.
 bool HasMetaHeader(std::span<const uint8_t> bytes);

@@ -1,0 +1,19 @@
+#include "platform/gdi/gdi_host.h"
+
+#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/metafile/metafile_store.h"
+
+namespace gdi {
+
+void ReleaseAllGdi()
+{
+    // DCs first: they hold selections of the objects, which go next.
+    DestroyAllDCs();
+    RemoveAllMetaFiles();
+    DestroyAllObjects();
+    ForgetStockObjects();
+}
+
+} // namespace gdi
