@@ -54,13 +54,12 @@ QPoint NextCascadePoint()
 
 // A window placed or sized by CW_USEDEFAULT stays inside the screen's
 // available area, its frame included: smaller first, then moved in.
-QRect FitDefaultPlace(QRect interior, const QMargins& frame, bool resizable)
+QRect FitDefaultPlace(QRect interior, const QMargins& frame)
 {
     QRect area = AvailableArea().marginsRemoved(frame);
     if (area.isEmpty())
         return interior;
-    if (resizable)
-        interior.setSize(interior.size().boundedTo(area.size()));
+    interior.setSize(interior.size().boundedTo(area.size()));
     if (interior.right() > area.right())
         interior.moveRight(area.right());
     if (interior.bottom() > area.bottom())
@@ -304,8 +303,10 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
         QRect interior(place + QPoint(margins.left(), margins.top()), size);
         if (!defaultSize)
             interior.setSize((QRect(QPoint(), size).marginsRemoved(margins)).size());
-        if (defaultPlace || defaultSize)
-            interior = user::FitDefaultPlace(interior, margins, user::IsResizableFrame(dwStyle));
+        if (defaultPlace || defaultSize) {
+            interior = user::FitDefaultPlace(interior, margins);
+            window->placedByDefault = true;
+        }
         user::SetInteriorGeometry(*window, interior);
     }
     user::SyncClient(*window);
@@ -398,6 +399,13 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     if (!window)
         return wasVisible;
     window->visible = show;
+    // The frame may be known only now that the window is shown.
+    if (show && !wasVisible && window->placedByDefault && widget->isWindow() && !widget->isMaximized() &&
+        !widget->isFullScreen()) {
+        QRect interior = user::FitDefaultPlace(widget->geometry(), user::FrameMarginsOf(widget));
+        if (interior != widget->geometry())
+            user::SetInteriorGeometry(*window, interior);
+    }
     if (show && !wasVisible) {
         // A window that appears is painted whole.
         window->invalidate(nullptr, true);

@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -98,9 +99,11 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window)
     double ratio = window->devicePixelRatioF() > 0 ? window->devicePixelRatioF() : 1.0;
     for (int tries = 0; tries < 100; ++tries) {
         std::vector<uint32_t> v = Values(c, id, extents, XCB_ATOM_CARDINAL, 4);
+        // Whole logical pixels, rounded up: at a scale factor a frame of
+        // one device pixel still takes room.
+        auto logical = [ratio](uint32_t device) { return static_cast<int>(std::ceil(device / ratio)); };
         if (v.size() == 4)
-            return QMargins(static_cast<int>(v[0] / ratio), static_cast<int>(v[2] / ratio),
-                            static_cast<int>(v[1] / ratio), static_cast<int>(v[3] / ratio));
+            return QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return std::nullopt;

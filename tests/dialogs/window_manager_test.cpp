@@ -9,6 +9,7 @@
 #include "program_fixture.h"
 
 #include "dialogs/about.h"
+#include "support/process.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -111,9 +112,9 @@ qulonglong TransientFor(QWidget* widget)
 
 // The window's outer rectangle as X sees it: where the client window is,
 // grown by the frame the manager announces.
-QRect OuterRect(QWidget* widget)
+QRect OuterRect(const QString& id)
 {
-    QString info = QString::fromStdString(Tool("xwininfo", {"-id", Id(widget)}));
+    QString info = QString::fromStdString(Tool("xwininfo", {"-id", id}));
     auto field = [&info](const char* name) {
         QRegularExpressionMatch m = QRegularExpression(QString(name) + ":\\s+(-?\\d+)").match(info);
         return m.hasMatch() ? m.captured(1).toInt() : 0;
@@ -121,11 +122,16 @@ QRect OuterRect(QWidget* widget)
     QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
     QRegularExpressionMatch m =
         QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
-            .match(QString::fromStdString(Property(widget, "_NET_FRAME_EXTENTS")));
+            .match(QString::fromStdString(Tool("xprop", {"-id", id, "_NET_FRAME_EXTENTS"})));
     if (!m.hasMatch())
         return client;
     return client.marginsAdded(
         QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt()));
+}
+
+QRect OuterRect(QWidget* widget)
+{
+    return OuterRect(Id(widget));
 }
 
 QMessageBox* VisibleMessageBox()
@@ -356,4 +362,55 @@ TEST_F(WindowManagerTest, TwoHundredDialogsLeaveNoWidgetsNoNativeWindowsAndLittl
 #else
     EXPECT_LT(ResidentKilobytes() - residentBefore, 8 * 1024) << "kilobytes grown over 200 dialogs";
 #endif
+}
+
+// The viewer itself at QT_SCALE_FACTOR=2 on the 1280 x 1024 test screen: its
+// default size does not fit at twice the scale, and its frame stays inside
+// the manager's work area all the same.
+TEST(WindowManager, TheViewerAtScaleFactorTwoStaysInsideTheWorkArea)
+{
+    std::string problem = ManagerProblem();
+    if (!problem.empty()) {
+        if (InCi())
+            FAIL() << problem;
+        GTEST_SKIP() << problem;
+    }
+    std::string session = testsupport::TempDir();
+    pid_t pid = testsupport::Spawn({PLOTVUE_BIN}, {"QT_SCALE_FACTOR=2", "QT_QPA_PLATFORM=xcb",
+                                                   "PLOTVUE_SESSION_DIR=" + session});
+    ASSERT_GT(pid, 0);
+    // Ended however the test ends.
+    struct Ender {
+        pid_t pid;
+        ~Ender()
+        {
+            if (testsupport::Running(pid)) {
+                kill(pid, SIGTERM);
+                testsupport::WaitFor(pid, 10);
+            }
+        }
+    } ender{pid};
+    QString id;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        // The process's windows (_NET_WM_PID); the one the manager framed.
+        QStringList found = QString::fromStdString(Tool("xdotool", {"search", "--pid", QString::number(pid)}))
+                                .split('\n', Qt::SkipEmptyParts);
+        for (const QString& candidate : found)
+            if (Tool("xprop", {"-id", candidate, "_NET_FRAME_EXTENTS"}).find('=') != std::string::npos)
+                id = candidate;
+        if (!id.isEmpty())
+            break;
+        usleep(50000);
+    }
+    ASSERT_FALSE(id.isEmpty()) << "the viewer's window did not appear";
+    QRegularExpressionMatch m = QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
+                                    .match(QString::fromStdString(Tool("xprop", {"-root", "_NET_WORKAREA"})));
+    ASSERT_TRUE(m.hasMatch());
+    QRect area(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    QRect outer = OuterRect(id);
+    EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                      << outer.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_GT(outer.width(), area.width() / 2) << "the window is as large as fits";
 }
