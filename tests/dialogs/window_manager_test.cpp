@@ -277,6 +277,7 @@ TEST_F(WindowManagerTest, ADialogMinimisedOrMadeFullScreenComesBackAsItWasWithIt
 
 TEST_F(WindowManagerTest, AfterTheMessageBoxTheFocusIsBackAndTheFirstKeyTypedReachesTheField)
 {
+    SetFocus(hwndMain);
     Script script;
     script.until(
         Within([&] { return Framed(Dialog()) && Edit()->hasFocus(); }, "the dialog framed, the field focused"));
@@ -297,6 +298,14 @@ TEST_F(WindowManagerTest, AfterTheMessageBoxTheFocusIsBackAndTheFirstKeyTypedRea
     });
     EXPECT_EQ(RunOpen(script), 0);
     EXPECT_FALSE(script.timedOut()) << "typed: '" << ::fileName << "'";
+
+    // The dialog gone, the main window has the focus again.
+    QElapsedTimer timer;
+    timer.start();
+    while (GetFocus() != hwndMain && timer.elapsed() < 5000)
+        Drain();
+    EXPECT_EQ(GetFocus(), hwndMain);
+    EXPECT_TRUE(Main()->isActiveWindow());
 }
 
 TEST_F(WindowManagerTest, AboutBoxIsCentredByItsOuterRectangleOverTheClientArea)
