@@ -12,6 +12,7 @@
 #include "platform/user/instance_registry.h"
 #include "platform/user/menus.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/modal_loop.h"
 #include "platform/user/pixel_scale.h"
 #include "platform/user/retired_widgets.h"
 #include "platform/user/scroll_bar.h"
@@ -92,16 +93,6 @@ QWidget* ParentWidgetFor(const Window* parent, bool child)
 
 void DestroyTree(HWND hwnd);
 
-HWND TopLevelOwner(HWND hwnd)
-{
-    Window* window = LookUp(hwnd);
-    while (window && window->isChild()) {
-        hwnd = window->parent;
-        window = LookUp(hwnd);
-    }
-    return window ? hwnd : 0;
-}
-
 // What a child window or an owned popup leaves behind goes with it.
 void DestroyOwned(HWND hwnd)
 {
@@ -174,7 +165,7 @@ void SyncClient(Window& window)
 // window, so that it stays above it, and stays out of the task bar.
 void TieToOwner(Window& window)
 {
-    Window* owner = window.isChild() ? nullptr : LookUp(TopLevelOwner(window.parent));
+    Window* owner = window.isChild() ? nullptr : LookUp(TopLevelOf(window.parent));
     if (!owner || !owner->widget || !window.widget)
         return;
     window.widget->winId();
@@ -521,6 +512,8 @@ void MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
     Window* window = LookUp(hWnd);
     if (!window || window->destroyed)
         return;
+    // A place of the program's own is kept, on the screen or not.
+    window->placedByDefault = false;
     QWidget* widget = window->widget;
     QPoint before = widget ? widget->pos() : QPoint();
     user::SetLogicalGeometry(*window, QRect(X, Y, std::max(nWidth, 0), std::max(nHeight, 0)));

@@ -12,6 +12,7 @@
 #include "platform/user/window.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -136,6 +137,8 @@ int DialogBox(HANDLE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC 
         return -1;
     RegisterDialogClasses();
 
+    // Where the keyboard focus goes back to once the dialog is gone.
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
     Dialog dialog(0);
     dialog.font = tmpl->hasFont ? TemplateDialogFont(tmpl->faceName, tmpl->pointSize) : SystemDialogFont();
     HWND owner = hWndParent ? user::TopLevelOf(hWndParent) : 0;
@@ -187,6 +190,8 @@ int DialogBox(HANDLE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC 
     RemoveDialog(&dialog);
     if (IsWindow(hDlg))
         DestroyWindow(hDlg);
+    if (focusBefore && focusBefore->isVisible() && focusBefore->isEnabled())
+        focusBefore->setFocus(Qt::ActiveWindowFocusReason);
     return result;
 }
 
