@@ -2,6 +2,7 @@
 
 #include "platform/user/client_widget.h"
 #include "platform/user/pixel_scale.h"
+#include "platform/user/retired_widgets.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/window.h"
 
@@ -44,7 +45,7 @@ void FrameWidget::setMenuBar(QMenuBar* menuBar)
     if (menuBar_ == menuBar)
         return;
     if (menuBar_)
-        menuBar_->deleteLater();
+        RetiredWidgets::instance().retire(menuBar_);
     menuBar_ = menuBar;
     if (menuBar_) {
         menuBar_->setParent(this);

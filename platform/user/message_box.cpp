@@ -7,8 +7,11 @@
 #include <windows.h>
 
 #include "platform/user/ansi_text.h"
+#include "platform/user/frame_margins.h"
 #include "platform/user/modal_loop.h"
 #include "platform/user/window.h"
+#include "platform/user/window_state_guard.h"
+#include "platform/user/x11_window_hints.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -88,6 +91,10 @@ int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType)
     // A window of its own, not a Qt child of the owner, so that disabling
     // the owner leaves the box usable.
     QMessageBox box;
+    // A caption with a close box, fixed in size: moved and closed only.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+    new user::WindowStateGuard(&box, false, false);
     box.setWindowTitle(user::FromAnsi(caption));
     box.setText(user::FromAnsi(text));
     box.setIcon(IconFor(wType));
@@ -100,14 +107,21 @@ int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType)
 
     user::Window* ownerWindow = user::LookUp(owner);
     QWidget* ownerWidget = ownerWindow ? ownerWindow->widget.data() : nullptr;
-    box.winId();
-    if (ownerWidget && ownerWidget->windowHandle() && box.windowHandle())
-        box.windowHandle()->setTransientParent(ownerWidget->windowHandle());
     box.adjustSize();
-    QRect over = ownerWidget ? ownerWidget->frameGeometry()
+    box.setFixedSize(box.size());
+    box.winId();
+    if (ownerWidget && ownerWidget->windowHandle() && box.windowHandle()) {
+        box.windowHandle()->setTransientParent(ownerWidget->windowHandle());
+        user::MarkSkipTaskbar(&box);
+    }
+    // Centred over the owner's window (or the screen), frames included.
+    QRect over = ownerWidget ? ownerWidget->geometry().marginsAdded(user::FrameMarginsOf(ownerWidget))
                              : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                                  : QRect(0, 0, 640, 480));
-    box.move(over.center() - QPoint(box.width() / 2, box.height() / 2));
+    QRect outer = box.geometry().marginsAdded(user::FrameMarginsOf(&box));
+    outer.moveCenter(over.center());
+    QMargins frame = user::FrameMarginsOf(&box);
+    box.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), box.size()));
 
     bool ended = false;
     int answer = set.escape;

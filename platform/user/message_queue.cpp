@@ -3,6 +3,7 @@
 // PostQuitMessage.
 #include "platform/user/message_queue.h"
 
+#include "platform/user/retired_widgets.h"
 #include "platform/user/window.h"
 
 #include <QCoreApplication>
@@ -167,6 +168,7 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, WORD wMsgFilterMin, WORD wMsgFilterMax)
 {
     if (!lpMsg)
         return FALSE;
+    user::RetiredWidgets::instance().deleteAll();
     bool pumped = false;
     for (;;) {
         if (Queue().next(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
@@ -188,6 +190,7 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, WORD wMsgFilterMin, WORD wMsgFilterMax,
 {
     if (!lpMsg)
         return FALSE;
+    user::RetiredWidgets::instance().deleteAll();
     if (Queue().next(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0))
         return TRUE;
     user::PumpHostEvents(false);

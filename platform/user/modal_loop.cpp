@@ -2,6 +2,10 @@
 
 #include "platform/user/window.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 namespace user {
 
 HWND TopLevelOf(HWND hwnd)
@@ -23,9 +27,28 @@ void EndModalLoop(bool& ended)
     PostMessage(0, WM_NULL, 0, 0L);
 }
 
+namespace {
+
+// The owner's window becomes active again and the keyboard focus goes
+// back to the widget that had it before the loop began (disabling the
+// owner took it away), so that the next key reaches it.
+void GiveBackFocus(HWND top, const QPointer<QWidget>& focus)
+{
+    Window* window = LookUp(top);
+    if (!window || window->destroyed || !window->enabled || !window->widget || !window->widget->isVisible())
+        return;
+    QWidget* widget = window->widget;
+    widget->activateWindow();
+    if (focus && focus->window() == widget && focus->isEnabled() && focus->isVisible())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+} // namespace
+
 bool RunModalLoop(HWND owner, const bool& ended, const std::function<bool(MSG&)>& filter)
 {
     HWND top = TopLevelOf(owner);
+    QPointer<QWidget> focus = QApplication::focusWidget();
     bool reenable = top != 0 && !EnableWindow(top, FALSE);
     bool quit = false;
     MSG msg;
@@ -42,6 +65,7 @@ bool RunModalLoop(HWND owner, const bool& ended, const std::function<bool(MSG&)>
     }
     if (reenable && IsWindow(top))
         EnableWindow(top, TRUE);
+    GiveBackFocus(top, focus);
     return !quit;
 }
 

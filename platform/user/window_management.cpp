@@ -5,19 +5,26 @@
 #include "platform/user/ansi_text.h"
 #include "platform/user/client_widget.h"
 #include "platform/user/fault_injection.h"
+#include "platform/user/frame_margins.h"
+#include "platform/user/frame_style.h"
 #include "platform/user/frame_widget.h"
 #include "platform/user/icons.h"
 #include "platform/user/instance_registry.h"
 #include "platform/user/menus.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/modal_loop.h"
 #include "platform/user/pixel_scale.h"
+#include "platform/user/retired_widgets.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/window.h"
+#include "platform/user/window_state_guard.h"
+#include "platform/user/x11_window_hints.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -32,14 +39,49 @@ constexpr int kDefaultClientHeight = 480;
 constexpr int kCascadeStep = 24;
 constexpr int kCascadeSteps = 8;
 
+QRect AvailableArea()
+{
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return s->availableGeometry();
+    return QRect(0, 0, 1024, 768);
+}
+
 QPoint NextCascadePoint()
 {
     static int count = 0;
     int step = (count++ % kCascadeSteps) * kCascadeStep;
-    QRect screen(0, 0, 1024, 768);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        screen = s->availableGeometry();
-    return screen.topLeft() + QPoint(32 + step, 32 + step);
+    return AvailableArea().topLeft() + QPoint(32 + step, 32 + step);
+}
+
+// A window placed or sized by CW_USEDEFAULT stays inside the screen's
+// available area, its frame included: smaller first, then moved in.
+QRect FitDefaultPlace(QRect interior, const QMargins& frame)
+{
+    QRect area = AvailableArea().marginsRemoved(frame);
+    if (area.isEmpty())
+        return interior;
+    interior.setSize(interior.size().boundedTo(area.size()));
+    if (interior.right() > area.right())
+        interior.moveRight(area.right());
+    if (interior.bottom() > area.bottom())
+        interior.moveBottom(area.bottom());
+    if (interior.left() < area.left())
+        interior.moveLeft(area.left());
+    if (interior.top() < area.top())
+        interior.moveTop(area.top());
+    return interior;
+}
+
+// Sets a top-level widget's own area (inside the window manager's frame);
+// a window without a sizing border is fixed at that size.
+void SetInteriorGeometry(Window& window, QRect interior)
+{
+    QWidget* widget = window.widget;
+    interior.setWidth(std::max(interior.width(), 1));
+    interior.setHeight(std::max(interior.height(), 1));
+    if (!IsResizableFrame(window.style))
+        widget->setFixedSize(interior.size());
+    widget->setGeometry(interior);
 }
 
 QWidget* ParentWidgetFor(const Window* parent, bool child)
@@ -96,9 +138,7 @@ void SetLogicalGeometry(Window& window, QRect gdiRect)
                   GdiToLogical(widget, gdiRect.width()), GdiToLogical(widget, gdiRect.height()));
     if (widget->isWindow()) {
         // Windows' window rectangle holds the frame the window manager adds.
-        QSize extra = widget->frameGeometry().size() - widget->size();
-        widget->move(logical.topLeft());
-        widget->resize(std::max(logical.width() - extra.width(), 1), std::max(logical.height() - extra.height(), 1));
+        SetInteriorGeometry(window, logical.marginsRemoved(FrameMarginsOf(widget)));
     } else {
         widget->setGeometry(logical);
     }
@@ -119,6 +159,22 @@ void SyncClient(Window& window)
         if (window.created)
             SendMessage(window.handle, WM_SIZE, SIZENORMAL, MAKELONG(static_cast<WORD>(w), static_cast<WORD>(h)));
     }
+}
+
+// An owned popup (a dialog, a message box) is transient for its owner's
+// window, so that it stays above it, and stays out of the task bar.
+void TieToOwner(Window& window)
+{
+    Window* owner = window.isChild() ? nullptr : LookUp(TopLevelOf(window.parent));
+    if (!owner || !owner->widget || !window.widget)
+        return;
+    window.widget->winId();
+    owner->widget->winId();
+    QWindow* handle = window.widget->windowHandle();
+    QWindow* ownerHandle = owner->widget->windowHandle();
+    if (handle && ownerHandle && handle->transientParent() != ownerHandle)
+        handle->setTransientParent(ownerHandle);
+    MarkSkipTaskbar(window.widget);
 }
 
 POINT ClientOrigin(const Window& window)
@@ -185,6 +241,11 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
         return 0;
     }
     QWidget* widget = window->widget;
+    if (!child) {
+        if (frame)
+            frame->setWindowFlags(user::FrameFlagsFor(dwStyle, false));
+        new user::WindowStateGuard(widget, user::AllowsMinimize(dwStyle), user::AllowsMaximize(dwStyle));
+    }
     widget->hide();
     widget->setEnabled(window->enabled);
 
@@ -222,8 +283,23 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
         place = user::NextCascadePoint();
     else if (!defaultPlace)
         place = QPoint(user::GdiToLogical(widget, X), user::GdiToLogical(widget, Y));
-    widget->move(place);
-    widget->resize(std::max(size.width(), 0), std::max(size.height(), 0));
+    if (child) {
+        widget->move(place);
+        widget->resize(std::max(size.width(), 0), std::max(size.height(), 0));
+    } else {
+        // The place is the frame's; a default size is the widget's own.
+        if (!user::IsResizableFrame(dwStyle))
+            widget->setFixedSize(size.expandedTo(QSize(1, 1)));
+        QMargins margins = user::FrameMarginsOf(widget);
+        QRect interior(place + QPoint(margins.left(), margins.top()), size);
+        if (!defaultSize)
+            interior.setSize((QRect(QPoint(), size).marginsRemoved(margins)).size());
+        if (defaultPlace || defaultSize) {
+            interior = user::FitDefaultPlace(interior, margins);
+            window->placedByDefault = true;
+        }
+        user::SetInteriorGeometry(*window, interior);
+    }
     user::SyncClient(*window);
     window = LookUp(hwnd);
     if (!window)
@@ -268,10 +344,10 @@ BOOL DestroyWindow(HWND hWnd)
     window->visible = false;
     user::SendDestroy(hWnd);
     user::DestroyTree(hWnd);
-    // Deleted once Qt is back in its loop: the call may come from inside
-    // one of the widget's own event handlers.
+    // Deleted at the next message retrieval, outside every handler of the
+    // widget: the call may come from inside one of them.
     if (widget && (topLevel || widget->parent()))
-        widget->deleteLater();
+        user::RetiredWidgets::instance().retire(widget);
     return TRUE;
 }
 
@@ -288,6 +364,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     window = LookUp(hWnd);
     if (!window)
         return wasVisible;
+    if (show && widget->isWindow() && !widget->isVisible())
+        user::TieToOwner(*window);
     switch (nCmdShow) {
     case SW_HIDE:
         widget->hide();
@@ -312,6 +390,13 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     if (!window)
         return wasVisible;
     window->visible = show;
+    // The frame may be known only now that the window is shown.
+    if (show && !wasVisible && window->placedByDefault && widget->isWindow() && !widget->isMaximized() &&
+        !widget->isFullScreen()) {
+        QRect interior = user::FitDefaultPlace(widget->geometry(), user::FrameMarginsOf(widget));
+        if (interior != widget->geometry())
+            user::SetInteriorGeometry(*window, interior);
+    }
     if (show && !wasVisible) {
         // A window that appears is painted whole.
         window->invalidate(nullptr, true);
@@ -393,7 +478,7 @@ void GetWindowRect(HWND hWnd, LPRECT lpRect)
     if (!window || !window->widget)
         return;
     QWidget* widget = window->widget;
-    QRect r = widget->isWindow() ? widget->frameGeometry()
+    QRect r = widget->isWindow() ? widget->geometry().marginsAdded(user::FrameMarginsOf(widget))
                                  : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     lpRect->left = static_cast<int16_t>(user::LogicalToGdi(widget, r.left()));
     lpRect->top = static_cast<int16_t>(user::LogicalToGdi(widget, r.top()));
@@ -427,6 +512,8 @@ void MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
     Window* window = LookUp(hWnd);
     if (!window || window->destroyed)
         return;
+    // A place of the program's own is kept, on the screen or not.
+    window->placedByDefault = false;
     QWidget* widget = window->widget;
     QPoint before = widget ? widget->pos() : QPoint();
     user::SetLogicalGeometry(*window, QRect(X, Y, std::max(nWidth, 0), std::max(nHeight, 0)));

@@ -143,6 +143,60 @@ TEST_F(DialogManagerTest, MnemonicOfTheDefaultButtonAndSpaceOnCancelPressThem)
     EXPECT_EQ(RunOpen(script), 0);
 }
 
+namespace {
+
+// The button as it is drawn now.
+QImage Look(HWND hDlg, int id)
+{
+    return Widget<QPushButton>(hDlg, id)->grab().toImage();
+}
+
+// The two outermost pixel rings of the image are all of the colour.
+bool HeavyFrame(const QImage& image, QRgb ink)
+{
+    for (int ring = 0; ring < 2; ++ring) {
+        int right = image.width() - 1 - ring, bottom = image.height() - 1 - ring;
+        for (int x = ring; x <= right; ++x)
+            if (image.pixel(x, ring) != ink || image.pixel(x, bottom) != ink)
+                return false;
+        for (int y = ring; y <= bottom; ++y)
+            if (image.pixel(ring, y) != ink || image.pixel(right, y) != ink)
+                return false;
+    }
+    return true;
+}
+
+int PixelsOf(const QImage& image, QRgb ink)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == ink ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// As Windows draws them: a heavier frame on the default push button (which
+// DM_SETDEFID moves), a dotted focus rectangle on the focused one.
+TEST_F(DialogManagerTest, PushButtonsShowTheDefaultFrameAndTheFocusRectangle)
+{
+    Script script;
+    script.then([&] {
+        QRgb ink = Button(IDOK)->palette().color(QPalette::ButtonText).rgb();
+        EXPECT_TRUE(HeavyFrame(Look(Dlg(), IDOK), ink)) << "BS_DEFPUSHBUTTON";
+        EXPECT_FALSE(HeavyFrame(Look(Dlg(), IDCANCEL), ink));
+        int unfocused = PixelsOf(Look(Dlg(), IDCANCEL), ink);
+        SetFocus(GetDlgItem(Dlg(), IDCANCEL));
+        EXPECT_GT(PixelsOf(Look(Dlg(), IDCANCEL), ink), unfocused + 20) << "the focus rectangle";
+        SendMessage(Dlg(), DM_SETDEFID, IDCANCEL, 0L);
+        EXPECT_TRUE(HeavyFrame(Look(Dlg(), IDCANCEL), ink));
+        EXPECT_FALSE(HeavyFrame(Look(Dlg(), IDOK), ink));
+    });
+    script.then([&] { Key(FocusWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(RunRecording(script), 7);
+}
+
 TEST_F(DialogManagerTest, ListKeysMoveTheSelectionAndTellTheProgram)
 {
     for (int i = 0; i < 20; ++i)

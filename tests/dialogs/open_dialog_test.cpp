@@ -49,9 +49,22 @@ TEST_F(OpenDialogTest, FirstOpeningListsDiagramsDirectoriesAndDrivesWithThePatte
         std::pair<int, int> base =
             FittingBaseUnits(hDlg, 148, 112,
                              {{400, 4, 4, 60, 10}, {IDC_FILENAME, 4, 16, 100, 12}, {402, 4, 40, 32, 10},
-                              {IDC_FILES, 4, 52, 70, 56}, {IDC_PATH, 40, 40, 100, 10}, {IDOK, 87, 60, 50, 14},
-                              {IDCANCEL, 87, 80, 50, 14}});
+                              {IDC_PATH, 40, 40, 100, 10}, {IDOK, 87, 60, 50, 14}, {IDCANCEL, 87, 80, 50, 14}});
         ASSERT_NE(base.first, 0);
+        // The list box (no LBS_NOINTEGRALHEIGHT) shrinks to whole rows: the
+        // tallest such height within the template's.
+        QListWidget* list = List();
+        QRect listRect = list->geometry();
+        int frame = 2 * list->frameWidth(), row = list->sizeHintForRow(0);
+        ASSERT_GT(row, 0);
+        int templateHeight = UnitsToPixels(56, base.second, 8);
+        EXPECT_EQ(listRect, QRect(UnitsToPixels(4, base.first, 4), UnitsToPixels(52, base.second, 8),
+                                  UnitsToPixels(70, base.first, 4), frame + (templateHeight - frame) / row * row));
+        EXPECT_LT(templateHeight - listRect.height(), row);
+        EXPECT_EQ(list->viewport()->height() % row, 0) << "whole rows only";
+        RECT listWindow;
+        GetWindowRect(GetDlgItem(hDlg, IDC_FILES), &listWindow);
+        EXPECT_EQ(listWindow.bottom - listWindow.top, listRect.height());
         POINT dialogOrigin{0, 0}, ownerOrigin{0, 0};
         ClientToScreen(hDlg, &dialogOrigin);
         ClientToScreen(hwndMain, &ownerOrigin);

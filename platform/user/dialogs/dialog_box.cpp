@@ -12,6 +12,7 @@
 #include "platform/user/window.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -68,19 +69,35 @@ bool CreateControls(Dialog& dialog, const kernel::DialogTemplate& tmpl, HANDLE i
     return true;
 }
 
-// Moves the window so that its client area starts at that screen point:
-// the frame the window manager adds (known once the native window exists)
-// lies outside it.
+// Moves and sizes the window so that its client area has that place (in
+// screen coordinates) and size: the frame the window manager adds lies
+// outside it.
+void PlaceClient(HWND hDlg, POINT origin, int width, int height)
+{
+    RECT window, client;
+    GetWindowRect(hDlg, &window);
+    GetClientRect(hDlg, &client);
+    POINT corner{0, 0};
+    ClientToScreen(hDlg, &corner);
+    int left = corner.x - window.left, top = corner.y - window.top;
+    int right = window.right - (corner.x + client.right), bottom = window.bottom - (corner.y + client.bottom);
+    if (left == 0 && top == 0 && right == 0 && bottom == 0 && corner.x == origin.x && corner.y == origin.y &&
+        client.right == width && client.bottom == height)
+        return;
+    MoveWindow(hDlg, origin.x - left, origin.y - top, width + left + right, height + top + bottom, FALSE);
+}
+
+// Moves the window so that its client area starts at that screen point,
+// keeping the client area's size.
 void PlaceClientAt(HWND hDlg, POINT origin)
 {
-    RECT window;
-    GetWindowRect(hDlg, &window);
-    POINT client{0, 0};
-    ClientToScreen(hDlg, &client);
-    int dx = client.x - window.left, dy = client.y - window.top;
-    if (client.x == origin.x && client.y == origin.y)
+    RECT client;
+    GetClientRect(hDlg, &client);
+    POINT corner{0, 0};
+    ClientToScreen(hDlg, &corner);
+    if (corner.x == origin.x && corner.y == origin.y)
         return;
-    MoveWindow(hDlg, origin.x - dx, origin.y - dy, window.right - window.left, window.bottom - window.top, FALSE);
+    PlaceClient(hDlg, origin, client.right, client.bottom);
 }
 
 // Shows the dialog and puts the keyboard focus where the dialog procedure
@@ -103,19 +120,6 @@ void ShowDialog(HWND hDlg)
     UpdateWindow(hDlg);
 }
 
-void TieToOwner(HWND hDlg, HWND owner)
-{
-    Window* window = LookUp(hDlg);
-    Window* ownerWindow = LookUp(owner);
-    if (!window || !window->widget || !ownerWindow || !ownerWindow->widget)
-        return;
-    window->widget->winId();
-    QWindow* handle = window->widget->windowHandle();
-    QWindow* ownerHandle = ownerWindow->widget->windowHandle();
-    if (handle && ownerHandle)
-        handle->setTransientParent(ownerHandle);
-}
-
 } // namespace
 } // namespace user::dialogs
 
@@ -133,6 +137,8 @@ int DialogBox(HANDLE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC 
         return -1;
     RegisterDialogClasses();
 
+    // Where the keyboard focus goes back to once the dialog is gone.
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
     Dialog dialog(0);
     dialog.font = tmpl->hasFont ? TemplateDialogFont(tmpl->faceName, tmpl->pointSize) : SystemDialogFont();
     HWND owner = hWndParent ? user::TopLevelOf(hWndParent) : 0;
@@ -154,8 +160,7 @@ int DialogBox(HANDLE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC 
     AddDialog(&dialog);
     if (user::Window* w = user::LookUp(hDlg); w && w->widget)
         w->widget->setFont(dialog.font.font);
-    TieToOwner(hDlg, owner);
-    PlaceClientAt(hDlg, origin);
+    PlaceClient(hDlg, origin, width, height);
     if (!CreateControls(dialog, *tmpl, hInstance)) {
         RemoveDialog(&dialog);
         DestroyWindow(hDlg);
@@ -185,6 +190,8 @@ int DialogBox(HANDLE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC 
     RemoveDialog(&dialog);
     if (IsWindow(hDlg))
         DestroyWindow(hDlg);
+    if (focusBefore && focusBefore->isVisible() && focusBefore->isEnabled())
+        focusBefore->setFocus(Qt::ActiveWindowFocusReason);
     return result;
 }
 

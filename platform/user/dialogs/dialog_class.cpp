@@ -7,6 +7,7 @@
 
 #include "platform/user/dialogs/controls.h"
 #include "platform/user/dialogs/dialog.h"
+#include "platform/user/frame_style.h"
 #include "platform/user/frame_widget.h"
 #include "platform/user/modal_loop.h"
 #include "platform/user/window.h"
@@ -46,23 +47,10 @@ LONG FAR PASCAL DialogWindowProc(HWND hwnd, WORD message, WORD wParam, LONG lPar
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-Qt::WindowFlags FlagsFor(DWORD style)
-{
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if ((style & WS_CAPTION) == WS_CAPTION)
-        flags |= Qt::WindowTitleHint;
-    else
-        flags |= Qt::FramelessWindowHint;
-    // Without WS_SYSMENU there is no system menu and no close box.
-    if (style & WS_SYSMENU)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    return flags;
-}
-
 QWidget* MakeDialogWidget(Window& window, QWidget* parent)
 {
     auto* frame = new FrameWidget(window.handle, window.style & ~(WS_HSCROLL | WS_VSCROLL), parent);
-    frame->setWindowFlags(FlagsFor(window.style));
+    frame->setWindowFlags(FrameFlagsFor(window.style, true));
     return frame;
 }
 

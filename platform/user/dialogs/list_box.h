@@ -6,6 +6,8 @@
 // with the arrow keys, Home, End, Page Up, Page Down and a typed letter or
 // digit (the next text that starts with it), and with LBS_NOTIFY tells its
 // parent LBN_SELCHANGE and LBN_DBLCLK (and LBN_SETFOCUS, LBN_KILLFOCUS).
+// Its rows are as tall as the font's characters; without
+// LBS_NOINTEGRALHEIGHT its height shrinks to a whole number of rows.
 #pragma once
 
 #include <windows.h>

@@ -3,12 +3,14 @@
 #include "platform/user/ansi_text.h"
 #include "platform/user/dialogs/controls.h"
 #include "platform/user/dialogs/directory_listing.h"
+#include "platform/user/pixel_scale.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
 
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +40,16 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
     return true;
 }
 
+// Rows as tall as the font's characters, as Windows' list boxes have them.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height());
+    }
+};
+
 class ListBoxWidget : public QListWidget {
 public:
     ListBoxWidget(HWND hwnd, DWORD style, QWidget* parent) : QListWidget(parent), hwnd_(hwnd), style_(style)
@@ -50,6 +62,7 @@ public:
         setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
         setFocusPolicy(Qt::StrongFocus);
+        setItemDelegate(new RowDelegate(this));
         QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int) {
             if (!quiet_)
                 notify(LBN_SELCHANGE);
@@ -148,6 +161,19 @@ public:
         return LB_ERR;
     }
 
+    DWORD style() const { return style_; }
+
+    // The tallest height up to this one (GDI pixels) that shows whole rows
+    // only; the height itself when not even one row fits.
+    int wholeRowsHeight(int height) const
+    {
+        int frame = 2 * frameWidth();
+        int row = fontMetrics().height();
+        int logical = GdiToLogical(this, height);
+        int rows = row > 0 ? (logical - frame) / row : 0;
+        return rows >= 1 ? LogicalToGdi(this, frame + rows * row) : height;
+    }
+
     int topIndex() const
     {
         QListWidgetItem* top = itemAt(2, 2);
@@ -236,6 +262,16 @@ LONG FAR PASCAL ListBoxProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
         return DefWindowProc(hwnd, message, wParam, lParam);
     int index = static_cast<int16_t>(wParam);
     switch (message) {
+    case WM_SIZE:
+        // Without LBS_NOINTEGRALHEIGHT the box shrinks to whole rows.
+        if (!(list->style() & LBS_NOINTEGRALHEIGHT)) {
+            int height = HIWORD(lParam);
+            int whole = list->wholeRowsHeight(height);
+            if (whole != height)
+                MoveWindow(hwnd, LogicalToGdi(list, list->x()), LogicalToGdi(list, list->y()), LOWORD(lParam), whole,
+                           TRUE);
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case LB_ADDSTRING: {
         LPCSTR text = StringParam(lParam);
         return text ? list->add(ListEntry{text, 0}) : LB_ERR;
