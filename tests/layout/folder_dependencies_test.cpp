@@ -50,7 +50,8 @@ std::string ReadFile(const fs::path& path)
 // undefined ones it needs from elsewhere.
 std::set<std::string> Symbols(const std::string& library, bool defined)
 {
-    std::string command = std::string("nm -g --format=posix ") + (defined ? "--defined-only " : "--undefined-only ") +
+    std::string command = std::string("'") + PLOTVUE_NM + "' -g --format=posix " +
+                          (defined ? "--defined-only " : "--undefined-only ") +
                           "'" + library + "' 2>/dev/null";
     std::set<std::string> symbols;
     FILE* pipe = popen(command.c_str(), "r");
