@@ -1,7 +1,8 @@
 /* The About box, centred over the main window's client area. */
-#include "shell/plotvue.h"
 #include "dialogs/about.h"
 #include "dialogs/dialogs.h"
+
+HWND hwndMain = 0;
 
 void CenterDialog(HWND hDlg, int16_t yOffset)
 {

@@ -1,8 +1,16 @@
-/* The Open dialog's buffers and helpers, and the About box's centring. */
+/* The dialogs' procedures, the Open dialog's buffers and helpers, and the
+   About box's centring over the main window. */
 #ifndef PLOTVUE_DIALOGS_H
 #define PLOTVUE_DIALOGS_H
 
 #include <windows.h>
+
+/* The main window, which WinMain sets and the About box centres on. */
+extern HWND hwndMain;
+
+/* The exported dialog procedures. */
+BOOL FAR PASCAL ABOUTMSGPROC(HWND hDlg, WORD message, WORD wParam, LONG lParam);
+BOOL FAR PASCAL FILEOPENMSGPROC(HWND hDlg, WORD message, WORD wParam, LONG lParam);
 
 extern char filePattern[14];
 extern char defaultExtension[6];

@@ -1,7 +1,6 @@
 /* The Open dialog: a pattern or a name typed into the edit field, or picked
    from the list of matching files, subdirectories and drives. Paths use this
    system's separator '/'; the root and the home directory stand for drives. */
-#include "shell/plotvue.h"
 #include "document/diagram.h"
 #include "dialogs/fileopen.h"
 #include "dialogs/dialogs.h"

@@ -1,14 +1,15 @@
 /* Edit > Copy_Metafile and Edit > Copy_Bitmap: the diagram on the clipboard
    as a metafile picture or as a bitmap of the client area. When the
    clipboard cannot be opened or does not take the copy, a message says so. */
-#include "shell/plotvue.h"
+#include "output/clipboard_copy.h"
 #include "render/render.h"
+#include "resources/plotvue_ids.h"
 
 static void ClipboardBusyMessage(HWND hWnd)
 {
     char text[96];
 
-    LoadString(hInstance, IDS_CLIPBOARDBUSY, text, sizeof(text));
+    LoadString(GetWindowWord(hWnd, GWW_HINSTANCE), IDS_CLIPBOARDBUSY, text, sizeof(text));
     MessageBox(hWnd, text, NULL, MB_OK | MB_ICONHAND);
 }
 

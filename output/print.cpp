@@ -1,9 +1,9 @@
 /* File > Print: the diagram on the default printer, one job of one page, the
    client width scaled to the page width. When there is no printer, or the
    job fails, a message says so. */
-#include "shell/plotvue.h"
 #include "output/printer_dc.h"
 #include "output/print.h"
+#include "resources/plotvue_ids.h"
 
 #include <stdio.h>
 
@@ -19,7 +19,7 @@ static void NoPrinterMessage(HWND hWnd)
 {
     char text[128];
 
-    LoadString(hInstance, IDS_NOPRINTER, text, sizeof(text));
+    LoadString(GetWindowWord(hWnd, GWW_HINSTANCE), IDS_NOPRINTER, text, sizeof(text));
     MessageBox(hWnd, text, NULL, MB_OK | MB_ICONHAND);
 }
 
@@ -28,9 +28,10 @@ static void PrintFailedMessage(HWND hWnd, int16_t code)
     char format[64];
     char reason[96];
     char text[sizeof(format) + sizeof(reason)];
+    HANDLE hInst = GetWindowWord(hWnd, GWW_HINSTANCE);
 
-    LoadString(hInstance, IDS_PRINTFAILED, format, sizeof(format));
-    LoadString(hInstance, FailureReason(code), reason, sizeof(reason));
+    LoadString(hInst, IDS_PRINTFAILED, format, sizeof(format));
+    LoadString(hInst, FailureReason(code), reason, sizeof(reason));
     snprintf(text, sizeof(text), format, reason);
     MessageBox(hWnd, text, NULL, MB_OK | MB_ICONHAND);
 }

@@ -10,4 +10,9 @@
    SP_OUTOFDISK, ...). */
 int16_t PrintPage(HDC hdc, int16_t clientWidth);
 
+/* File > Print for the window hWnd: the diagram on the default printer,
+   its client width across the page. Says so when there is no printer or
+   the job fails. */
+void PrintDiagram(HWND hWnd);
+
 #endif

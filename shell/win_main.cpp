@@ -5,7 +5,6 @@
 #include <string.h>
 
 HANDLE hInstance = 0;
-HWND hwndMain = 0;
 char className[20];
 char messageText[128];
 

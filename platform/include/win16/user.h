@@ -392,6 +392,13 @@ BOOL IsWindowVisible(HWND hWnd);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL IsWindowEnabled(HWND hWnd);
 HWND GetParent(HWND hWnd);
+/* The words of a window's data: GWW_HINSTANCE the instance that created
+   it, GWW_HWNDPARENT its parent (a popup's owner), GWW_ID a child's control
+   id. 0 for another index or a handle that is no window. */
+#define GWW_HINSTANCE (-6)
+#define GWW_HWNDPARENT (-8)
+#define GWW_ID (-12)
+WORD GetWindowWord(HWND hWnd, int nIndex);
 LONG DefWindowProc(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam);
 void GetClientRect(HWND hWnd, LPRECT lpRect);
 void GetWindowRect(HWND hWnd, LPRECT lpRect);

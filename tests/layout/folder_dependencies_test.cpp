@@ -1,0 +1,109 @@
+// Every dependency between the program's folders points down: the shell,
+// then the dialogs and the output commands, then the renderer, then the
+// document. A folder includes headers of its own and of the folders below
+// it only, and the library built from it uses no symbol that a library of a
+// folder above it defines. The string and menu ids of resources/ are for
+// the code that shows those texts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::map<std::string, std::set<std::string>> kMayUse = {
+    {"shell", {"dialogs", "output", "render", "document", "resources"}},
+    {"dialogs", {"document"}},
+    {"output", {"render", "document", "resources"}},
+    {"render", {"document"}},
+    {"document", {}},
+};
+
+struct Library {
+    const char* folder;
+    const char* file;
+};
+
+const Library kLibraries[] = {
+    {"shell", LIBRARY_plotvue_shell},     {"dialogs", LIBRARY_plotvue_dialogs},
+    {"output", LIBRARY_plotvue_output},   {"render", LIBRARY_plotvue_render},
+    {"render", LIBRARY_plotvue_view},     {"document", LIBRARY_plotvue_document},
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The global symbols nm lists for a static library: defined ones, or the
+// undefined ones it needs from elsewhere.
+std::set<std::string> Symbols(const std::string& library, bool defined)
+{
+    std::string command = std::string("'") + PLOTVUE_NM + "' -g --format=posix " +
+                          (defined ? "--defined-only " : "--undefined-only ") +
+                          "'" + library + "' 2>/dev/null";
+    std::set<std::string> symbols;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return symbols;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string entry = line;
+        std::size_t blank = entry.find(' ');
+        // "member.o:" lines name the objects; symbol lines are "name type ...".
+        if (blank != std::string::npos && blank > 0)
+            symbols.insert(entry.substr(0, blank));
+    }
+    pclose(pipe);
+    return symbols;
+}
+
+TEST(FolderDependencies, EveryIncludeOfAnotherFolderPointsDown)
+{
+    const std::regex include(R"re(#[ \t]*include[ \t]*"([a-z_]+)/[^"]*")re");
+    for (const auto& [folder, mayUse] : kMayUse) {
+        int files = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(PLOTVUE_SOURCE_DIR) / folder)) {
+            std::string extension = entry.path().extension().string();
+            if (extension != ".cpp" && extension != ".h")
+                continue;
+            ++files;
+            std::string text = ReadFile(entry.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
+                std::string used = (*it)[1];
+                EXPECT_TRUE(used == folder || mayUse.count(used) > 0)
+                    << folder << "/" << entry.path().filename().string() << ": " << (*it)[0];
+            }
+        }
+        EXPECT_GT(files, 0) << folder;
+    }
+}
+
+TEST(FolderDependencies, NoLibraryNeedsASymbolOfAFolderAboveIt)
+{
+    for (const Library& lower : kLibraries) {
+        std::set<std::string> needed = Symbols(lower.file, false);
+        ASSERT_FALSE(Symbols(lower.file, true).empty()) << "nm read nothing from " << lower.file;
+        const std::set<std::string>& mayUse = kMayUse.at(lower.folder);
+        for (const Library& other : kLibraries) {
+            if (std::string(other.folder) == lower.folder || mayUse.count(other.folder) > 0)
+                continue;
+            for (const std::string& symbol : Symbols(other.file, true))
+                EXPECT_EQ(needed.count(symbol), 0u)
+                    << lower.folder << " uses " << symbol << ", which " << other.folder << " defines";
+        }
+    }
+}
+
+} // namespace
