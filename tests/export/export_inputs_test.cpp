@@ -139,6 +139,12 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "plotvue-export: warning: stdin does not look like a Grafel diagram\n");
     EXPECT_NE(r.out.find("\"nodeCount\": 0, \"linkCount\": 0"), std::string::npos) << r.out;
+
+    // A closed standard input is an error, not an empty diagram.
+    r = Run({"-"}, [] { close(0); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: cannot read standard input: Bad file descriptor\n");
+    EXPECT_EQ(r.out, "");
 }
 
 // A folder stands for every *.gfl under it (any case), converted into the

@@ -214,6 +214,17 @@ TEST_F(ExportOutputsTest, AnOutputThatIsAnInputIsNotWritten)
     // The other inputs of the batch were converted.
     EXPECT_EQ(ReadFile(dir_ / "out/same.json"), Run({"same.gfl"}).out);
     EXPECT_EQ(ReadFile(dir_ / "out/flowchart.json"), json_);
+
+    // Standard input redirected from a file is that file, by any name; a
+    // file that is only called "stdin" is not standard input.
+    Result r = Run({"-f", "png", "-o", "hard.json", "-"}, [&] { dup2(open((dir_ / "same.gfl").c_str(), O_RDONLY), 0); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: hard.json is the input stdin; not written\n");
+    EXPECT_EQ(ReadFile(dir_ / "same.gfl"), diagram);
+    WriteFile(dir_ / "stdin", diagram);
+    r = RunWithInput({"-f", "json", "-o", "stdin", "-"}, diagram);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir_ / "stdin").rfind("{\"file\": \"stdin\",", 0), 0u);
 }
 
 // A writable file in a folder its user may not write is overwritten in

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace plotvue_export {
@@ -12,9 +13,15 @@ namespace plotvue_export {
 bool drop_outputs_onto_inputs(std::vector<ConversionJob> &jobs)
 {
     std::vector<std::pair<FileIdentity, const ConversionJob *>> inputs;
-    for (const ConversionJob &job : jobs)
-        if (std::optional<FileIdentity> identity = FileIdentity::of_path(job.input))
+    for (const ConversionJob &job : jobs) {
+        // Standard input (loaded from a copy, named "stdin") is the file
+        // descriptor 0 was read from, when it was redirected from one; a
+        // file of that name in the current folder is not it.
+        std::optional<FileIdentity> identity =
+            job.load_path.empty() ? FileIdentity::of_path(job.input) : FileIdentity::of_descriptor(STDIN_FILENO);
+        if (identity)
             inputs.emplace_back(*identity, &job);
+    }
 
     std::vector<bool> refused(jobs.size(), false);
     bool none = true;
