@@ -176,6 +176,19 @@ TEST_F(ExportOutputsTest, SpecialFilesAreWrittenIntoNeverReplaced)
     close(listener);
     close(reader);
     EXPECT_TRUE(fs::is_empty(dir_ / "folder.json"));
+
+    // The names of standard output write into it as the shell opened it: a
+    // file opened for appending (>>) keeps what it held.
+    WriteFile(dir_ / "log.json", "earlier\n");
+    std::string log = "earlier\n";
+    for (const char *name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(name);
+        Result r = Run({"-f", "json", "-o", name, input},
+                       [&] { dup2(open((dir_ / "log.json").c_str(), O_WRONLY | O_APPEND), 1); });
+        EXPECT_EQ(r.status, 0) << r.err;
+        log += json_;
+        EXPECT_EQ(ReadFile(dir_ / "log.json"), log);
+    }
 }
 
 // An output that is an input, by any name: refused before anything is
