@@ -377,6 +377,18 @@ TEST_F(ExportTest, NoHalfWrittenOutput)
     EXPECT_NE(r.err.find("plotvue-export: cannot write standard output: No space left on device"),
               std::string::npos)
         << r.err;
+
+    // A closed standard output is an error at once (the small disk stops a
+    // result that would be copied into itself).
+    for (const std::vector<std::string> &args : {std::vector<std::string>{big}, {"-o", "-", big}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        r = Run(args, InChild([&] {
+                    small_disk();
+                    close(1);
+                }));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "plotvue-export: cannot write standard output: Bad file descriptor\n");
+    }
 }
 
 // On a terminal, a run that lasts over a second shows how far it has got
