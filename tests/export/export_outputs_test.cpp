@@ -177,15 +177,21 @@ TEST_F(ExportOutputsTest, SpecialFilesAreWrittenIntoNeverReplaced)
     close(reader);
     EXPECT_TRUE(fs::is_empty(dir_ / "folder.json"));
 
-    // The names of standard output write into it as the shell opened it: a
-    // file opened for appending (>>) keeps what it held.
+    // The names of standard output and standard error write into them as
+    // the shell opened them: a file opened for appending (>>) keeps what it
+    // held.
     WriteFile(dir_ / "log.json", "earlier\n");
     std::string log = "earlier\n";
-    for (const char *name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
-        SCOPED_TRACE(name);
-        Result r = Run({"-f", "json", "-o", name, input},
-                       [&] { dup2(open((dir_ / "log.json").c_str(), O_WRONLY | O_APPEND), 1); });
-        EXPECT_EQ(r.status, 0) << r.err;
+    struct Named {
+        const char *name;
+        int fd;
+    } named[] = {{"/dev/stdout", 1}, {"/dev/fd/1", 1}, {"/proc/self/fd/1", 1},
+                 {"/dev/stderr", 2}, {"/dev/fd/2", 2}, {"/proc/self/fd/2", 2}};
+    for (const Named &n : named) {
+        SCOPED_TRACE(n.name);
+        Result r = Run({"-f", "json", "-o", n.name, input},
+                       [&] { dup2(open((dir_ / "log.json").c_str(), O_WRONLY | O_APPEND), n.fd); });
+        EXPECT_EQ(r.status, 0);
         log += json_;
         EXPECT_EQ(ReadFile(dir_ / "log.json"), log);
     }

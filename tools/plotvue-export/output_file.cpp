@@ -170,20 +170,25 @@ bool write_into_socket(const std::string &path, std::string_view data, std::stri
     return ok;
 }
 
-// The names of this process's own standard output. What they lead to is
-// the file the shell opened, maybe for appending (>>): it is written into
-// as -o - writes it, never replaced.
-bool names_standard_output(const std::string &path)
+// The descriptor that a name of this process's own standard output or
+// standard error stands for, else -1. What such a name leads to is the file
+// the shell opened, maybe for appending (>>): it is written into as -o -
+// writes standard output, never replaced.
+int standard_descriptor(const std::string &path)
 {
-    return path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+    if (path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr" || path == "/dev/fd/2" || path == "/proc/self/fd/2")
+        return STDERR_FILENO;
+    return -1;
 }
 
 } // namespace
 
 bool write_output_file(const std::string &path, std::string_view data, std::string &error)
 {
-    if (names_standard_output(path))
-        return write_all(STDOUT_FILENO, data, error);
+    if (int fd = standard_descriptor(path); fd >= 0)
+        return write_all(fd, data, error);
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT)
