@@ -73,6 +73,8 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
     WriteFile(dir_ / "sub/far.json", "old\n");
     fs::create_symlink("sub/far.json", dir_ / "relative.json");
     fs::create_symlink("sub/made.json", dir_ / "dangling.json");
+    const std::string longest = std::string(NAME_MAX - 5, 'n') + ".json";  // no room for a longer name
+    WriteFile(dir_ / longest, "old\n");
 
     struct Case {
         std::string name;  // given to -o
@@ -87,6 +89,8 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
         {"relative.json", "sub/far.json", 0644},
         {"dangling.json", "sub/made.json", 0644},
         {(dir_ / "chain.json").string(), "linked.json", 0604},
+        {longest, longest, 0644},
+        {"new-" + longest.substr(4), "new-" + longest.substr(4), 0644},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,8 +106,8 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
     EXPECT_EQ(fs::read_symlink(dir_ / "chain.json"), "link.json");
     // Nothing left beside them.
     EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"chain.json", "dangling.json", "kept.json", "link.json",
-                                                       "linked.json", "new.json", "relative.json", "secret.json",
-                                                       "sub"}));
+                                                       "linked.json", "new-" + longest.substr(4), "new.json", longest,
+                                                       "relative.json", "secret.json", "sub"}));
     EXPECT_EQ(Listing(dir_ / "sub"), (std::vector<std::string>{"far.json", "made.json"}));
 
     // A loop of links is an error, and nothing is made.
