@@ -300,4 +300,19 @@ TEST_F(ExportOutputsTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace)
     EXPECT_NE(r.err.find("plotvue-export: cannot write locked/new.json: Permission denied"), std::string::npos)
         << r.err;
     EXPECT_EQ(Listing(dir_ / "locked"), (std::vector<std::string>{"big.json", "out.json"}));
+
+    // In a folder with the sticky bit (as /tmp), another user's file that
+    // may be written but not replaced is written in place too.
+    if (nobody) {
+        fs::create_directory(dir_ / "shared");
+        chmod((dir_ / "shared").c_str(), 01777);
+        WriteFile(dir_ / "shared/out.json", "earlier output\n");
+        chmod((dir_ / "shared/out.json").c_str(), 0666);
+        const ino_t shared = Stat(dir_ / "shared/out.json").st_ino;
+        r = Run({"-o", "shared/out.json", "in.gfl"}, as_user);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir_ / "shared/out.json"), Run({"in.gfl"}).out);
+        EXPECT_EQ(Stat(dir_ / "shared/out.json").st_ino, shared);
+        EXPECT_EQ(Listing(dir_ / "shared"), std::vector<std::string>{"out.json"});
+    }
 }

@@ -117,8 +117,10 @@ bool AtomicFile::commit(std::string &error)
         return false;
     }
     if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
-        error = std::strerror(errno);
+        int why = errno;
+        error = std::strerror(why);
         discard();
+        errno = why;
         return false;
     }
     clear_pending();

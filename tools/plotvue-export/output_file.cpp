@@ -119,7 +119,15 @@ bool replace_regular(const std::string &path, const struct stat &existing, std::
             return overwrite_in_place(*target, data, error);
         return false;
     }
-    return file->write(data, error) && file->commit(error);
+    if (!file->write(data, error))
+        return false;
+    if (file->commit(error))
+        return true;
+    // In a folder with the sticky bit (as /tmp) only the file's owner may
+    // replace it; another user's file that we may write is written in place.
+    if (errno == EPERM || errno == EACCES)
+        return overwrite_in_place(*target, data, error);
+    return false;
 }
 
 bool create_new(const std::string &path, std::string_view data, std::string &error)
