@@ -238,9 +238,18 @@ TEST_F(ExportOutputsTest, AnOutputThatIsAnInputIsNotWritten)
     EXPECT_EQ(ReadFile(dir_ / "out/same.json"), Run({"same.gfl"}).out);
     EXPECT_EQ(ReadFile(dir_ / "out/flowchart.json"), json_);
 
+    // Standard output appended to an input (>>) is that input: no result
+    // goes into it, the diagram's nor another's.
+    Result r = Run({"-f", "png", "same.gfl", input},
+                   [&] { dup2(open((dir_ / "same.gfl").c_str(), O_WRONLY | O_APPEND), 1); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: standard output is the input same.gfl; not written\n"
+                     "plotvue-export: standard output is the input same.gfl; not written\n");
+    EXPECT_EQ(ReadFile(dir_ / "same.gfl"), diagram);
+
     // Standard input redirected from a file is that file, by any name; a
     // file that is only called "stdin" is not standard input.
-    Result r = Run({"-f", "png", "-o", "hard.json", "-"}, [&] { dup2(open((dir_ / "same.gfl").c_str(), O_RDONLY), 0); });
+    r = Run({"-f", "png", "-o", "hard.json", "-"}, [&] { dup2(open((dir_ / "same.gfl").c_str(), O_RDONLY), 0); });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "plotvue-export: hard.json is the input stdin; not written\n");
     EXPECT_EQ(ReadFile(dir_ / "same.gfl"), diagram);
