@@ -94,6 +94,13 @@ ProfileFile ProfileFile::load(const std::string& path)
                 break;
             text.append(chunk, static_cast<std::size_t>(n));
         }
+        // A line that the limit cuts in two is not read: its value could
+        // have been cut short (a FILE: port naming another file).
+        char next = '\n';
+        if (text.size() == kMaxFileSize && text.back() != '\n' && read(fd, &next, 1) == 1 && next != '\n') {
+            std::size_t lineEnd = text.rfind('\n');
+            text.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+        }
     }
     close(fd);
     return parse(text);

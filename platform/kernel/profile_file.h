@@ -32,7 +32,8 @@ public:
     // the rest is ignored.
     static constexpr std::size_t kMaxFileSize = 64 * 1024;
 
-    // Reads and parses the first kMaxFileSize bytes of a file. A file that
+    // Reads and parses the first kMaxFileSize bytes of a file, without a
+    // last line that runs on past them. A file that
     // cannot be read, or that is not a regular file (a FIFO, a device, a
     // directory), is an empty profile, as a missing one is.
     static ProfileFile load(const std::string& path);

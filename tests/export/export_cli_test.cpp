@@ -377,6 +377,18 @@ TEST_F(ExportTest, NoHalfWrittenOutput)
     EXPECT_NE(r.err.find("plotvue-export: cannot write standard output: No space left on device"),
               std::string::npos)
         << r.err;
+
+    // A closed standard output is an error at once (the small disk stops a
+    // result that would be copied into itself).
+    for (const std::vector<std::string> &args : {std::vector<std::string>{big}, {"-o", "-", big}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        r = Run(args, InChild([&] {
+                    small_disk();
+                    close(1);
+                }));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "plotvue-export: cannot write standard output: Bad file descriptor\n");
+    }
 }
 
 // On a terminal, a run that lasts over a second shows how far it has got
@@ -404,17 +416,23 @@ TEST_F(ExportTest, ProgressLineOnATerminal)
     struct Case {
         std::vector<std::string> extra;
         bool slow, terminal, shown;
+        unsigned short columns = 0;  // the terminal's width, 0 unknown
     } cases[] = {
         {{}, true, true, true},
         {{"-q"}, true, true, false},
         {{}, false, true, false},
         {{}, true, false, false},
+        {{}, true, true, true, 60},
+        {{}, true, true, true, 30},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.extra) + (c.slow ? " slow" : " quick") +
-                     (c.terminal ? " terminal" : " file"));
+                     (c.terminal ? " terminal" : " file") + " of " + std::to_string(c.columns) + " columns");
         int master = -1, slave = -1;
-        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        struct winsize size = {};
+        size.ws_col = c.columns;
+        size.ws_row = 24;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
         std::vector<std::string> args{"--out-dir", dir_.string(), input, source + "/examples/orgchart.gfl"};
         if (c.slow)
             args.push_back("-");
@@ -433,7 +451,18 @@ TEST_F(ExportTest, ProgressLineOnATerminal)
         close(master);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(ReadFile(dir_ / "stdin.json").empty(), !c.slow);
-        if (c.shown) {
+        if (c.shown && c.columns) {
+            // Every line fits the width, so that it never wraps; a long name
+            // keeps its end.
+            const std::string head = "plotvue-export: 0/3 files, 0.0 files/s, ";
+            const std::string line = c.columns > head.size() + 4
+                                         ? head + "..." + input.substr(input.size() - (c.columns - 1 - head.size() - 3))
+                                         : head.substr(0, c.columns - 1);
+            EXPECT_NE(screen.find("\r\x1b[K" + line + "\r"), std::string::npos) << screen;
+            for (size_t at = 0; (at = screen.find("\r\x1b[K", at)) != std::string::npos; at += 4)
+                EXPECT_LT(std::min(screen.find_first_of("\r\n", at + 4), screen.size()) - (at + 4), c.columns)
+                    << screen.substr(at);
+        } else if (c.shown) {
             EXPECT_NE(screen.find("plotvue-export: 0/3 files, 0.0 files/s, " + input), std::string::npos) << screen;
             EXPECT_EQ(screen.substr(screen.size() - 4), "\r\x1b[K");
         } else {

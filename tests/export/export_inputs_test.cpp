@@ -2,6 +2,8 @@
 // anything else is refused at once, never waited on.
 #include "export_process.h"
 
+#include <pwd.h>
+
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -139,6 +141,12 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "plotvue-export: warning: stdin does not look like a Grafel diagram\n");
     EXPECT_NE(r.out.find("\"nodeCount\": 0, \"linkCount\": 0"), std::string::npos) << r.out;
+
+    // A closed standard input is an error, not an empty diagram.
+    r = Run({"-"}, [] { close(0); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: cannot read standard input: Bad file descriptor\n");
+    EXPECT_EQ(r.out, "");
 }
 
 // A folder stands for every *.gfl under it (any case), converted into the
@@ -182,6 +190,38 @@ TEST_F(ExportProcessTest, FoldersAsInputs)
     Result r = Run({"--out-dir", "out", "empty"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "plotvue-export: empty holds no Grafel diagram (*.gfl)\n");
+}
+
+// A sub-folder that cannot be read is named and skipped; every diagram of
+// the rest of the tree is still converted, and the run fails. (As root, the
+// child runs as nobody, for whom the sub-folder is locked.)
+TEST_F(ExportProcessTest, AFolderReadOnlyInPartConvertsTheRest)
+{
+    const std::string diagram = ReadFile(source + "/examples/flowchart.gfl");
+    for (const char *name : {"tree/a/x.gfl", "tree/locked/y.gfl", "tree/m/w.gfl", "tree/top.gfl", "tree/z/v.gfl"}) {
+        fs::create_directories((dir_ / name).parent_path());
+        WriteFile(dir_ / name, diagram);
+    }
+    fs::create_directory(dir_ / "out");
+    std::function<void()> as_user = [] {};
+    if (geteuid() == 0) {
+        struct passwd *user = getpwnam("nobody");
+        ASSERT_NE(user, nullptr);
+        ASSERT_EQ(chown((dir_ / "out").c_str(), user->pw_uid, user->pw_gid), 0);
+        const uid_t uid = user->pw_uid;
+        as_user = [uid] {
+            if (setuid(uid) != 0)
+                _exit(125);
+        };
+    }
+    chmod((dir_ / "tree/locked").c_str(), 0);
+    Result r = Run({"--out-dir", "out", "tree"}, as_user);
+    chmod((dir_ / "tree/locked").c_str(), 0755);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: cannot read tree/locked: Permission denied\n");
+    EXPECT_EQ(Listing(dir_ / "out"), (std::vector<std::string>{"a", "m", "top.json", "z"}));
+    for (const char *name : {"out/a/x.json", "out/m/w.json", "out/z/v.json"})
+        EXPECT_TRUE(fs::exists(dir_ / name)) << name;
 }
 
 // An input that does not look like a diagram is converted all the same,

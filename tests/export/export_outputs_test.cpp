@@ -73,6 +73,8 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
     WriteFile(dir_ / "sub/far.json", "old\n");
     fs::create_symlink("sub/far.json", dir_ / "relative.json");
     fs::create_symlink("sub/made.json", dir_ / "dangling.json");
+    const std::string longest = std::string(NAME_MAX - 5, 'n') + ".json";  // no room for a longer name
+    WriteFile(dir_ / longest, "old\n");
 
     struct Case {
         std::string name;  // given to -o
@@ -87,6 +89,8 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
         {"relative.json", "sub/far.json", 0644},
         {"dangling.json", "sub/made.json", 0644},
         {(dir_ / "chain.json").string(), "linked.json", 0604},
+        {longest, longest, 0644},
+        {"new-" + longest.substr(4), "new-" + longest.substr(4), 0644},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,8 +106,8 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
     EXPECT_EQ(fs::read_symlink(dir_ / "chain.json"), "link.json");
     // Nothing left beside them.
     EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"chain.json", "dangling.json", "kept.json", "link.json",
-                                                       "linked.json", "new.json", "relative.json", "secret.json",
-                                                       "sub"}));
+                                                       "linked.json", "new-" + longest.substr(4), "new.json", longest,
+                                                       "relative.json", "secret.json", "sub"}));
     EXPECT_EQ(Listing(dir_ / "sub"), (std::vector<std::string>{"far.json", "made.json"}));
 
     // A loop of links is an error, and nothing is made.
@@ -176,6 +180,25 @@ TEST_F(ExportOutputsTest, SpecialFilesAreWrittenIntoNeverReplaced)
     close(listener);
     close(reader);
     EXPECT_TRUE(fs::is_empty(dir_ / "folder.json"));
+
+    // The names of standard output and standard error write into them as
+    // the shell opened them: a file opened for appending (>>) keeps what it
+    // held.
+    WriteFile(dir_ / "log.json", "earlier\n");
+    std::string log = "earlier\n";
+    struct Named {
+        const char *name;
+        int fd;
+    } named[] = {{"/dev/stdout", 1}, {"/dev/fd/1", 1}, {"/proc/self/fd/1", 1},
+                 {"/dev/stderr", 2}, {"/dev/fd/2", 2}, {"/proc/self/fd/2", 2}};
+    for (const Named &n : named) {
+        SCOPED_TRACE(n.name);
+        Result r = Run({"-f", "json", "-o", n.name, input},
+                       [&] { dup2(open((dir_ / "log.json").c_str(), O_WRONLY | O_APPEND), n.fd); });
+        EXPECT_EQ(r.status, 0);
+        log += json_;
+        EXPECT_EQ(ReadFile(dir_ / "log.json"), log);
+    }
 }
 
 // An output that is an input, by any name: refused before anything is
@@ -214,6 +237,26 @@ TEST_F(ExportOutputsTest, AnOutputThatIsAnInputIsNotWritten)
     // The other inputs of the batch were converted.
     EXPECT_EQ(ReadFile(dir_ / "out/same.json"), Run({"same.gfl"}).out);
     EXPECT_EQ(ReadFile(dir_ / "out/flowchart.json"), json_);
+
+    // Standard output appended to an input (>>) is that input: no result
+    // goes into it, the diagram's nor another's.
+    Result r = Run({"-f", "png", "same.gfl", input},
+                   [&] { dup2(open((dir_ / "same.gfl").c_str(), O_WRONLY | O_APPEND), 1); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: standard output is the input same.gfl; not written\n"
+                     "plotvue-export: standard output is the input same.gfl; not written\n");
+    EXPECT_EQ(ReadFile(dir_ / "same.gfl"), diagram);
+
+    // Standard input redirected from a file is that file, by any name; a
+    // file that is only called "stdin" is not standard input.
+    r = Run({"-f", "png", "-o", "hard.json", "-"}, [&] { dup2(open((dir_ / "same.gfl").c_str(), O_RDONLY), 0); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: hard.json is the input stdin; not written\n");
+    EXPECT_EQ(ReadFile(dir_ / "same.gfl"), diagram);
+    WriteFile(dir_ / "stdin", diagram);
+    r = RunWithInput({"-f", "json", "-o", "stdin", "-"}, diagram);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir_ / "stdin").rfind("{\"file\": \"stdin\",", 0), 0u);
 }
 
 // A writable file in a folder its user may not write is overwritten in
@@ -266,4 +309,19 @@ TEST_F(ExportOutputsTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace)
     EXPECT_NE(r.err.find("plotvue-export: cannot write locked/new.json: Permission denied"), std::string::npos)
         << r.err;
     EXPECT_EQ(Listing(dir_ / "locked"), (std::vector<std::string>{"big.json", "out.json"}));
+
+    // In a folder with the sticky bit (as /tmp), another user's file that
+    // may be written but not replaced is written in place too.
+    if (nobody) {
+        fs::create_directory(dir_ / "shared");
+        chmod((dir_ / "shared").c_str(), 01777);
+        WriteFile(dir_ / "shared/out.json", "earlier output\n");
+        chmod((dir_ / "shared/out.json").c_str(), 0666);
+        const ino_t shared = Stat(dir_ / "shared/out.json").st_ino;
+        r = Run({"-o", "shared/out.json", "in.gfl"}, as_user);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir_ / "shared/out.json"), Run({"in.gfl"}).out);
+        EXPECT_EQ(Stat(dir_ / "shared/out.json").st_ino, shared);
+        EXPECT_EQ(Listing(dir_ / "shared"), std::vector<std::string>{"out.json"});
+    }
 }

@@ -259,6 +259,28 @@ TEST_F(Profile, OnlyTheFirst64KiBOfTheFileCount)
     EXPECT_EQ(GetProfileString("windows", "late", "none", buffer, sizeof buffer), 4);
     EXPECT_EQ(GetProfileString("beyond", "key", "none", buffer, sizeof buffer), 4);
     EXPECT_STREQ(buffer, "none");
+
+    // A line that runs on past the limit is not read at all, lest a cut
+    // FILE: port name another file; one whose line feed alone lies past it
+    // is whole.
+    const std::string device = "Device=PDF,CUPS,FILE:/tmp/diagram";
+    std::string head = "[windows]\nearly=yes\n;";
+    head += std::string(65536 - head.size() - 1 - device.size(), ';') + "\n";
+    ASSERT_EQ((head + device).size(), 65536u);
+    struct Case {
+        const char *after;  // the bytes past the limit
+        const char *device;
+    } cases[] = {
+        {"-old.pdf\n", "none"},
+        {"\n[other]\n", "PDF,CUPS,FILE:/tmp/diagram"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.after);
+        write(ini_, head + device + c.after);
+        EXPECT_EQ(GetProfileString("windows", "early", "", buffer, sizeof buffer), 3);
+        GetProfileString("windows", "Device", "none", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.device);
+    }
 }
 
 // Every profile call without a Device entry asks for the default printer;

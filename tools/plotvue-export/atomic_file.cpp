@@ -20,7 +20,12 @@ std::string temp_path_for(const std::string &path)
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return dir + "." + base + ".tmp-XXXXXX";
+    // The temporary's name must fit wherever the file's own does: a long
+    // name is cut, the X's keep it apart from others.
+    const std::string prefix = ".", suffix = ".tmp-XXXXXX";
+    if (base.size() > NAME_MAX - prefix.size() - suffix.size())
+        base.resize(NAME_MAX - prefix.size() - suffix.size());
+    return dir + prefix + base + suffix;
 }
 
 // The temporary file being written, removed should the process be
@@ -112,8 +117,10 @@ bool AtomicFile::commit(std::string &error)
         return false;
     }
     if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
-        error = std::strerror(errno);
+        int why = errno;
+        error = std::strerror(why);
         discard();
+        errno = why;
         return false;
     }
     clear_pending();

@@ -23,7 +23,8 @@ public:
     ~AtomicFile();  // removes the temporary file unless committed
 
     bool write(std::string_view data, std::string &error);
-    // Closes the temporary file and renames it over the target.
+    // Closes the temporary file and renames it over the target. On failure
+    // the temporary file is gone, error says why and errno is the reason.
     bool commit(std::string &error);
 
 private:

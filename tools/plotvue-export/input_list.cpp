@@ -29,25 +29,35 @@ bool has_diagram_extension(const fs::path &path)
 }
 
 // Every diagram under folder, as paths relative to it, sorted; false (and
-// said) when the folder cannot be read to its end: found then holds the
-// diagrams met before.
+// said) when some folder in it cannot be read: found then holds every
+// diagram of the others. Links to folders are not followed.
 bool diagrams_under(const std::string &folder, std::vector<fs::path> &found)
 {
-    std::error_code ec;
-    fs::recursive_directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code kind_error;
-        if (it->is_directory(kind_error) || !has_diagram_extension(it->path()))
-            continue;
-        found.push_back(it->path().lexically_relative(folder));
+    bool complete = true;
+    std::vector<fs::path> pending{folder};
+    while (!pending.empty()) {
+        fs::path current = std::move(pending.back());
+        pending.pop_back();
+        std::error_code ec;
+        fs::directory_iterator it(current, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            std::error_code kind_error;
+            if (it->is_directory(kind_error)) {
+                if (!it->is_symlink(kind_error))
+                    pending.push_back(it->path());
+                continue;
+            }
+            if (has_diagram_extension(it->path()))
+                found.push_back(it->path().lexically_relative(folder));
+        }
+        if (ec) {
+            report("cannot read " + current.string() + ": " + ec.message());
+            complete = false;
+        }
     }
     std::sort(found.begin(), found.end(),
               [](const fs::path &a, const fs::path &b) { return a.string() < b.string(); });
-    if (ec) {
-        report("cannot read " + folder + ": " + ec.message());
-        return false;
-    }
-    return true;
+    return complete;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -138,6 +139,12 @@ int main(int argc, char **argv)
         jobs[0].output_path = *options.output;
     }
     const bool to_stdout = !options.out_dir && (!options.output || *options.output == "-");
+    // A closed standard output would be taken by the first temporary
+    // result, which would then be copied into itself without end.
+    if (to_stdout && fcntl(STDOUT_FILENO, F_GETFD) < 0) {
+        report(std::string("cannot write standard output: ") + std::strerror(errno));
+        return 1;
+    }
 
     if (!drop_outputs_onto_inputs(jobs))
         status = 1;

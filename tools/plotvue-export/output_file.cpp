@@ -119,7 +119,15 @@ bool replace_regular(const std::string &path, const struct stat &existing, std::
             return overwrite_in_place(*target, data, error);
         return false;
     }
-    return file->write(data, error) && file->commit(error);
+    if (!file->write(data, error))
+        return false;
+    if (file->commit(error))
+        return true;
+    // In a folder with the sticky bit (as /tmp) only the file's owner may
+    // replace it; another user's file that we may write is written in place.
+    if (errno == EPERM || errno == EACCES)
+        return overwrite_in_place(*target, data, error);
+    return false;
 }
 
 bool create_new(const std::string &path, std::string_view data, std::string &error)
@@ -170,10 +178,25 @@ bool write_into_socket(const std::string &path, std::string_view data, std::stri
     return ok;
 }
 
+// The descriptor that a name of this process's own standard output or
+// standard error stands for, else -1. What such a name leads to is the file
+// the shell opened, maybe for appending (>>): it is written into as -o -
+// writes standard output, never replaced.
+int standard_descriptor(const std::string &path)
+{
+    if (path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr" || path == "/dev/fd/2" || path == "/proc/self/fd/2")
+        return STDERR_FILENO;
+    return -1;
+}
+
 } // namespace
 
 bool write_output_file(const std::string &path, std::string_view data, std::string &error)
 {
+    if (int fd = standard_descriptor(path); fd >= 0)
+        return write_all(fd, data, error);
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT)

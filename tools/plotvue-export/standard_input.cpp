@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,6 +12,12 @@ namespace plotvue_export {
 
 std::optional<StandardInput> StandardInput::read(std::string &error)
 {
+    // A closed standard input is an error, not an empty diagram: the
+    // memory file would otherwise take descriptor 0 and be read as it.
+    if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
     int fd = memfd_create(standard_input_name, 0);
     if (fd < 0) {
         error = std::string("no memory file for it: ") + std::strerror(errno);
