@@ -9,7 +9,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -134,6 +136,55 @@ TEST_F(TrueTypeSubset, DamagedFilesAndGlyphsOutOfRangeAreRefused)
     for (const Case& c : cases)
         EXPECT_EQ(TrueTypeFont::parse(c.bytes), nullptr) << c.what;
     EXPECT_EQ(TrueTypeFont::load("/nonexistent/font.ttf"), nullptr);
+}
+
+// A file damaged anywhere is refused or read within its bounds, whatever
+// its tables claim (the sanitizers check the reads): bytes of the table
+// directory, of the tables of metrics and offsets, and of the outlines of
+// the glyphs taken.
+TEST_F(TrueTypeSubset, DamagedTablesAreReadWithinTheFile)
+{
+    Face original(bytes_);
+    ASSERT_NE(original.face, nullptr);
+    auto u32 = [&](std::size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes_[at]) << 24 | static_cast<uint8_t>(bytes_[at + 1]) << 16 |
+                                     static_cast<uint8_t>(bytes_[at + 2]) << 8 | static_cast<uint8_t>(bytes_[at + 3]));
+    };
+    struct Range {
+        std::size_t begin, size;
+    };
+    std::vector<Range> ranges;
+    int tables = static_cast<uint8_t>(bytes_[4]) << 8 | static_cast<uint8_t>(bytes_[5]);
+    ranges.push_back({0, 12 + 16u * tables});
+    for (int i = 0; i < tables; ++i) {
+        std::size_t record = 12 + 16u * i;
+        std::string tag = bytes_.substr(record, 4);
+        if (tag == "head" || tag == "hhea" || tag == "maxp" || tag == "hmtx" || tag == "name")
+            ranges.push_back({u32(record + 8), u32(record + 12)});
+        if (tag == "loca" || tag == "glyf") // the start: the first glyphs' entries and outlines
+            ranges.push_back({u32(record + 8), std::min<std::size_t>(u32(record + 12), 4096)});
+    }
+    std::vector<uint32_t> wanted{0, 1, 2, 3, FT_Get_Char_Index(original.face, 0xE9)};
+    std::mt19937 random(14);
+    int read = 0;
+    for (int round = 0; round < 1000; ++round) {
+        std::string damaged = bytes_;
+        for (int i = 0; i < 3; ++i) {
+            const Range& range = ranges[random() % ranges.size()];
+            damaged[range.begin + random() % range.size] = static_cast<char>(random());
+        }
+        auto font = TrueTypeFont::parse(damaged);
+        if (!font)
+            continue;
+        ++read;
+        std::vector<uint32_t> glyphs = wanted;
+        std::string out;
+        if (font->subset(glyphs, out)) {
+            EXPECT_GE(glyphs.size(), wanted.size());
+        }
+        font->advance(glyphs.back());
+    }
+    EXPECT_GT(read, 500) << "most damage leaves a font to read";
 }
 
 } // namespace
