@@ -18,7 +18,7 @@ using plotvue_export::OutputFormat;
 
 void Convert(benchmark::State& state, OutputFormat format)
 {
-    static const bool warmed = (gdi::WarmUp({.vector = true}), true);
+    static const bool warmed = (gdi::WarmUp({.pdfPicture = true, .vector = true}), true);
     (void)warmed;
     plotvue_export::ConversionJob job;
     job.input = std::string(PLOTVUE_SOURCE_DIR) + "/examples/capacity.gfl";

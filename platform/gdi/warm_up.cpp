@@ -2,6 +2,7 @@
 
 #include "platform/gdi/core/stock_objects.h"
 #include "platform/gdi/core/text_code_page.h"
+#include "platform/gdi/pdf/system_true_type_font.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
 #include "platform/gdi/vector/cairo_library.h"
@@ -19,6 +20,8 @@ void WarmUp(const WarmUpParts& parts)
         for (int byte = 0x20; byte < 0x100; ++byte)
             system.glyph(static_cast<uint8_t>(byte));
     }
+    if (parts.pdfPicture)
+        pdf::SystemTrueTypeFont();
     if (parts.vector && LoadCairo())
         CairoSystemFontFace();
 }

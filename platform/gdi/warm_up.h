@@ -7,14 +7,16 @@
 //
 // What it keeps lives for the whole process and is never reset between
 // inputs: the system font file and its FreeType face, the glyph images of
-// the system font at its default height, and, when asked for, cairo with
-// its font face. None of it depends on an input.
+// the system font at its default height, and, when asked for, the font
+// file read whole for PDF pictures, or cairo with its font face. None of it
+// depends on an input.
 #pragma once
 
 namespace gdi {
 
 struct WarmUpParts {
-    bool vector = false; // cairo and its font face, for PDF pages
+    bool pdfPicture = false; // the font file PDF pictures embed glyphs of
+    bool vector = false;     // cairo and its font face, for printed pages
 };
 
 void WarmUp(const WarmUpParts& parts);

@@ -6,7 +6,7 @@
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/vector/cairo_library.h"
-#include "platform/gdi/vector/pdf_picture_dc.h"
+#include "platform/gdi/pdf/pdf_picture_dc.h"
 #include "printer/pdf_tools.h"
 
 #include <gtest/gtest.h>
@@ -280,7 +280,7 @@ TEST(PdfPictureDC, OnePageThePictureSizeAtNinetySixDpi)
 }
 
 // cairo is loaded when the first document is made; without it no printer
-// DC can be made, and nothing is written.
+// DC can be made, and nothing is written. A PDF picture needs no cairo.
 TEST(VectorDocument, WithoutCairoNoPrinterDCIsMade)
 {
     gdi::testing::SetCairoLibraryName("libplotvue-no-such-cairo.so.2");
@@ -288,7 +288,11 @@ TEST(VectorDocument, WithoutCairoNoPrinterDCIsMade)
     fs::remove(pdf);
     EXPECT_EQ(gdi::LoadCairo(), nullptr);
     EXPECT_EQ(gdi::CreatePdfFileDC(pdf.c_str()), 0);
-    EXPECT_EQ(gdi::CreatePdfPictureDC(200, 100), 0);
+    HDC picture = gdi::CreatePdfPictureDC(200, 100);
+    EXPECT_NE(picture, 0);
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(gdi::FinishPdfPictureDC(picture, bytes));
+    DeleteDC(picture);
     std::string port = "FILE:" + pdf.string();
     EXPECT_EQ(CreateDC("CUPS", "Anything", port.c_str(), nullptr), 0);
     EXPECT_FALSE(fs::exists(pdf));

@@ -9,7 +9,7 @@
 #include "platform/gdi/metafile/placeable_metafile.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/svg/svg_dc.h"
-#include "platform/gdi/vector/pdf_picture_dc.h"
+#include "platform/gdi/pdf/pdf_picture_dc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -124,7 +124,7 @@ bool PdfPicture(const View &view, ShownSize shown, std::string &out, std::string
 {
     HDC dc = gdi::CreatePdfPictureDC(view.width, view.height, shown.width, shown.height);
     if (!dc) {
-        error = "cannot make a PDF picture (is cairo installed?)";
+        error = "cannot make a PDF picture";
         return false;
     }
     PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);

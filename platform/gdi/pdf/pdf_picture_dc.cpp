@@ -1,8 +1,8 @@
-#include "platform/gdi/vector/pdf_picture_dc.h"
+#include "platform/gdi/pdf/pdf_picture_dc.h"
 
 #include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/core/device_context.h"
-#include "platform/gdi/vector/pdf_picture_driver.h"
+#include "platform/gdi/pdf/pdf_picture_driver.h"
 
 namespace gdi {
 
@@ -13,7 +13,8 @@ HDC CreatePdfPictureDC(int width, int height)
 
 HDC CreatePdfPictureDC(int width, int height, int shownWidth, int shownHeight)
 {
-    std::unique_ptr<PdfPictureDriver> driver = PdfPictureDriver::create(width, height, shownWidth, shownHeight);
+    std::unique_ptr<pdf::PdfPictureDriver> driver =
+        pdf::PdfPictureDriver::create(width, height, shownWidth, shownHeight);
     if (!driver)
         return 0;
     return CreateDriverDC(std::move(driver));
@@ -22,7 +23,7 @@ HDC CreatePdfPictureDC(int width, int height, int shownWidth, int shownHeight)
 bool FinishPdfPictureDC(HDC hdc, std::vector<unsigned char>& pdf)
 {
     DeviceContext* dc = FindDC(hdc);
-    auto* driver = dc ? dynamic_cast<PdfPictureDriver*>(&dc->driver()) : nullptr;
+    auto* driver = dc ? dynamic_cast<pdf::PdfPictureDriver*>(&dc->driver()) : nullptr;
     return driver && driver->finish(pdf);
 }
 

@@ -12,7 +12,7 @@
 
 namespace gdi {
 
-// 0 for a size that is not positive, or when cairo cannot be loaded.
+// 0 for a size that is not positive.
 HDC CreatePdfPictureDC(int width, int height);
 // The same picture shown at shownWidth x shownHeight pixels: the page has
 // that size, and the drawing is scaled so that its larger side fills the

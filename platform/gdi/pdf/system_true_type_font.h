@@ -1,0 +1,12 @@
+// The system font file (text::kSystemFontPath) read whole, once per
+// process, for PDF pages to embed the glyphs they show.
+#pragma once
+
+namespace gdi::pdf {
+
+class TrueTypeFont;
+
+// nullptr when the file cannot be read; text is then not drawn.
+const TrueTypeFont* SystemTrueTypeFont();
+
+} // namespace gdi::pdf
