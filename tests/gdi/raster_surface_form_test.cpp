@@ -47,6 +47,17 @@ const std::vector<Drawing>& Drawings()
              s.fillSpan(0, 0, 3, Colour(7));
          },
          true},
+        // Palette entries added in another order than the picture shows
+        // them, two of them the same colour but for the alpha byte.
+        {"entries out of order, one colour twice",
+         [](RasterSurface& s) {
+             s.fillSpan(5, 0, 10, 0x7F112233u);
+             s.fillSpan(2, 4, 8, 0xFF112233u);
+             s.fillSpan(1, 30, 33, Colour(8));
+             s.setPixel(0, 9, Colour(9));
+             s.fillSpan(9, 0, 2, Colour(10));
+         },
+         true},
         // Ten colours pack 4 bits a pixel, a hundred 8.
         {"ten colours in stripes",
          [](RasterSurface& s) {

@@ -55,8 +55,41 @@ public:
 
     // The same for an indexed surface: the colours of the palette entries
     // the bytes use, in the order they first appear; `map` becomes each
-    // used entry's index in the table.
-    void collect(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette, uint8_t (&map)[256])
+    // used entry's index in the table. With a handful of entries, each
+    // entry's first byte is found by the C library's memchr, which stops
+    // there and reads wide words until then; the entries are then taken in
+    // the order of those bytes.
+    void collect(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette,
+                 uint8_t (&map)[256])
+    {
+        constexpr std::size_t kFewEntries = 16;
+        if (palette.size() > kFewEntries) {
+            collectByScan(indices, count, palette, map);
+            return;
+        }
+        std::pair<std::size_t, uint8_t> first[kFewEntries];
+        std::size_t used = 0;
+        for (std::size_t e = 0; e < palette.size(); ++e) {
+            const void* at = std::memchr(indices, static_cast<int>(e), count);
+            if (at)
+                first[used++] = {static_cast<std::size_t>(static_cast<const uint8_t*>(at) - indices),
+                                 static_cast<uint8_t>(e)};
+        }
+        std::sort(first, first + used);
+        for (std::size_t k = 0; k < used; ++k)
+            add(first[k].second, palette, map);
+    }
+
+    int size() const { return count_; }
+    uint32_t colour(int i) const { return colours_[i]; }
+    // The index of a colour collect() saw.
+    int indexOf(uint32_t rgb) const { return find(rgb); }
+
+    int bitDepth() const { return count_ <= 2 ? 1 : count_ <= 4 ? 2 : count_ <= 16 ? 4 : 8; }
+
+private:
+    void collectByScan(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette,
+                       uint8_t (&map)[256])
     {
         bool seen[256] = {};
         std::size_t k = 0;
@@ -74,21 +107,19 @@ public:
             if (seen[entry])
                 continue;
             seen[entry] = true;
-            uint32_t rgb = Rgb(palette[entry]);
-            if (find(rgb) < 0)
-                insert(rgb); // at most 256 entries, so never past the table
-            map[entry] = static_cast<uint8_t>(find(rgb));
+            add(entry, palette, map);
         }
     }
 
-    int size() const { return count_; }
-    uint32_t colour(int i) const { return colours_[i]; }
-    // The index of a colour collect() saw.
-    int indexOf(uint32_t rgb) const { return find(rgb); }
+    // Puts a used palette entry's colour into the table, if new.
+    void add(uint8_t entry, const std::vector<uint32_t>& palette, uint8_t (&map)[256])
+    {
+        uint32_t rgb = Rgb(palette[entry]);
+        if (find(rgb) < 0)
+            insert(rgb); // at most 256 entries, so never past the table
+        map[entry] = static_cast<uint8_t>(find(rgb));
+    }
 
-    int bitDepth() const { return count_ <= 2 ? 1 : count_ <= 4 ? 2 : count_ <= 16 ? 4 : 8; }
-
-private:
     static constexpr int kSlots = 1024; // a power of two, well above kMaxColours
     static int slotOf(uint32_t rgb) { return static_cast<int>((rgb * 2654435761u) >> 22); }
 
@@ -326,8 +357,11 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     ColourTable table;
     uint8_t map[256] = {};
     bool fromEntries = surface.indexed();
-    bool indexed = fromEntries ? (table.collect(surface.indices(), pixels, surface.palette(), map), true)
-                               : table.collect(surface.data(), pixels);
+    bool indexed = true;
+    if (fromEntries)
+        table.collect(surface.indices(), pixels, surface.palette(), map);
+    else
+        indexed = table.collect(surface.data(), pixels);
     std::vector<uint8_t> row;
     try {
         row.resize(static_cast<std::size_t>(surface.width()) * 3);
