@@ -58,6 +58,13 @@ const std::vector<Drawing>& Drawings()
              s.fillSpan(9, 0, 2, Colour(10));
          },
          true},
+        // Two colours, one bit a pixel, the fill's entry not the first seen.
+        {"two colours, the later entry first",
+         [](RasterSurface& s) {
+             s.fillSpan(0, 0, kWidth, Colour(11));
+             s.fillRect(9, 3, 30, 8, Colour(11));
+         },
+         true},
         // Ten colours pack 4 bits a pixel, a hundred 8.
         {"ten colours in stripes",
          [](RasterSurface& s) {

@@ -86,6 +86,9 @@ public:
     int indexOf(uint32_t rgb) const { return find(rgb); }
 
     int bitDepth() const { return count_ <= 2 ? 1 : count_ <= 4 ? 2 : count_ <= 16 ? 4 : 8; }
+    // After collecting palette entries: whether every used entry's index in
+    // the table is the entry itself.
+    bool entriesAreIndices() const { return entriesAreIndices_; }
 
 private:
     void collectByScan(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette,
@@ -118,6 +121,7 @@ private:
         if (find(rgb) < 0)
             insert(rgb); // at most 256 entries, so never past the table
         map[entry] = static_cast<uint8_t>(find(rgb));
+        entriesAreIndices_ = entriesAreIndices_ && map[entry] == entry;
     }
 
     static constexpr int kSlots = 1024; // a power of two, well above kMaxColours
@@ -144,6 +148,7 @@ private:
     int16_t index_[kSlots] = {};
     uint32_t colours_[kMaxColours] = {};
     int count_ = 0;
+    bool entriesAreIndices_ = true;
 };
 
 // One row of pixels as palette indices of Depth bits, leftmost pixel in the
@@ -208,28 +213,54 @@ void PackRow(const uint32_t* pixels, int width, const ColourTable& table, uint8_
     }
 }
 
+// Eight table indices, one a byte (the leftmost pixel in the low byte), as
+// the kBytesPerStep bytes of a row that hold them at Depth bits a pixel,
+// the first byte lowest. Each multiplication moves every index to its
+// place in the top byte without two of them adding up in it.
+template <int Depth>
+uint64_t PackEight(uint64_t indices)
+{
+    if constexpr (Depth == 1) {
+        return (indices * 0x8040201008040201ull) >> 56;
+    } else if constexpr (Depth == 2) {
+        uint64_t low = indices & 0xFFFFFFFFu, high = indices >> 32;
+        return (((low * 0x40100401ull) >> 24) & 0xFF) | ((((high * 0x40100401ull) >> 24) & 0xFF) << 8);
+    } else if constexpr (Depth == 4) {
+        uint64_t pairs = ((indices << 4) | (indices >> 8)) & 0x00FF00FF00FF00FFull;
+        pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFull;
+        return (pairs | (pairs >> 16)) & 0xFFFFFFFFu;
+    } else {
+        return indices;
+    }
+}
+
 // The same from palette entries, each mapped to its table index, eight
 // entries (one to eight bytes of the row) at a time; eight entries equal to
-// the last eight are written as those were.
+// the last eight are written as those were. When every entry is its own
+// index (the surface's palette in the picture's order), no entry needs
+// looking up.
 template <int Depth>
-void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], uint8_t* row)
+void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], bool identity, uint8_t* row)
 {
     constexpr int kPerByte = 8 / Depth;
     constexpr int kBytesPerStep = 8 / kPerByte;
     uint64_t lastKey = 0;
-    uint8_t lastBytes[kBytesPerStep] = {};
+    uint8_t lastBytes[8] = {};
     bool haveLast = false;
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         uint64_t key;
         std::memcpy(&key, entries + x, 8);
         if (!haveLast || key != lastKey) {
-            for (int b = 0; b < kBytesPerStep; ++b) {
-                unsigned byte = 0;
-                for (int j = 0; j < kPerByte; ++j)
-                    byte = (byte << Depth) | map[entries[x + b * kPerByte + j]];
-                lastBytes[b] = static_cast<uint8_t>(byte);
+            uint64_t indices = key;
+            if (!identity) {
+                indices = 0;
+                for (int j = 0; j < 8; ++j)
+                    indices |= uint64_t(map[entries[x + j]]) << (8 * j);
             }
+            uint64_t packed = PackEight<Depth>(indices);
+            for (int b = 0; b < kBytesPerStep; ++b)
+                lastBytes[b] = static_cast<uint8_t>(packed >> (8 * b));
             lastKey = key;
             haveLast = true;
         }
@@ -252,13 +283,14 @@ void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], 
     }
 }
 
-void PackIndexRow(const uint8_t* entries, int width, int depth, const uint8_t (&map)[256], uint8_t* row)
+void PackIndexRow(const uint8_t* entries, int width, int depth, const uint8_t (&map)[256], bool identity,
+                  uint8_t* row)
 {
     switch (depth) {
-    case 1: return PackIndexRow<1>(entries, width, map, row);
-    case 2: return PackIndexRow<2>(entries, width, map, row);
-    case 4: return PackIndexRow<4>(entries, width, map, row);
-    default: return PackIndexRow<8>(entries, width, map, row);
+    case 1: return PackIndexRow<1>(entries, width, map, identity, row);
+    case 2: return PackIndexRow<2>(entries, width, map, identity, row);
+    case 4: return PackIndexRow<4>(entries, width, map, identity, row);
+    default: return PackIndexRow<8>(entries, width, map, identity, row);
     }
 }
 
@@ -330,7 +362,7 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
             // mostly rows of background.
             const uint8_t* entries = surface.indices() + offset;
             if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
-                PackIndexRow(entries, width, table->bitDepth(), *map, row.data());
+                PackIndexRow(entries, width, table->bitDepth(), *map, table->entriesAreIndices(), row.data());
         } else if (table) {
             PackRow(surface.data() + offset, width, *table, row.data());
         } else {
