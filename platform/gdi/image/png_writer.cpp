@@ -1,8 +1,10 @@
 #include "platform/gdi/image/image_writer.h"
 
 #include "platform/gdi/gdi_host.h"
+#include "platform/gdi/image/rle_deflate.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -311,6 +313,87 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length)
 
 void NoFlush(png_structp) {}
 
+void AppendWord(std::vector<uint8_t>& out, uint32_t word)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(word >> shift));
+}
+
+void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, std::size_t size)
+{
+    AppendWord(out, static_cast<uint32_t>(size));
+    const uint8_t* name = reinterpret_cast<const uint8_t*>(type);
+    out.insert(out.end(), name, name + 4);
+    uLong crc = crc32(0, name, 4);
+    if (size > 0) { // crc32 of a null buffer is the initial value, not the sum so far
+        out.insert(out.end(), data, data + size);
+        crc = crc32(crc, data, static_cast<uInt>(size));
+    }
+    AppendWord(out, static_cast<uint32_t>(crc));
+}
+
+// A picture of at most 256 colours as libpng writes it below (IHDR, PLTE,
+// pHYs, the rows unfiltered in IDAT chunks of libpng's 8 KiB buffer, IEND),
+// its rows compressed by RleDeflate rather than zlib: the same bytes. For
+// image data of at most 16 KiB libpng narrows zlib's window, and a block
+// zlib would store is not made; both are left to libpng (false).
+bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256],
+               std::vector<uint8_t>& out)
+{
+    constexpr std::size_t kSmallData = 16384, kIdatBytes = 8192;
+    const int width = surface.width(), height = surface.height(), depth = table.bitDepth();
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
+    if ((rowBytes + 1) * static_cast<std::size_t>(height) <= kSmallData)
+        return false;
+
+    std::vector<uint8_t> stream, filtered(rowBytes + 1, 0); // filter byte 0: none
+    stream.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 32);
+    RleDeflate deflate(stream);
+    for (int y = 0; y < height; ++y) {
+        std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        if (map) {
+            const uint8_t* entries = surface.indices() + offset;
+            if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
+                PackIndexRow(entries, width, depth, *map, table.entriesAreIndices(), filtered.data() + 1);
+        } else {
+            PackRow(surface.data() + offset, width, table, filtered.data() + 1);
+        }
+        if (!deflate.add(filtered.data(), filtered.size()))
+            return false;
+    }
+    if (!deflate.finish())
+        return false;
+
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.insert(out.end(), std::begin(kSignature), std::end(kSignature));
+    uint8_t header[13];
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> (24 - 8 * i));
+        header[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(height) >> (24 - 8 * i));
+    }
+    header[8] = static_cast<uint8_t>(depth);
+    header[9] = PNG_COLOR_TYPE_PALETTE;
+    header[10] = header[11] = header[12] = 0; // deflate, adaptive filtering, no interlace
+    AppendChunk(out, "IHDR", header, sizeof header);
+    uint8_t palette[3 * ColourTable::kMaxColours];
+    for (int i = 0; i < table.size(); ++i) {
+        uint32_t c = table.colour(i);
+        palette[3 * i] = static_cast<uint8_t>(c >> 16);
+        palette[3 * i + 1] = static_cast<uint8_t>(c >> 8);
+        palette[3 * i + 2] = static_cast<uint8_t>(c);
+    }
+    AppendChunk(out, "PLTE", palette, 3 * static_cast<std::size_t>(table.size()));
+    uint8_t physical[9];
+    for (int i = 0; i < 4; ++i)
+        physical[i] = physical[4 + i] = static_cast<uint8_t>(kPixelsPerMetre >> (24 - 8 * i));
+    physical[8] = PNG_RESOLUTION_METER;
+    AppendChunk(out, "pHYs", physical, sizeof physical);
+    for (std::size_t at = 0; at < stream.size(); at += kIdatBytes)
+        AppendChunk(out, "IDAT", stream.data() + at, std::min(kIdatBytes, stream.size() - at));
+    AppendChunk(out, "IEND", nullptr, 0);
+    return true;
+}
+
 // One pass of libpng over the rows, made one at a time. A picture of at most
 // 256 colours is written with a palette, any other as 8-bit RGB; both are
 // mostly flat colour, for which run-length matching compresses well and fast.
@@ -401,6 +484,16 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     } catch (const std::bad_alloc&) {
         result.error = "out of memory";
         return result;
+    }
+    if (indexed) {
+        try {
+            if (EncodeRle(surface, table, fromEntries ? &map : nullptr, out)) {
+                result.ok = true;
+                return result;
+            }
+        } catch (const std::bad_alloc&) {
+        }
+        out.clear();
     }
     if (!Encode(surface, indexed ? &table : nullptr, fromEntries ? &map : nullptr, row, out, result.error)) {
         out.clear();
