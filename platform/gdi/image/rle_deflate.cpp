@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace gdi::image {
 
@@ -79,6 +81,15 @@ struct StaticTables {
     }
 };
 
+// The index of the first byte in memory order that is not zero.
+int DifferingByte(uint64_t differ)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countr_zero(differ) / 8;
+    else
+        return std::countl_zero(differ) / 8;
+}
+
 const StaticTables& Static()
 {
     static const StaticTables tables;
@@ -143,8 +154,20 @@ bool RleDeflate::consume(bool all)
             if (bytes[p] == before && bytes[p + 1] == before && bytes[p + 2] == before) {
                 std::size_t limit = std::min<std::size_t>(lookahead, kMaxMatch);
                 length = kMinMatch;
-                while (length < limit && bytes[p + length] == before)
-                    ++length;
+                // Eight bytes at a time; the first that differs ends the run.
+                const uint64_t run = 0x0101010101010101ull * before;
+                while (length + 8 <= limit) {
+                    uint64_t word;
+                    std::memcpy(&word, bytes + p + length, 8);
+                    if (uint64_t differ = word ^ run) {
+                        length += static_cast<std::size_t>(DifferingByte(differ));
+                        break;
+                    }
+                    length += 8;
+                }
+                if (length + 8 > limit)
+                    while (length < limit && bytes[p + length] == before)
+                        ++length;
             }
         }
         if (length >= kMinMatch) {
@@ -172,18 +195,22 @@ bool RleDeflate::consume(bool all)
 
 void RleDeflate::sendBits(uint32_t value, int length)
 {
+    // At most 31 bits wait, and a value has at most 16: the buffer never
+    // holds more than 47.
     bitBuffer_ |= uint64_t(value) << bitCount_;
     bitCount_ += length;
-    while (bitCount_ >= 8) {
-        out_.push_back(static_cast<uint8_t>(bitBuffer_));
-        bitBuffer_ >>= 8;
-        bitCount_ -= 8;
+    if (bitCount_ >= 32) {
+        uint8_t bytes[4] = {static_cast<uint8_t>(bitBuffer_), static_cast<uint8_t>(bitBuffer_ >> 8),
+                            static_cast<uint8_t>(bitBuffer_ >> 16), static_cast<uint8_t>(bitBuffer_ >> 24)};
+        out_.insert(out_.end(), bytes, bytes + 4);
+        bitBuffer_ >>= 32;
+        bitCount_ -= 32;
     }
 }
 
 void RleDeflate::windUp()
 {
-    if (bitCount_ > 0)
+    for (; bitCount_ > 0; bitCount_ -= 8, bitBuffer_ >>= 8)
         out_.push_back(static_cast<uint8_t>(bitBuffer_));
     bitBuffer_ = 0;
     bitCount_ = 0;
