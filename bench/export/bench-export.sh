@@ -14,16 +14,23 @@ trap 'rm -rf "$out"' EXIT
 
 # Wall time from bash's own clock ($EPOCHREALTIME, read without starting a
 # process), peak memory from /usr/bin/time over one more run. Sets best_us.
+# @N in an argument becomes the run's number, so that each run can write a
+# file of its own.
 time_runs() {
   best_us=999999999; total_us=0
-  for ((i = 0; i < runs; i++)); do
+  local run_args
+  for ((i = 0; i <= runs; i++)); do
+    run_args=("${@//@N/$i}")
+    if ((i == runs)); then
+      kb=$(/usr/bin/time -f '%M' "${run_args[@]}" 2>&1 >/dev/null | tail -n 1)
+      break
+    fi
     t=${EPOCHREALTIME/[.,]/}; start=$((10#$t))
-    "$@"
+    "${run_args[@]}"
     t=${EPOCHREALTIME/[.,]/}; us=$((10#$t - start))
     (( us < best_us )) && best_us=$us
     total_us=$((total_us + us))
   done
-  kb=$(/usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1)
 }
 ms() { awk -v u="$1" 'BEGIN { printf "%.1f", u / 1000 }'; }
 
@@ -31,16 +38,26 @@ startup_us=0
 if [[ -x $startup ]]; then
   time_runs "$startup"
   startup_us=$best_us
-  printf '%-7s best %6s ms  mean %6s ms  peak %5d KiB  (%d runs)\n' start "$(ms $best_us)" \
+  printf '%-8s best %6s ms  mean %6s ms  peak %5d KiB  (%d runs)\n' start "$(ms $best_us)" \
     "$(ms $((total_us / runs)))" "$kb" "$runs"
 fi
+# Each run writes a new file, as a first export does. png-over writes over
+# the same file every run: ext4 then writes the new file's blocks out as
+# it replaces the old one (its auto_da_alloc), a cost of the atomic
+# replace that re-exporting to the same name pays.
 declare -A best
-for format in png bmp wmf svg pdf json; do
-  time_runs "$tool" --arrows -o "$out/capacity.$format" "$root/examples/capacity.gfl"
+for format in png bmp wmf svg pdf json png-over; do
+  if [[ $format == png-over ]]; then
+    "$tool" --arrows -o "$out/over.png" "$root/examples/capacity.gfl"
+    time_runs "$tool" --arrows -o "$out/over.png" "$root/examples/capacity.gfl"
+  else
+    time_runs "$tool" --arrows -o "$out/capacity-@N.$format" "$root/examples/capacity.gfl"
+    rm -f "$out"/capacity-*."$format"
+  fi
   best[$format]=$best_us
   ratio=""
   (( startup_us > 0 )) && ratio=$(awk -v a="$best_us" -v b="$startup_us" 'BEGIN { printf "  %.1fx start", a / b }')
-  printf '%-7s best %6s ms  mean %6s ms  peak %5d KiB  (%d runs)%s\n' "$format" "$(ms $best_us)" \
+  printf '%-8s best %6s ms  mean %6s ms  peak %5d KiB  (%d runs)%s\n' "$format" "$(ms $best_us)" \
     "$(ms $((total_us / runs)))" "$kb" "$runs" "$ratio"
 done
 awk -v p="${best[pdf]}" -v s="${best[svg]}" 'BEGIN { printf "pdf/svg %.1fx\n", p / s }'

@@ -95,6 +95,9 @@ DecodedPng Decode(const std::vector<uint8_t>& bytes)
 
 // Pictures of few colours take a palette of as few bits as hold them; more
 // than 256 colours stay RGB. Widths that end mid-byte check the packing.
+// The larger pictures' image data passes 16 KiB, where a palette picture's
+// rows are compressed by RleDeflate unless a block would be stored (as
+// with 256 colours in turn), which zlib then does.
 TEST(ImageWriter, PngTakesThePaletteTheColoursFitIn)
 {
     struct Case {
@@ -102,26 +105,28 @@ TEST(ImageWriter, PngTakesThePaletteTheColoursFitIn)
         int colourType;
         int bitDepth;
     };
-    for (Case c : {Case{1, 3, 1}, Case{2, 3, 1}, Case{3, 3, 2}, Case{4, 3, 2}, Case{5, 3, 4}, Case{16, 3, 4},
-                   Case{17, 3, 8}, Case{256, 3, 8}, Case{257, 2, 8}, Case{3000, 2, 8}}) {
-        SCOPED_TRACE(c.colours);
-        const int width = 13, height = 2 + 2 * c.colours / width;
-        gdi::RasterSurface s(width, height);
-        std::vector<uint8_t> expected;
-        for (int i = 0; i < width * height; ++i) {
-            // Colours 0..n-1 in turn, two pixels each, runs crossing rows;
-            // the alpha byte is not part of the colour.
-            uint32_t k = static_cast<uint32_t>((i / 2) % c.colours);
-            uint32_t rgb = (k * 0x010307u) ^ 0x00A05000u;
-            s.setPixel(i % width, i / width, (i % 2 ? 0xFF000000u : 0x7F000000u) | rgb);
-            expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+    for (int large = 0; large < 2; ++large) {
+        for (Case c : {Case{1, 3, 1}, Case{2, 3, 1}, Case{3, 3, 2}, Case{4, 3, 2}, Case{5, 3, 4}, Case{16, 3, 4},
+                       Case{17, 3, 8}, Case{256, 3, 8}, Case{257, 2, 8}, Case{3000, 2, 8}}) {
+            SCOPED_TRACE(testing::Message() << c.colours << (large ? " colours, large" : " colours"));
+            const int width = large ? 613 : 13, height = large ? 230 : 2 + 2 * c.colours / width;
+            gdi::RasterSurface s(width, height);
+            std::vector<uint8_t> expected;
+            for (int i = 0; i < width * height; ++i) {
+                // Colours 0..n-1 in turn, two pixels each, runs crossing rows;
+                // the alpha byte is not part of the colour.
+                uint32_t k = static_cast<uint32_t>((i / 2) % c.colours);
+                uint32_t rgb = (k * 0x010307u) ^ 0x00A05000u;
+                s.setPixel(i % width, i / width, (i % 2 ? 0xFF000000u : 0x7F000000u) | rgb);
+                expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+            }
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(gdi::image::EncodePng(s, bytes));
+            DecodedPng png = Decode(bytes);
+            EXPECT_EQ(png.colourType, c.colourType);
+            EXPECT_EQ(png.bitDepth, c.bitDepth);
+            EXPECT_EQ(png.rgb, expected);
         }
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(gdi::image::EncodePng(s, bytes));
-        DecodedPng png = Decode(bytes);
-        EXPECT_EQ(png.colourType, c.colourType);
-        EXPECT_EQ(png.bitDepth, c.bitDepth);
-        EXPECT_EQ(png.rgb, expected);
     }
 }
 

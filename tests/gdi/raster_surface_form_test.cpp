@@ -47,6 +47,24 @@ const std::vector<Drawing>& Drawings()
              s.fillSpan(0, 0, 3, Colour(7));
          },
          true},
+        // Palette entries added in another order than the picture shows
+        // them, two of them the same colour but for the alpha byte.
+        {"entries out of order, one colour twice",
+         [](RasterSurface& s) {
+             s.fillSpan(5, 0, 10, 0x7F112233u);
+             s.fillSpan(2, 4, 8, 0xFF112233u);
+             s.fillSpan(1, 30, 33, Colour(8));
+             s.setPixel(0, 9, Colour(9));
+             s.fillSpan(9, 0, 2, Colour(10));
+         },
+         true},
+        // Two colours, one bit a pixel, the fill's entry not the first seen.
+        {"two colours, the later entry first",
+         [](RasterSurface& s) {
+             s.fillSpan(0, 0, kWidth, Colour(11));
+             s.fillRect(9, 3, 30, 8, Colour(11));
+         },
+         true},
         // Ten colours pack 4 bits a pixel, a hundred 8.
         {"ten colours in stripes",
          [](RasterSurface& s) {

@@ -29,7 +29,7 @@ struct View {
 // Margin around the whole diagram when the picture is fitted to it.
 inline constexpr int kFitMargin = 8;
 
-// Measures the loaded diagram (one drawing on a memory DC, which fills the
+// Measures the loaded diagram (one drawing on a bounds DC, which fills the
 // renderer's text-size caches) and chooses the view: the given size and
 // scroll, or one that fits every visible node's frame, every link and
 // arrowhead and all text with kFitMargin pixels around.

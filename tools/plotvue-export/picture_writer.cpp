@@ -80,7 +80,7 @@ uint16_t UnitsPerInch(const View &view, ShownSize shown)
 }
 
 // The recording of Copy_Metafile, measured as the window would have been
-// (choose_view has drawn on a memory DC already), in placeable form.
+// (choose_view has measured the text as a memory DC does), in placeable form.
 bool MetafilePicture(const View &view, ShownSize shown, std::string &out, std::string &error)
 {
     HDC meta = CreateMetaFile(nullptr);

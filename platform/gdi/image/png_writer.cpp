@@ -1,8 +1,10 @@
 #include "platform/gdi/image/image_writer.h"
 
 #include "platform/gdi/gdi_host.h"
+#include "platform/gdi/image/rle_deflate.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,8 +57,44 @@ public:
 
     // The same for an indexed surface: the colours of the palette entries
     // the bytes use, in the order they first appear; `map` becomes each
-    // used entry's index in the table.
-    void collect(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette, uint8_t (&map)[256])
+    // used entry's index in the table. With a handful of entries, each
+    // entry's first byte is found by the C library's memchr, which stops
+    // there and reads wide words until then; the entries are then taken in
+    // the order of those bytes.
+    void collect(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette,
+                 uint8_t (&map)[256])
+    {
+        constexpr std::size_t kFewEntries = 16;
+        if (palette.size() > kFewEntries) {
+            collectByScan(indices, count, palette, map);
+            return;
+        }
+        std::pair<std::size_t, uint8_t> first[kFewEntries];
+        std::size_t used = 0;
+        for (std::size_t e = 0; e < palette.size(); ++e) {
+            const void* at = std::memchr(indices, static_cast<int>(e), count);
+            if (at)
+                first[used++] = {static_cast<std::size_t>(static_cast<const uint8_t*>(at) - indices),
+                                 static_cast<uint8_t>(e)};
+        }
+        std::sort(first, first + used);
+        for (std::size_t k = 0; k < used; ++k)
+            add(first[k].second, palette, map);
+    }
+
+    int size() const { return count_; }
+    uint32_t colour(int i) const { return colours_[i]; }
+    // The index of a colour collect() saw.
+    int indexOf(uint32_t rgb) const { return find(rgb); }
+
+    int bitDepth() const { return count_ <= 2 ? 1 : count_ <= 4 ? 2 : count_ <= 16 ? 4 : 8; }
+    // After collecting palette entries: whether every used entry's index in
+    // the table is the entry itself.
+    bool entriesAreIndices() const { return entriesAreIndices_; }
+
+private:
+    void collectByScan(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette,
+                       uint8_t (&map)[256])
     {
         bool seen[256] = {};
         std::size_t k = 0;
@@ -74,21 +112,20 @@ public:
             if (seen[entry])
                 continue;
             seen[entry] = true;
-            uint32_t rgb = Rgb(palette[entry]);
-            if (find(rgb) < 0)
-                insert(rgb); // at most 256 entries, so never past the table
-            map[entry] = static_cast<uint8_t>(find(rgb));
+            add(entry, palette, map);
         }
     }
 
-    int size() const { return count_; }
-    uint32_t colour(int i) const { return colours_[i]; }
-    // The index of a colour collect() saw.
-    int indexOf(uint32_t rgb) const { return find(rgb); }
+    // Puts a used palette entry's colour into the table, if new.
+    void add(uint8_t entry, const std::vector<uint32_t>& palette, uint8_t (&map)[256])
+    {
+        uint32_t rgb = Rgb(palette[entry]);
+        if (find(rgb) < 0)
+            insert(rgb); // at most 256 entries, so never past the table
+        map[entry] = static_cast<uint8_t>(find(rgb));
+        entriesAreIndices_ = entriesAreIndices_ && map[entry] == entry;
+    }
 
-    int bitDepth() const { return count_ <= 2 ? 1 : count_ <= 4 ? 2 : count_ <= 16 ? 4 : 8; }
-
-private:
     static constexpr int kSlots = 1024; // a power of two, well above kMaxColours
     static int slotOf(uint32_t rgb) { return static_cast<int>((rgb * 2654435761u) >> 22); }
 
@@ -113,6 +150,7 @@ private:
     int16_t index_[kSlots] = {};
     uint32_t colours_[kMaxColours] = {};
     int count_ = 0;
+    bool entriesAreIndices_ = true;
 };
 
 // One row of pixels as palette indices of Depth bits, leftmost pixel in the
@@ -177,28 +215,54 @@ void PackRow(const uint32_t* pixels, int width, const ColourTable& table, uint8_
     }
 }
 
+// Eight table indices, one a byte (the leftmost pixel in the low byte), as
+// the kBytesPerStep bytes of a row that hold them at Depth bits a pixel,
+// the first byte lowest. Each multiplication moves every index to its
+// place in the top byte without two of them adding up in it.
+template <int Depth>
+uint64_t PackEight(uint64_t indices)
+{
+    if constexpr (Depth == 1) {
+        return (indices * 0x8040201008040201ull) >> 56;
+    } else if constexpr (Depth == 2) {
+        uint64_t low = indices & 0xFFFFFFFFu, high = indices >> 32;
+        return (((low * 0x40100401ull) >> 24) & 0xFF) | ((((high * 0x40100401ull) >> 24) & 0xFF) << 8);
+    } else if constexpr (Depth == 4) {
+        uint64_t pairs = ((indices << 4) | (indices >> 8)) & 0x00FF00FF00FF00FFull;
+        pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFull;
+        return (pairs | (pairs >> 16)) & 0xFFFFFFFFu;
+    } else {
+        return indices;
+    }
+}
+
 // The same from palette entries, each mapped to its table index, eight
 // entries (one to eight bytes of the row) at a time; eight entries equal to
-// the last eight are written as those were.
+// the last eight are written as those were. When every entry is its own
+// index (the surface's palette in the picture's order), no entry needs
+// looking up.
 template <int Depth>
-void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], uint8_t* row)
+void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], bool identity, uint8_t* row)
 {
     constexpr int kPerByte = 8 / Depth;
     constexpr int kBytesPerStep = 8 / kPerByte;
     uint64_t lastKey = 0;
-    uint8_t lastBytes[kBytesPerStep] = {};
+    uint8_t lastBytes[8] = {};
     bool haveLast = false;
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         uint64_t key;
         std::memcpy(&key, entries + x, 8);
         if (!haveLast || key != lastKey) {
-            for (int b = 0; b < kBytesPerStep; ++b) {
-                unsigned byte = 0;
-                for (int j = 0; j < kPerByte; ++j)
-                    byte = (byte << Depth) | map[entries[x + b * kPerByte + j]];
-                lastBytes[b] = static_cast<uint8_t>(byte);
+            uint64_t indices = key;
+            if (!identity) {
+                indices = 0;
+                for (int j = 0; j < 8; ++j)
+                    indices |= uint64_t(map[entries[x + j]]) << (8 * j);
             }
+            uint64_t packed = PackEight<Depth>(indices);
+            for (int b = 0; b < kBytesPerStep; ++b)
+                lastBytes[b] = static_cast<uint8_t>(packed >> (8 * b));
             lastKey = key;
             haveLast = true;
         }
@@ -221,13 +285,14 @@ void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], 
     }
 }
 
-void PackIndexRow(const uint8_t* entries, int width, int depth, const uint8_t (&map)[256], uint8_t* row)
+void PackIndexRow(const uint8_t* entries, int width, int depth, const uint8_t (&map)[256], bool identity,
+                  uint8_t* row)
 {
     switch (depth) {
-    case 1: return PackIndexRow<1>(entries, width, map, row);
-    case 2: return PackIndexRow<2>(entries, width, map, row);
-    case 4: return PackIndexRow<4>(entries, width, map, row);
-    default: return PackIndexRow<8>(entries, width, map, row);
+    case 1: return PackIndexRow<1>(entries, width, map, identity, row);
+    case 2: return PackIndexRow<2>(entries, width, map, identity, row);
+    case 4: return PackIndexRow<4>(entries, width, map, identity, row);
+    default: return PackIndexRow<8>(entries, width, map, identity, row);
     }
 }
 
@@ -247,6 +312,87 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length)
 }
 
 void NoFlush(png_structp) {}
+
+void AppendWord(std::vector<uint8_t>& out, uint32_t word)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(word >> shift));
+}
+
+void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, std::size_t size)
+{
+    AppendWord(out, static_cast<uint32_t>(size));
+    const uint8_t* name = reinterpret_cast<const uint8_t*>(type);
+    out.insert(out.end(), name, name + 4);
+    uLong crc = crc32(0, name, 4);
+    if (size > 0) { // crc32 of a null buffer is the initial value, not the sum so far
+        out.insert(out.end(), data, data + size);
+        crc = crc32(crc, data, static_cast<uInt>(size));
+    }
+    AppendWord(out, static_cast<uint32_t>(crc));
+}
+
+// A picture of at most 256 colours as libpng writes it below (IHDR, PLTE,
+// pHYs, the rows unfiltered in IDAT chunks of libpng's 8 KiB buffer, IEND),
+// its rows compressed by RleDeflate rather than zlib: the same bytes. For
+// image data of at most 16 KiB libpng narrows zlib's window, and a block
+// zlib would store is not made; both are left to libpng (false).
+bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256],
+               std::vector<uint8_t>& out)
+{
+    constexpr std::size_t kSmallData = 16384, kIdatBytes = 8192;
+    const int width = surface.width(), height = surface.height(), depth = table.bitDepth();
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
+    if ((rowBytes + 1) * static_cast<std::size_t>(height) <= kSmallData)
+        return false;
+
+    std::vector<uint8_t> stream, filtered(rowBytes + 1, 0); // filter byte 0: none
+    stream.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 32);
+    RleDeflate deflate(stream);
+    for (int y = 0; y < height; ++y) {
+        std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        if (map) {
+            const uint8_t* entries = surface.indices() + offset;
+            if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
+                PackIndexRow(entries, width, depth, *map, table.entriesAreIndices(), filtered.data() + 1);
+        } else {
+            PackRow(surface.data() + offset, width, table, filtered.data() + 1);
+        }
+        if (!deflate.add(filtered.data(), filtered.size()))
+            return false;
+    }
+    if (!deflate.finish())
+        return false;
+
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.insert(out.end(), std::begin(kSignature), std::end(kSignature));
+    uint8_t header[13];
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> (24 - 8 * i));
+        header[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(height) >> (24 - 8 * i));
+    }
+    header[8] = static_cast<uint8_t>(depth);
+    header[9] = PNG_COLOR_TYPE_PALETTE;
+    header[10] = header[11] = header[12] = 0; // deflate, adaptive filtering, no interlace
+    AppendChunk(out, "IHDR", header, sizeof header);
+    uint8_t palette[3 * ColourTable::kMaxColours];
+    for (int i = 0; i < table.size(); ++i) {
+        uint32_t c = table.colour(i);
+        palette[3 * i] = static_cast<uint8_t>(c >> 16);
+        palette[3 * i + 1] = static_cast<uint8_t>(c >> 8);
+        palette[3 * i + 2] = static_cast<uint8_t>(c);
+    }
+    AppendChunk(out, "PLTE", palette, 3 * static_cast<std::size_t>(table.size()));
+    uint8_t physical[9];
+    for (int i = 0; i < 4; ++i)
+        physical[i] = physical[4 + i] = static_cast<uint8_t>(kPixelsPerMetre >> (24 - 8 * i));
+    physical[8] = PNG_RESOLUTION_METER;
+    AppendChunk(out, "pHYs", physical, sizeof physical);
+    for (std::size_t at = 0; at < stream.size(); at += kIdatBytes)
+        AppendChunk(out, "IDAT", stream.data() + at, std::min(kIdatBytes, stream.size() - at));
+    AppendChunk(out, "IEND", nullptr, 0);
+    return true;
+}
 
 // One pass of libpng over the rows, made one at a time. A picture of at most
 // 256 colours is written with a palette, any other as 8-bit RGB; both are
@@ -299,7 +445,7 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
             // mostly rows of background.
             const uint8_t* entries = surface.indices() + offset;
             if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
-                PackIndexRow(entries, width, table->bitDepth(), *map, row.data());
+                PackIndexRow(entries, width, table->bitDepth(), *map, table->entriesAreIndices(), row.data());
         } else if (table) {
             PackRow(surface.data() + offset, width, *table, row.data());
         } else {
@@ -326,8 +472,11 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     ColourTable table;
     uint8_t map[256] = {};
     bool fromEntries = surface.indexed();
-    bool indexed = fromEntries ? (table.collect(surface.indices(), pixels, surface.palette(), map), true)
-                               : table.collect(surface.data(), pixels);
+    bool indexed = true;
+    if (fromEntries)
+        table.collect(surface.indices(), pixels, surface.palette(), map);
+    else
+        indexed = table.collect(surface.data(), pixels);
     std::vector<uint8_t> row;
     try {
         row.resize(static_cast<std::size_t>(surface.width()) * 3);
@@ -335,6 +484,16 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     } catch (const std::bad_alloc&) {
         result.error = "out of memory";
         return result;
+    }
+    if (indexed) {
+        try {
+            if (EncodeRle(surface, table, fromEntries ? &map : nullptr, out)) {
+                result.ok = true;
+                return result;
+            }
+        } catch (const std::bad_alloc&) {
+        }
+        out.clear();
     }
     if (!Encode(surface, indexed ? &table : nullptr, fromEntries ? &map : nullptr, row, out, result.error)) {
         out.clear();

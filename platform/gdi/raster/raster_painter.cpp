@@ -77,6 +77,29 @@ void RasterPainter::line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_
     int64_t numerator = first * twoMinor + major;
     int64_t offset = numerator / twoMajor;
     int64_t remainder = numerator % twoMajor;
+    if (width <= 1) {
+        // The minor coordinate only moves one way: when both ends of the
+        // part inside the major range are inside the clip, every pixel is.
+        int64_t lastOffset = (last * twoMinor + major) / twoMajor;
+        int64_t b0 = minorStart + minorStep * offset, b1 = minorStart + minorStep * lastOffset;
+        int64_t minorLo = xMajor ? clip_.top : clip_.left, minorHi = xMajor ? clip_.bottom : clip_.right;
+        if (std::min(b0, b1) >= minorLo && std::max(b0, b1) < minorHi) {
+            for (int64_t i = first; i <= last; ++i) {
+                int32_t a = static_cast<int32_t>(majorStart + majorStep * i);
+                int32_t b = static_cast<int32_t>(minorStart + minorStep * offset);
+                if (xMajor)
+                    surface_.setPixel(a, b, pixel);
+                else
+                    surface_.setPixel(b, a, pixel);
+                remainder += twoMinor;
+                if (remainder >= twoMajor) {
+                    remainder -= twoMajor;
+                    ++offset;
+                }
+            }
+            return;
+        }
+    }
     for (int64_t i = first; i <= last; ++i) {
         int64_t a = majorStart + majorStep * i, b = minorStart + minorStep * offset;
         if (xMajor)

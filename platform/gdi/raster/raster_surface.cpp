@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace gdi {
 
@@ -18,6 +20,23 @@ void FillPixels(uint32_t* row, std::size_t n, uint32_t pixel)
         std::memcpy(row + done, row, chunk * sizeof(uint32_t));
         done += chunk;
     }
+}
+
+// Maps the whole pages of a block about to be written in one call, rather
+// than a page fault for each page the first write touches; a kernel that
+// cannot (before Linux 5.14) leaves them to the faults as before.
+void Populate(void* data, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t first = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 } // namespace
@@ -71,6 +90,7 @@ void RasterSurface::resize(int width, int height, uint32_t fill)
 void RasterSurface::settle() const
 {
     if (pending_) {
+        Populate(indices_.data(), indices_.size());
         std::memset(indices_.data(), 0, indices_.size());
         pending_ = false;
     }

@@ -1,0 +1,84 @@
+#include "platform/gdi/bounds/bounds_driver.h"
+
+#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/gdi_object.h"
+
+namespace gdi {
+
+namespace {
+
+constexpr int kPixelsPerInch = 96;
+
+} // namespace
+
+int BoundsDriver::deviceCaps(DeviceContext&, int index)
+{
+    // A raster device of no size of its own, at a screen's resolution.
+    switch (index) {
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case PLANES: return 1;
+    case BITSPIXEL: return 1;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return kPixelsPerInch;
+    default: return 0;
+    }
+}
+
+bool BoundsDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
+{
+    // There are no pixels to select a bitmap for.
+    return object.type() != ObjectType::Bitmap;
+}
+
+BOOL BoundsDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
+{
+    box_.add(dc.state().position.x, dc.state().position.y);
+    box_.add(x, y);
+    return TRUE;
+}
+
+BOOL BoundsDriver::rectangle(DeviceContext&, int16_t left, int16_t top, int16_t right, int16_t bottom)
+{
+    box_.add(left, top);
+    box_.add(right - 1, bottom - 1);
+    return TRUE;
+}
+
+BOOL BoundsDriver::polygon(DeviceContext&, const POINT* points, int16_t count)
+{
+    if (points == nullptr || count < 2)
+        return FALSE;
+    for (int16_t i = 0; i < count; ++i)
+        box_.add(points[i].x, points[i].y);
+    return TRUE;
+}
+
+BOOL BoundsDriver::patBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DWORD) { return TRUE; }
+
+BOOL BoundsDriver::bitBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DeviceContext&, int16_t, int16_t,
+                          DWORD)
+{
+    return TRUE;
+}
+
+COLORREF BoundsDriver::setPixel(DeviceContext&, int16_t, int16_t, COLORREF color) { return color; }
+
+COLORREF BoundsDriver::getPixel(DeviceContext&, int16_t, int16_t) { return CLR_INVALID; }
+
+BOOL BoundsDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count)
+{
+    if (count < 0 || (text == nullptr && count > 0))
+        return FALSE;
+    if (count == 0)
+        return TRUE;
+    DWORD extent = dc.measureText(text, count);
+    box_.add(x, y);
+    box_.add(x + LOWORD(extent) - 1, y + HIWORD(extent) - 1);
+    return TRUE;
+}
+
+DWORD BoundsDriver::textExtent(DeviceContext& dc, const char* text, int16_t count) { return dc.measureText(text, count); }
+
+int BoundsDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID) { return 0; }
+
+} // namespace gdi

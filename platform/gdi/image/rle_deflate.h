@@ -1,0 +1,84 @@
+// A zlib stream of run-length matches, byte for byte what zlib's deflate
+// makes at level 6 with the Z_RLE strategy, a 32 KiB window and memLevel 8
+// once every byte has been handed to it: a byte that repeats the one before
+// it at least three times over is matched at distance 1 (up to 258 bytes),
+// any other is a literal; a block ends after 16,383 symbols and at the end;
+// each block takes the static or the dynamic codes, whichever is shorter,
+// with the code trees built as zlib builds them. zlib keeps a window and a
+// hash table up to date as the data goes through, which run-length matching
+// never reads; here the data is only looked at once.
+//
+// zlib stores a block uncompressed when that is no longer, but only while
+// the block's bytes are still in its window, which depends on how the data
+// was handed over. So a stream with such a block is not made: add() and
+// finish() then return false, and the caller compresses with zlib itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace gdi::image {
+
+class RleDeflate {
+public:
+    // The stream is appended to `out`.
+    explicit RleDeflate(std::vector<uint8_t>& out);
+
+    // The next bytes of the data.
+    bool add(const uint8_t* data, std::size_t size);
+    // Ends the data: the last block, then the Adler-32 of the data.
+    bool finish();
+
+private:
+    struct Symbol {
+        uint16_t value;  // a literal byte, or a length less 3
+        bool match;
+    };
+    struct Node {
+        uint32_t freq = 0;
+        uint16_t len = 0;
+        uint16_t dad = 0;
+        uint16_t code = 0;
+    };
+    struct Tree;
+
+    // Matches or takes as literals the pending bytes; with `all`, to the
+    // end, else while more than a longest match is left after them.
+    bool consume(bool all);
+    void tally(Symbol symbol);
+    bool flushBlock(bool last);
+    void sendBits(uint32_t value, int length);
+    void sendCode(const Node* tree, int code) { sendBits(tree[code].code, tree[code].len); }
+    void compress(const Node* literals, const Node* distances);
+    void scanTree(Node* tree, int maxCode);
+    void sendTree(const Node* tree, int maxCode);
+    void buildTree(Tree& tree);
+    void genBitLen(Tree& tree);
+    void pqDownHeap(Node* tree, int k);
+    void windUp();
+
+    std::vector<uint8_t>& out_;
+    std::vector<uint8_t> pending_;  // the byte before, then the bytes not yet matched
+    std::size_t next_ = 1;          // index in pending_ of the first byte not yet matched
+    bool started_ = false;          // a byte before next_ exists
+    uint32_t adler_ = 1;
+    std::size_t blockBytes_ = 0;
+    std::vector<Symbol> symbols_;
+    uint64_t bitBuffer_ = 0;
+    int bitCount_ = 0;
+    bool failed_ = false;
+
+    Node literals_[2 * 286 + 1];
+    Node distances_[2 * 30 + 1];
+    Node lengths_[2 * 19 + 1];
+    int heap_[2 * 286 + 1];
+    int heapLen_ = 0;
+    int heapMax_ = 0;
+    uint8_t depth_[2 * 286 + 1];
+    uint16_t blCount_[16];
+    uint64_t optLen_ = 0;
+    uint64_t staticLen_ = 0;
+};
+
+} // namespace gdi::image
