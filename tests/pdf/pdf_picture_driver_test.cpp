@@ -9,6 +9,7 @@
 #include "platform/gdi/pdf/pdf_picture_dc.h"
 #include "platform/gdi/text/code_page.h"
 #include "printer/pdf_tools.h"
+#include "support/drawing_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWhite = 255, kBlack = 0, kGrey = 128;
+using namespace drawing_probes;
 
 bool Have(const char* tool)
 {
@@ -80,18 +81,6 @@ protected:
         return image;
     }
 
-    struct Probe {
-        int x, y, expected;
-        const char* what;
-    };
-    static void expectPixels(const pdf_tools::Gray& image, const std::vector<Probe>& probes)
-    {
-        if (image.width == 0)
-            return;
-        for (const Probe& p : probes)
-            EXPECT_EQ(image.at(p.x, p.y), p.expected) << p.what << " at (" << p.x << "," << p.y << ")";
-    }
-
     fs::path dir_;
     std::string pdf_;
     HDC hdc_ = 0;
@@ -100,19 +89,7 @@ protected:
 
 TEST_F(PdfPicture, RectanglesLinesAndPolygonsFollowThePixelRules)
 {
-    SelectObject(hdc_, grey_);
-    Rectangle(hdc_, 10, 10, 50, 30); // black border, grey inside
-    SelectObject(hdc_, GetStockObject(NULL_PEN));
-    Rectangle(hdc_, 60, 10, 100, 30); // no border
-    SelectObject(hdc_, GetStockObject(BLACK_PEN));
-    SelectObject(hdc_, GetStockObject(NULL_BRUSH));
-    Rectangle(hdc_, 110, 10, 150, 30); // no fill
-    Rectangle(hdc_, 160, 30, 190, 10); // corners given the other way round
-
-    MoveTo(hdc_, 10, 50);
-    LineTo(hdc_, 60, 50);
-    MoveTo(hdc_, 70, 40);
-    LineTo(hdc_, 70, 60);
+    DrawRectanglesAndLines(hdc_, grey_);
     HPEN dashed = CreatePen(PS_DASH, 1, RGB(0, 0, 0));
     HPEN old = static_cast<HPEN>(SelectObject(hdc_, dashed));
     MoveTo(hdc_, 100, 50);
@@ -125,17 +102,7 @@ TEST_F(PdfPicture, RectanglesLinesAndPolygonsFollowThePixelRules)
     DeleteObject(dashed);
     DeleteObject(thick);
 
-    // A five-pointed star crosses itself: its centre is outside under the
-    // alternate rule and inside under the winding rule.
-    POINT star[5] = {{40, 80}, {60, 140}, {10, 100}, {70, 100}, {20, 140}};
-    POINT star2[5];
-    for (int i = 0; i < 5; ++i)
-        star2[i] = {static_cast<int16_t>(star[i].x + 100), star[i].y};
-    SelectObject(hdc_, grey_);
-    SelectObject(hdc_, GetStockObject(NULL_PEN));
-    Polygon(hdc_, star, 5);
-    SetPolyFillMode(hdc_, WINDING);
-    Polygon(hdc_, star2, 5);
+    DrawStars(hdc_, grey_);
     // A triangle with border and fill; one with the border only.
     SelectObject(hdc_, GetStockObject(BLACK_PEN));
     POINT filled[3] = {{10, 160}, {50, 160}, {10, 190}};
@@ -144,46 +111,20 @@ TEST_F(PdfPicture, RectanglesLinesAndPolygonsFollowThePixelRules)
     POINT open[3] = {{110, 160}, {150, 160}, {110, 190}};
     Polygon(hdc_, open, 3);
 
-    expectPixels(render(), {
-        {10, 10, kBlack, "border top-left"},
-        {49, 29, kBlack, "border bottom-right, inside"},
-        {49, 10, kBlack, "border right column"},
-        {50, 10, kWhite, "right edge left out"},
-        {10, 30, kWhite, "bottom edge left out"},
-        {9, 10, kWhite, "left of the rectangle"},
-        {11, 11, kGrey, "inside"},
-        {48, 28, kGrey, "inside at the far corner"},
-        {60, 10, kGrey, "NULL_PEN: fill reaches the corner"},
-        {99, 29, kGrey, "NULL_PEN: last inside pixel"},
-        {100, 29, kWhite, "NULL_PEN: right edge left out"},
-        {110, 10, kBlack, "NULL_BRUSH: border"},
-        {130, 20, kWhite, "NULL_BRUSH: not filled"},
-        {160, 10, kBlack, "swapped corners: border"},
-        {189, 29, kBlack, "swapped corners: far border"},
-        {190, 29, kWhite, "swapped corners: edge left out"},
-        {10, 50, kBlack, "line start"},
-        {59, 50, kBlack, "line before its end"},
-        {60, 50, kWhite, "line end point left out"},
-        {35, 49, kWhite, "line is one pixel thick (above)"},
-        {35, 51, kWhite, "line is one pixel thick (below)"},
-        {70, 40, kBlack, "vertical line start"},
-        {70, 59, kBlack, "vertical line before its end"},
-        {70, 60, kWhite, "vertical end point left out"},
-        {100, 50, kBlack, "PS_DASH: the first dash"},
-        {117, 50, kBlack, "PS_DASH: the first dash's last pixel"},
-        {118, 50, kWhite, "PS_DASH: the gap"},
-        {124, 50, kBlack, "PS_DASH: the second dash"},
-        {140, 68, kBlack, "5 wide: two rows above"},
-        {140, 72, kBlack, "5 wide: two rows below"},
-        {140, 73, kWhite, "5 wide: not six"},
-        {40, 112, kWhite, "ALTERNATE: the star's centre is a hole"},
-        {40, 90, kGrey, "ALTERNATE: a point of the star"},
-        {140, 112, kGrey, "WINDING: the star's centre is filled"},
-        {10, 175, kBlack, "polygon: its border"},
-        {20, 165, kGrey, "polygon: filled inside the border"},
-        {110, 175, kBlack, "NULL_BRUSH polygon: its border"},
-        {120, 165, kWhite, "NULL_BRUSH polygon: not filled"},
-    });
+    ExpectPixels(render(), RectangleAndLineProbes() + StarProbes() +
+                               std::vector<Probe>{
+                                   {100, 50, kBlack, "PS_DASH: the first dash"},
+                                   {117, 50, kBlack, "PS_DASH: the first dash's last pixel"},
+                                   {118, 50, kWhite, "PS_DASH: the gap"},
+                                   {124, 50, kBlack, "PS_DASH: the second dash"},
+                                   {140, 68, kBlack, "5 wide: two rows above"},
+                                   {140, 72, kBlack, "5 wide: two rows below"},
+                                   {140, 73, kWhite, "5 wide: not six"},
+                                   {10, 175, kBlack, "polygon: its border"},
+                                   {20, 165, kGrey, "polygon: filled inside the border"},
+                                   {110, 175, kBlack, "NULL_BRUSH polygon: its border"},
+                                   {120, 165, kWhite, "NULL_BRUSH polygon: not filled"},
+                               });
 }
 
 TEST_F(PdfPicture, TextIsDrawnInItsExtentWithOpaqueBackground)
@@ -193,35 +134,8 @@ TEST_F(PdfPicture, TextIsDrawnInItsExtentWithOpaqueBackground)
     EXPECT_EQ(h, 16) << "the system font at its screen size";
     ASSERT_GT(w, 0);
 
-    SelectObject(hdc_, GetStockObject(BLACK_BRUSH));
-    Rectangle(hdc_, 0, 100, 200, 200);
-    SetBkColor(hdc_, RGB(kGrey, kGrey, kGrey));
-    SetTextColor(hdc_, RGB(255, 255, 255));
-    TextOut(hdc_, 20, 110, "Hi", 2); // OPAQUE, the default
-    SetBkMode(hdc_, TRANSPARENT);
-    TextOut(hdc_, 20, 155, "Hi", 2);
-
-    auto image = render();
-    expectPixels(image, {
-        {20, 110, kGrey, "opaque background, top-left"},
-        {20 + w - 1, 110 + h - 1, kGrey, "opaque background, bottom-right"},
-        {20 + w, 110, kBlack, "right of the extent"},
-        {20, 110 + h, kBlack, "below the extent"},
-        {20, 155, kBlack, "transparent: background kept"},
-    });
-    if (image.width == 0)
-        return;
-    int ink = 0, outside = 0;
-    for (int y = 150; y < 200; ++y) {
-        for (int x = 0; x < 200; ++x) {
-            if (image.at(x, y) != kWhite)
-                continue;
-            bool inside = x >= 20 && x < 20 + w && y >= 155 && y < 155 + h;
-            (inside ? ink : outside)++;
-        }
-    }
-    EXPECT_GT(ink, 20);
-    EXPECT_EQ(outside, 0);
+    DrawOpaqueAndTransparentText(hdc_);
+    ExpectTextInItsExtent(render(), w, h, 20);
 }
 
 // Each glyph starts where the advances before it end: a long run of one
@@ -255,24 +169,12 @@ TEST_F(PdfPicture, ALongTextEndsAtItsExtent)
 
 TEST_F(PdfPicture, BlocksAndPixels)
 {
-    // A raster source: black, with a white pixel at (2,1).
-    auto source = std::make_shared<gdi::RasterSurface>(8, 4, 0xFF000000u);
-    source->setPixel(2, 1, 0xFFFFFFFFu);
-    HDC memory = gdi::CreateSurfaceDC(source, nullptr);
+    DrawBlocksAndPixels(hdc_, "a page cannot read what it holds");
+    HDC memory = gdi::CreateSurfaceDC(BlackSourceWithWhitePixel(), nullptr);
     ASSERT_NE(memory, 0);
-    EXPECT_EQ(BitBlt(hdc_, 100, 100, 8, 4, memory, 0, 0, SRCCOPY), TRUE);
     EXPECT_EQ(BitBlt(hdc_, 100, 120, 8, 4, memory, 6, 0, SRCCOPY), TRUE) << "the part inside the source";
     DeleteDC(memory);
-
-    EXPECT_EQ(PatBlt(hdc_, 10, 10, 30, 20, BLACKNESS), TRUE);
-    EXPECT_EQ(PatBlt(hdc_, 20, 15, 10, 5, WHITENESS), TRUE);
-    EXPECT_EQ(PatBlt(hdc_, 0, 0, 5, 5, DSTINVERT), FALSE) << "a page cannot read what it holds";
-    EXPECT_EQ(SetPixel(hdc_, 60, 60, RGB(0, 0, 0)), RGB(0, 0, 0));
     EXPECT_EQ(SetPixel(hdc_, 200, 60, RGB(0, 0, 0)), CLR_INVALID) << "outside the picture";
-    EXPECT_EQ(GetPixel(hdc_, 60, 60), CLR_INVALID);
-    HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
-    EXPECT_EQ(SelectObject(hdc_, bitmap), 0) << "only memory DCs take bitmaps";
-    DeleteObject(bitmap);
 
     // (Poppler resamples images onto its own grid and may widen them by a
     // pixel, so the block's place and size are checked to a pixel, and its
@@ -288,22 +190,10 @@ TEST_F(PdfPicture, BlocksAndPixels)
         EXPECT_EQ(lightY, 101);
         EXPECT_GT(image.at(lightX, lightY), kGrey);
     }
-    expectPixels(image, {
-        {100, 100, kBlack, "copied block, top-left"},
-        {106, 103, kBlack, "copied block, near its bottom-right"},
-        {110, 100, kWhite, "right of the block"},
-        {100, 105, kWhite, "below the block"},
-        {99, 100, kWhite, "left of the block"},
-        {100, 121, kBlack, "clipped block: the columns inside the source"},
-        {103, 121, kWhite, "clipped block: nothing beyond the source"},
-        {10, 10, kBlack, "BLACKNESS"},
-        {39, 29, kBlack, "BLACKNESS, last pixel"},
-        {40, 29, kWhite, "BLACKNESS, right edge left out"},
-        {20, 15, kWhite, "WHITENESS over it"},
-        {30, 15, kBlack, "WHITENESS, right edge left out"},
-        {60, 60, kBlack, "SetPixel"},
-        {61, 60, kWhite, "SetPixel is one pixel"},
-    });
+    ExpectPixels(image, BlockAndPixelProbes() + std::vector<Probe>{
+                                                    {100, 121, kBlack, "clipped block: the columns inside the source"},
+                                                    {103, 121, kWhite, "clipped block: nothing beyond the source"},
+                                                });
 }
 
 // Every byte of code page 850 that has a character is text a reader takes

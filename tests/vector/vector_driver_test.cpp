@@ -8,6 +8,7 @@
 #include "platform/gdi/vector/cairo_library.h"
 #include "platform/gdi/pdf/pdf_picture_dc.h"
 #include "printer/pdf_tools.h"
+#include "support/drawing_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWhite = 255, kBlack = 0, kGrey = 128;
+using namespace drawing_probes;
 
 class VectorDriver : public ::testing::Test {
 protected:
@@ -55,18 +56,6 @@ protected:
         return image;
     }
 
-    struct Probe {
-        int x, y, expected;
-        const char* what;
-    };
-    static void expectPixels(const pdf_tools::Gray& image, const std::vector<Probe>& probes)
-    {
-        if (image.width == 0)
-            return;
-        for (const Probe& p : probes)
-            EXPECT_EQ(image.at(p.x, p.y), p.expected) << p.what << " at (" << p.x << "," << p.y << ")";
-    }
-
     fs::path dir_;
     std::string pdf_;
     HDC hdc_ = 0;
@@ -75,62 +64,11 @@ protected:
 
 TEST_F(VectorDriver, RectanglesLinesAndPolygonsFollowThePixelRules)
 {
-    SelectObject(hdc_, grey_);
-    Rectangle(hdc_, 10, 10, 50, 30); // black border, grey inside
-    SelectObject(hdc_, GetStockObject(NULL_PEN));
-    Rectangle(hdc_, 60, 10, 100, 30); // no border
-    SelectObject(hdc_, GetStockObject(BLACK_PEN));
-    SelectObject(hdc_, GetStockObject(NULL_BRUSH));
-    Rectangle(hdc_, 110, 10, 150, 30); // no fill
-    Rectangle(hdc_, 160, 30, 190, 10); // corners given the other way round
-
-    MoveTo(hdc_, 10, 50);
-    LineTo(hdc_, 60, 50);
-    MoveTo(hdc_, 70, 40);
-    LineTo(hdc_, 70, 60);
-
-    // A five-pointed star crosses itself: its centre is outside under the
-    // alternate rule and inside under the winding rule.
-    POINT star[5] = {{40, 80}, {60, 140}, {10, 100}, {70, 100}, {20, 140}};
-    POINT star2[5];
-    for (int i = 0; i < 5; ++i)
-        star2[i] = {static_cast<int16_t>(star[i].x + 100), star[i].y};
-    SelectObject(hdc_, grey_);
-    SelectObject(hdc_, GetStockObject(NULL_PEN));
-    Polygon(hdc_, star, 5);
-    SetPolyFillMode(hdc_, WINDING);
-    Polygon(hdc_, star2, 5);
+    DrawRectanglesAndLines(hdc_, grey_);
+    DrawStars(hdc_, grey_);
     SelectObject(hdc_, GetStockObject(NULL_BRUSH));
 
-    expectPixels(render(), {
-        {10, 10, kBlack, "border top-left"},
-        {49, 29, kBlack, "border bottom-right, inside"},
-        {49, 10, kBlack, "border right column"},
-        {50, 10, kWhite, "right edge left out"},
-        {10, 30, kWhite, "bottom edge left out"},
-        {9, 10, kWhite, "left of the rectangle"},
-        {11, 11, kGrey, "inside"},
-        {48, 28, kGrey, "inside at the far corner"},
-        {60, 10, kGrey, "NULL_PEN: fill reaches the corner"},
-        {99, 29, kGrey, "NULL_PEN: last inside pixel"},
-        {100, 29, kWhite, "NULL_PEN: right edge left out"},
-        {110, 10, kBlack, "NULL_BRUSH: border"},
-        {130, 20, kWhite, "NULL_BRUSH: not filled"},
-        {160, 10, kBlack, "swapped corners: border"},
-        {189, 29, kBlack, "swapped corners: far border"},
-        {190, 29, kWhite, "swapped corners: edge left out"},
-        {10, 50, kBlack, "line start"},
-        {59, 50, kBlack, "line before its end"},
-        {60, 50, kWhite, "line end point left out"},
-        {35, 49, kWhite, "line is one pixel thick (above)"},
-        {35, 51, kWhite, "line is one pixel thick (below)"},
-        {70, 40, kBlack, "vertical line start"},
-        {70, 59, kBlack, "vertical line before its end"},
-        {70, 60, kWhite, "vertical end point left out"},
-        {40, 112, kWhite, "ALTERNATE: the star's centre is a hole"},
-        {40, 90, kGrey, "ALTERNATE: a point of the star"},
-        {140, 112, kGrey, "WINDING: the star's centre is filled"},
-    });
+    ExpectPixels(render(), RectangleAndLineProbes() + StarProbes());
 }
 
 TEST_F(VectorDriver, TextIsDrawnInItsExtentWithOpaqueBackground)
@@ -140,36 +78,8 @@ TEST_F(VectorDriver, TextIsDrawnInItsExtentWithOpaqueBackground)
     EXPECT_EQ(h, 42) << "the printer's default font: 10 points at 300 dpi";
     ASSERT_GT(w, 0);
 
-    SelectObject(hdc_, GetStockObject(BLACK_BRUSH));
-    Rectangle(hdc_, 0, 100, 200, 200);
-    SetBkColor(hdc_, RGB(kGrey, kGrey, kGrey));
-    SetTextColor(hdc_, RGB(255, 255, 255));
-    TextOut(hdc_, 20, 110, "Hi", 2); // OPAQUE, the default
-    SetBkMode(hdc_, TRANSPARENT);
-    TextOut(hdc_, 20, 155, "Hi", 2);
-
-    auto image = render();
-    expectPixels(image, {
-        {20, 110, kGrey, "opaque background, top-left"},
-        {20 + w - 1, 110 + h - 1, kGrey, "opaque background, bottom-right"},
-        {20 + w, 110, kBlack, "right of the extent"},
-        {20, 110 + h, kBlack, "below the extent"},
-        {20, 155, kBlack, "transparent: background kept"},
-    });
-    // The glyphs' ink lies inside the extent, and there is some.
-    if (image.width == 0)
-        return;
-    int ink = 0, outside = 0;
-    for (int y = 150; y < 200; ++y) {
-        for (int x = 0; x < 200; ++x) {
-            if (image.at(x, y) != kWhite)
-                continue;
-            bool inside = x >= 20 && x < 20 + w && y >= 155 && y < 155 + h;
-            (inside ? ink : outside)++;
-        }
-    }
-    EXPECT_GT(ink, 50);
-    EXPECT_EQ(outside, 0);
+    DrawOpaqueAndTransparentText(hdc_);
+    ExpectTextInItsExtent(render(), w, h, 50);
 }
 
 TEST_F(VectorDriver, DrawsThroughTheMapping)
@@ -182,7 +92,7 @@ TEST_F(VectorDriver, DrawsThroughTheMapping)
     Rectangle(hdc_, 15, 10, 25, 20); // device (20,30)-(40,60)
     EXPECT_EQ(HIWORD(GetTextExtent(hdc_, "X", 1)), 14) << "extents answer in logical units";
 
-    expectPixels(render(), {
+    ExpectPixels(render(), {
         {20, 30, kBlack, "mapped top-left border"},
         {39, 59, kBlack, "mapped bottom-right border"},
         {40, 59, kWhite, "mapped right edge left out"},
@@ -193,39 +103,8 @@ TEST_F(VectorDriver, DrawsThroughTheMapping)
 
 TEST_F(VectorDriver, BlocksAndPixels)
 {
-    // A raster source: black, with a white pixel at (2,1).
-    auto source = std::make_shared<gdi::RasterSurface>(8, 4, 0xFF000000u);
-    source->setPixel(2, 1, 0xFFFFFFFFu);
-    HDC memory = gdi::CreateSurfaceDC(source, nullptr);
-    ASSERT_NE(memory, 0);
-    EXPECT_EQ(BitBlt(hdc_, 100, 100, 8, 4, memory, 0, 0, SRCCOPY), TRUE);
-    DeleteDC(memory);
-
-    EXPECT_EQ(PatBlt(hdc_, 10, 10, 30, 20, BLACKNESS), TRUE);
-    EXPECT_EQ(PatBlt(hdc_, 20, 15, 10, 5, WHITENESS), TRUE);
-    EXPECT_EQ(PatBlt(hdc_, 0, 0, 5, 5, DSTINVERT), FALSE) << "a vector surface cannot read what it holds";
-    EXPECT_EQ(SetPixel(hdc_, 60, 60, RGB(0, 0, 0)), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(hdc_, 60, 60), CLR_INVALID);
-    HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
-    EXPECT_EQ(SelectObject(hdc_, bitmap), 0) << "only memory DCs take bitmaps";
-    DeleteObject(bitmap);
-
-    expectPixels(render(), {
-        // (Poppler resamples images onto its own grid, so only the block's
-        // place and size are checked, not single pixels.)
-        {100, 100, kBlack, "copied block, top-left"},
-        {106, 103, kBlack, "copied block, near its bottom-right"},
-        {110, 100, kWhite, "right of the block"},
-        {100, 105, kWhite, "below the block"},
-        {99, 100, kWhite, "left of the block"},
-        {10, 10, kBlack, "BLACKNESS"},
-        {39, 29, kBlack, "BLACKNESS, last pixel"},
-        {40, 29, kWhite, "BLACKNESS, right edge left out"},
-        {20, 15, kWhite, "WHITENESS over it"},
-        {30, 15, kBlack, "WHITENESS, right edge left out"},
-        {60, 60, kBlack, "SetPixel"},
-        {61, 60, kWhite, "SetPixel is one pixel"},
-    });
+    DrawBlocksAndPixels(hdc_, "a vector surface cannot read what it holds");
+    ExpectPixels(render(), BlockAndPixelProbes());
 }
 
 // A PDF picture: a screen's geometry, one page of the picture's size at 96
