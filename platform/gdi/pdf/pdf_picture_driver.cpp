@@ -3,7 +3,9 @@
 #include "platform/gdi/core/bitmap.h"
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/device_rect.h"
 #include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/write_only_pat_blt.h"
 #include "platform/gdi/pdf/pdf_file_writer.h"
 #include "platform/gdi/pdf/pdf_number.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
@@ -189,17 +191,14 @@ BOOL PdfPictureDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, i
 {
     if (finished_)
         return FALSE;
-    DevicePoint a = dc.mapping().toDevice(left, top);
-    DevicePoint b = dc.mapping().toDevice(right, bottom);
-    int32_t l = std::min(a.x, b.x), r = std::max(a.x, b.x);
-    int32_t t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
-    if (r - l < 1 || btm - t < 1)
+    DeviceRect r = OrderedDeviceRect(dc.mapping().toDevice(left, top), dc.mapping().toDevice(right, bottom));
+    if (r.right - r.left < 1 || r.bottom - r.top < 1)
         return TRUE;
     if (!dc.brush().isNull())
-        fillDeviceRect(l, t, r, btm, dc.brush().color());
+        fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
     // The border runs through the outermost pixels inside the rectangle.
     if (setPen(dc)) {
-        rect(l + kCentre, t + kCentre, (r - l) - 1, (btm - t) - 1);
+        rect(r.left + kCentre, r.top + kCentre, (r.right - r.left) - 1, (r.bottom - r.top) - 1);
         content_ += "S\n";
     }
     return TRUE;
@@ -236,19 +235,10 @@ BOOL PdfPictureDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t w
 {
     if (finished_)
         return FALSE;
-    DevicePoint a = dc.mapping().toDevice(x, y);
-    DevicePoint b = dc.mapping().toDevice(x + width, y + height);
-    double l = std::min(a.x, b.x), r = std::max(a.x, b.x);
-    double t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
-    switch (rop) {
-    case WHITENESS: fillDeviceRect(l, t, r, btm, RGB(255, 255, 255)); return TRUE;
-    case BLACKNESS: fillDeviceRect(l, t, r, btm, RGB(0, 0, 0)); return TRUE;
-    case PATCOPY:
-        if (!dc.brush().isNull())
-            fillDeviceRect(l, t, r, btm, dc.brush().color());
-        return TRUE;
-    default: return FALSE; // a page cannot read back what it holds
-    }
+    DeviceRect r = OrderedDeviceRect(dc.mapping().toDevice(x, y), dc.mapping().toDevice(x + width, y + height));
+    // Any other operation would need the pixels the page holds, which it
+    // cannot read back.
+    return FillForPatBlt(dc, rop, [&](COLORREF color) { fillDeviceRect(r.left, r.top, r.right, r.bottom, color); });
 }
 
 BOOL PdfPictureDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
@@ -259,14 +249,11 @@ BOOL PdfPictureDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t w
     RasterSurface* pixels = source.driver().pixels(source);
     if (finished_ || !pixels)
         return FALSE;
-    DevicePoint s0 = source.mapping().toDevice(xSrc, ySrc);
-    DevicePoint s1 = source.mapping().toDevice(xSrc + width, ySrc + height);
-    int32_t sl = std::clamp(std::min(s0.x, s1.x), 0, pixels->width());
-    int32_t sr = std::clamp(std::max(s0.x, s1.x), 0, pixels->width());
-    int32_t st = std::clamp(std::min(s0.y, s1.y), 0, pixels->height());
-    int32_t sb = std::clamp(std::max(s0.y, s1.y), 0, pixels->height());
-    if (sr <= sl || sb <= st)
+    BlockPlacement block = PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc,
+                                      pixels->width(), pixels->height());
+    if (block.empty())
         return TRUE;
+    int32_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;
     // A copy of the pixels as they are now, written with the page.
     Image image{sr - sl, sb - st, {}};
     image.rgb.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
@@ -280,13 +267,8 @@ BOOL PdfPictureDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t w
         }
     }
 
-    DevicePoint d0 = dc.mapping().toDevice(x, y);
-    DevicePoint d1 = dc.mapping().toDevice(x + width, y + height);
-    double dl = std::min(d0.x, d1.x), dt = std::min(d0.y, d1.y);
-    double sx = static_cast<double>(std::abs(d1.x - d0.x)) / std::max(1, std::abs(s1.x - s0.x));
-    double sy = static_cast<double>(std::abs(d1.y - d0.y)) / std::max(1, std::abs(s1.y - s0.y));
-    double left = dl + (sl - std::min(s0.x, s1.x)) * sx, top = dt + (st - std::min(s0.y, s1.y)) * sy;
-    double shownWidth = image.width * sx, shownHeight = image.height * sy;
+    double left = block.left, top = block.top;
+    double shownWidth = block.width(), shownHeight = block.height();
     // The image's unit square onto the rectangle, its first row at the top.
     content_ += "q ";
     for (double value : {shownWidth, 0.0, 0.0, -shownHeight, left, top + shownHeight}) {

@@ -2,7 +2,9 @@
 
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/device_rect.h"
 #include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/write_only_pat_blt.h"
 #include "platform/gdi/image/image_writer.h"
 #include "platform/gdi/raster/raster_surface.h"
 #include "platform/gdi/text/font_file.h"
@@ -263,15 +265,10 @@ BOOL SvgDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, i
     if (!open())
         return FALSE;
     Box r = Normalized(dc.mapping().toDevice(x, y), dc.mapping().toDevice(int(x) + width, int(y) + height));
-    switch (rop) {
-    case WHITENESS: fillRect(r.left, r.top, r.right, r.bottom, RGB(255, 255, 255)); break;
-    case BLACKNESS: fillRect(r.left, r.top, r.right, r.bottom, RGB(0, 0, 0)); break;
-    case PATCOPY:
-        if (!dc.brush().isNull())
-            fillRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
-        break;
-    default: return FALSE; // a picture being written cannot read back what it holds
-    }
+    // Any other operation would need the pixels of the picture being
+    // written, which it cannot read back.
+    if (!FillForPatBlt(dc, rop, [&](COLORREF color) { fillRect(r.left, r.top, r.right, r.bottom, color); }))
+        return FALSE;
     return open();
 }
 
@@ -284,12 +281,11 @@ BOOL SvgDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, i
     if (!open() || !pixels)
         return FALSE;
     // The part of the source that exists, as a PNG image in place.
-    Box s = Normalized(source.mapping().toDevice(xSrc, ySrc),
-                       source.mapping().toDevice(int(xSrc) + width, int(ySrc) + height));
-    int64_t sl = std::clamp<int64_t>(s.left, 0, pixels->width()), sr = std::clamp<int64_t>(s.right, 0, pixels->width());
-    int64_t st = std::clamp<int64_t>(s.top, 0, pixels->height()), sb = std::clamp<int64_t>(s.bottom, 0, pixels->height());
-    if (sr <= sl || sb <= st)
+    BlockPlacement block = PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc,
+                                      pixels->width(), pixels->height());
+    if (block.empty())
         return TRUE;
+    int64_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;
     RasterSurface part(static_cast<int>(sr - sl), static_cast<int>(sb - st));
     for (int64_t row = st; row < sb; ++row)
         std::copy_n(pixels->data() + row * pixels->width() + sl, sr - sl, part.data() + (row - st) * part.width());
@@ -297,14 +293,11 @@ BOOL SvgDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, i
     if (!image::EncodePng(part, png))
         return FALSE;
 
-    Box d = Normalized(dc.mapping().toDevice(x, y), dc.mapping().toDevice(int(x) + width, int(y) + height));
-    double sx = static_cast<double>(d.right - d.left) / std::max<int64_t>(1, s.right - s.left);
-    double sy = static_cast<double>(d.bottom - d.top) / std::max<int64_t>(1, s.bottom - s.top);
     writer_.begin("image");
-    writer_.attribute("x", d.left + (sl - s.left) * sx);
-    writer_.attribute("y", d.top + (st - s.top) * sy);
-    writer_.attribute("width", (sr - sl) * sx);
-    writer_.attribute("height", (sb - st) * sy);
+    writer_.attribute("x", block.left);
+    writer_.attribute("y", block.top);
+    writer_.attribute("width", block.width());
+    writer_.attribute("height", block.height());
     writer_.attribute("preserveAspectRatio", "none");
     writer_.attribute("image-rendering", "pixelated");
     writer_.attribute("xlink:href", "data:image/png;base64," + Base64(png));

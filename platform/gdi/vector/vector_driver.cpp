@@ -5,7 +5,9 @@
 #include "platform/gdi/core/bitmap.h"
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/device_rect.h"
 #include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/write_only_pat_blt.h"
 #include "platform/gdi/raster/raster_surface.h"
 #include "platform/gdi/text/scaled_font.h"
 #include "platform/gdi/vector/cairo_system_font.h"
@@ -140,16 +142,13 @@ BOOL VectorDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, int16
 {
     if (!cr_)
         return FALSE;
-    DevicePoint a = dc.mapping().toDevice(left, top);
-    DevicePoint b = dc.mapping().toDevice(right, bottom);
-    int32_t l = std::min(a.x, b.x), r = std::max(a.x, b.x);
-    int32_t t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
-    if (r - l < 1 || btm - t < 1)
+    DeviceRect r = OrderedDeviceRect(dc.mapping().toDevice(left, top), dc.mapping().toDevice(right, bottom));
+    if (r.right - r.left < 1 || r.bottom - r.top < 1)
         return TRUE;
     if (!dc.brush().isNull())
-        fillDeviceRect(l, t, r, btm, dc.brush().color());
+        fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
     // The border runs through the outermost pixels inside the rectangle.
-    Cairo().cairo_rectangle(cr_, l + kCentre, t + kCentre, (r - l) - 1, (btm - t) - 1);
+    Cairo().cairo_rectangle(cr_, r.left + kCentre, r.top + kCentre, (r.right - r.left) - 1, (r.bottom - r.top) - 1);
     strokeWithPen(dc);
     return TRUE;
 }
@@ -180,19 +179,10 @@ BOOL VectorDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width
 {
     if (!cr_)
         return FALSE;
-    DevicePoint a = dc.mapping().toDevice(x, y);
-    DevicePoint b = dc.mapping().toDevice(x + width, y + height);
-    double l = std::min(a.x, b.x), r = std::max(a.x, b.x);
-    double t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
-    switch (rop) {
-    case WHITENESS: fillDeviceRect(l, t, r, btm, RGB(255, 255, 255)); return TRUE;
-    case BLACKNESS: fillDeviceRect(l, t, r, btm, RGB(0, 0, 0)); return TRUE;
-    case PATCOPY:
-        if (!dc.brush().isNull())
-            fillDeviceRect(l, t, r, btm, dc.brush().color());
-        return TRUE;
-    default: return FALSE; // a vector surface cannot read back what it holds
-    }
+    DeviceRect r = OrderedDeviceRect(dc.mapping().toDevice(x, y), dc.mapping().toDevice(x + width, y + height));
+    // Any other operation would need the pixels the surface holds, which
+    // a vector surface cannot read back.
+    return FillForPatBlt(dc, rop, [&](COLORREF color) { fillDeviceRect(r.left, r.top, r.right, r.bottom, color); });
 }
 
 BOOL VectorDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
@@ -203,14 +193,11 @@ BOOL VectorDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width
     RasterSurface* pixels = source.driver().pixels(source);
     if (!cr_ || !pixels)
         return FALSE;
-    DevicePoint s0 = source.mapping().toDevice(xSrc, ySrc);
-    DevicePoint s1 = source.mapping().toDevice(xSrc + width, ySrc + height);
-    int32_t sl = std::clamp(std::min(s0.x, s1.x), 0, pixels->width());
-    int32_t sr = std::clamp(std::max(s0.x, s1.x), 0, pixels->width());
-    int32_t st = std::clamp(std::min(s0.y, s1.y), 0, pixels->height());
-    int32_t sb = std::clamp(std::max(s0.y, s1.y), 0, pixels->height());
-    if (sr <= sl || sb <= st)
+    BlockPlacement block = PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc,
+                                      pixels->width(), pixels->height());
+    if (block.empty())
         return TRUE;
+    int32_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;
     // A copy: a document surface keeps its images until the page is done.
     cairo_surface_t* image = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, sr - sl, sb - st);
     if (Cairo().cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
@@ -225,14 +212,9 @@ BOOL VectorDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width
                     static_cast<std::size_t>(sr - sl) * 4);
     Cairo().cairo_surface_mark_dirty(image);
 
-    DevicePoint d0 = dc.mapping().toDevice(x, y);
-    DevicePoint d1 = dc.mapping().toDevice(x + width, y + height);
-    double dl = std::min(d0.x, d1.x), dt = std::min(d0.y, d1.y);
-    double sx = static_cast<double>(std::abs(d1.x - d0.x)) / std::max(1, std::abs(s1.x - s0.x));
-    double sy = static_cast<double>(std::abs(d1.y - d0.y)) / std::max(1, std::abs(s1.y - s0.y));
     Cairo().cairo_save(cr_);
-    Cairo().cairo_translate(cr_, dl + (sl - std::min(s0.x, s1.x)) * sx, dt + (st - std::min(s0.y, s1.y)) * sy);
-    Cairo().cairo_scale(cr_, sx, sy);
+    Cairo().cairo_translate(cr_, block.left, block.top);
+    Cairo().cairo_scale(cr_, block.scaleX, block.scaleY);
     Cairo().cairo_set_source_surface(cr_, image, 0, 0);
     Cairo().cairo_pattern_set_filter(Cairo().cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
     Cairo().cairo_rectangle(cr_, 0, 0, sr - sl, sb - st);
