@@ -5,6 +5,7 @@
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/device_rect.h"
 #include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/screen_picture_caps.h"
 #include "platform/gdi/core/write_only_pat_blt.h"
 #include "platform/gdi/pdf/pdf_file_writer.h"
 #include "platform/gdi/pdf/pdf_number.h"
@@ -145,18 +146,7 @@ void PdfPictureDriver::fillDeviceRect(double left, double top, double right, dou
 
 int PdfPictureDriver::deviceCaps(DeviceContext&, int index)
 {
-    switch (index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return width_;
-    case VERTRES: return height_;
-    case HORZSIZE: return static_cast<int>(width_ * 254L / (kScreenDpi * 10L));
-    case VERTSIZE: return static_cast<int>(height_ * 254L / (kScreenDpi * 10L));
-    case LOGPIXELSX:
-    case LOGPIXELSY: return kScreenDpi;
-    case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    default: return 0;
-    }
+    return ScreenPictureCaps(index, width_, height_);
 }
 
 bool PdfPictureDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)

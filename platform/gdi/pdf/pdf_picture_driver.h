@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/gdi/core/driver.h"
+#include "platform/gdi/core/screen_picture_caps.h"
 #include "platform/gdi/pdf/embedded_font.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ namespace gdi::pdf {
 
 class PdfPictureDriver final : public Driver {
 public:
-    static constexpr int kScreenDpi = 96;
+    static constexpr int kScreenDpi = kScreenPictureDpi;
 
     // nullptr for a size that is not positive.
     static std::unique_ptr<PdfPictureDriver> create(int width, int height, int shownWidth, int shownHeight);

@@ -4,6 +4,7 @@
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/device_rect.h"
 #include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/screen_picture_caps.h"
 #include "platform/gdi/core/write_only_pat_blt.h"
 #include "platform/gdi/image/image_writer.h"
 #include "platform/gdi/raster/raster_surface.h"
@@ -19,7 +20,6 @@ namespace gdi {
 
 namespace {
 
-constexpr int kScreenDpi = 96;
 // The centre of a device pixel.
 constexpr double kCentre = 0.5;
 
@@ -120,18 +120,7 @@ bool SvgDriver::finish(std::vector<unsigned char>& svg)
 
 int SvgDriver::deviceCaps(DeviceContext&, int index)
 {
-    switch (index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return width_;
-    case VERTRES: return height_;
-    case HORZSIZE: return static_cast<int>(width_ * 254L / (kScreenDpi * 10L));
-    case VERTSIZE: return static_cast<int>(height_ * 254L / (kScreenDpi * 10L));
-    case LOGPIXELSX:
-    case LOGPIXELSY: return kScreenDpi;
-    case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    default: return 0;
-    }
+    return ScreenPictureCaps(index, width_, height_);
 }
 
 bool SvgDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
