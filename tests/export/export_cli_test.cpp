@@ -1,5 +1,7 @@
 // plotvue-export as a user runs it: the JSON it writes, where it writes it,
 // its worker processes, and its errors and exit codes.
+#include "export_process.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,25 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string tool = PLOTVUE_EXPORT;
-const std::string source = PLOTVUE_SOURCE_DIR;
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-struct Result {
-    int status = -1;  // exit status, or 128 + signal
-    std::string out, err;
-};
+using export_test::ExecTool;
+using export_test::ReadFile;
+using export_test::Result;
+using export_test::source;
+using export_test::WaitForTool;
+using export_test::WriteFile;
 
 struct RunOptions {
     std::string cwd;
@@ -99,16 +88,9 @@ protected:
             dup2(e, 2);
             if (options.in_child)
                 options.in_child();
-            std::vector<char *> argv{const_cast<char *>(tool.c_str())};
-            for (const std::string &a : args)
-                argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(tool.c_str(), argv.data());
-            _exit(127);
+            ExecTool(args);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.status = WaitForTool(pid);
         result.out = options.stdout_path.empty() ? ReadFile(out) : "";
         result.err = ReadFile(err);
         fs::remove(out);

@@ -42,6 +42,26 @@ struct Result {
     std::string out, err;
 };
 
+// In a forked child: becomes the tool with args (exit status 127 when it
+// cannot be started).
+[[noreturn]] inline void ExecTool(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv{const_cast<char *>(tool.c_str())};
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+}
+
+// Waits for the child: its exit status, or 128 + the signal that ended it.
+inline int WaitForTool(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 class ExportProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,16 +99,9 @@ protected:
             dup2(e, 2);
             if (in_child)
                 in_child();
-            std::vector<char *> argv{const_cast<char *>(tool.c_str())};
-            for (const std::string &a : args)
-                argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(tool.c_str(), argv.data());
-            _exit(127);
+            ExecTool(args);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.status = WaitForTool(pid);
         result.out = ReadFile(out);
         result.err = ReadFile(err);
         fs::remove(out);
