@@ -5,6 +5,7 @@
 // "lines", the metafile's TextOut records) never change.
 #include "platform/gdi/metafile/record_function.h"
 #include "platform/gdi/metafile/record_reader.h"
+#include "support/svg_text_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -49,18 +50,6 @@ std::string Escaped(std::string text)
     return text;
 }
 
-std::vector<std::string> SvgTexts(const std::string& svg)
-{
-    std::vector<std::string> texts;
-    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
-        std::size_t open = svg.find('>', at), close = svg.find("</text>", at);
-        if (open == std::string::npos || close == std::string::npos || close < open)
-            break;
-        texts.push_back(svg.substr(open + 1, close - open - 1));
-    }
-    return texts;
-}
-
 // The strings of one JSON array field of every node, as written.
 std::vector<std::string> JsonArrays(const std::string& json, const std::string& field)
 {
@@ -102,9 +91,9 @@ TEST_F(ExportCodePage, SvgTextIsTheLettersOfTheCodePage)
         as850.push_back(Escaped(line));
     for (const std::string& line : kAs1252)
         as1252.push_back(Escaped(line));
-    EXPECT_EQ(SvgTexts(ReadFile(Export("svg"))), as850);
-    EXPECT_EQ(SvgTexts(ReadFile(Export("svg", "850"))), as850);
-    EXPECT_EQ(SvgTexts(ReadFile(Export("svg", "1252"))), as1252);
+    EXPECT_EQ(SvgTextContents(ReadFile(Export("svg"))), as850);
+    EXPECT_EQ(SvgTextContents(ReadFile(Export("svg", "850"))), as850);
+    EXPECT_EQ(SvgTextContents(ReadFile(Export("svg", "1252"))), as1252);
 }
 
 TEST_F(ExportCodePage, PdfTextReadsBackAsTheLetters)

@@ -1,5 +1,7 @@
 // plotvue-export's SVG pictures: well-formed XML for every example, and a
 // <text> element per drawn line holding that line's characters.
+#include "support/svg_text_contents.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,18 +26,6 @@ std::string ReadFile(const fs::path& path)
 bool HaveXmllint()
 {
     return std::system("command -v xmllint >/dev/null 2>&1") == 0;
-}
-
-std::vector<std::string> TextContents(const std::string& svg)
-{
-    std::vector<std::string> texts;
-    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
-        std::size_t open = svg.find('>', at), close = svg.find("</text>", at);
-        if (open == std::string::npos || close == std::string::npos || close < open)
-            break;
-        texts.push_back(svg.substr(open + 1, close - open - 1));
-    }
-    return texts;
 }
 
 class SvgExport : public ::testing::Test {
@@ -76,7 +66,7 @@ TEST_F(SvgExport, EveryExampleIsWellFormedWithItsTextAsText)
         ++count;
         std::string svg = Export(entry.path());
         ASSERT_FALSE(svg.empty()) << entry.path();
-        EXPECT_FALSE(TextContents(svg).empty()) << entry.path();
+        EXPECT_FALSE(SvgTextContents(svg).empty()) << entry.path();
         EXPECT_EQ(svg.find("<use"), std::string::npos) << "no glyph outlines in " << entry.path();
     }
     EXPECT_GT(count, 0);
@@ -94,7 +84,7 @@ TEST_F(SvgExport, EachDrawnLineIsOneTextElementWithItsCharacters)
                                               "0\n";
     std::string svg = Export(input);
     ASSERT_FALSE(svg.empty());
-    std::vector<std::string> texts = TextContents(svg);
+    std::vector<std::string> texts = SvgTextContents(svg);
     EXPECT_EQ(texts, (std::vector<std::string>{"Caf\xC3\xA9 &amp; tea", "&lt;b&gt;  two&lt;/b&gt;",
                                                "Fish &quot;&amp;&quot; chips", "just text"}))
         << svg;
