@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 
 using namespace dlgtest;
 
@@ -23,7 +24,20 @@ std::string Home()
 
 } // namespace
 
-class OpenDialogTest : public ProgramTest {};
+class OpenDialogTest : public ProgramTest {
+protected:
+    // Opens the dialog with the main window's Open command, does there what
+    // inDialog does, and runs until the dialog has closed.
+    void ChooseInOpenDialog(const std::function<void()>& inDialog)
+    {
+        Script script;
+        script.then([&] { PostMessage(hwndMain, WM_COMMAND, IDM_OPEN, 0L); });
+        script.until(DialogReady);
+        script.then(inDialog);
+        script.then([&] { EXPECT_TRUE(OpenDialogs().empty()); });
+        RunScript(script);
+    }
+};
 
 TEST_F(OpenDialogTest, FirstOpeningListsDiagramsDirectoriesAndDrivesWithThePatternSelected)
 {
@@ -255,15 +269,10 @@ TEST_F(OpenDialogTest, DoubleClickOnAFileOpensItThroughTheMainWindow)
 {
     showArrows = 1;
     scrollX = 7;
-    Script script;
-    script.then([&] { PostMessage(hwndMain, WM_COMMAND, IDM_OPEN, 0L); });
-    script.until(DialogReady);
-    script.then([&] {
+    ChooseInOpenDialog([&] {
         ASSERT_NE(Dlg(), 0);
         DoubleClick("plan.gfl");
     });
-    script.then([&] { EXPECT_TRUE(OpenDialogs().empty()); });
-    RunScript(script);
     EXPECT_STREQ(fileName, "plan.gfl");
     EXPECT_EQ(nodeCount, 2);
     EXPECT_EQ(linkCount, 1);
@@ -326,15 +335,10 @@ TEST_F(OpenDialogTest, ANameThatCannotBeOpenedIsSaidOverTheMainWindow)
         testsupport::MessageBoxLog boxes;
         showArrows = 1;
         scrollX = 7;
-        Script script;
-        script.then([&] { PostMessage(hwndMain, WM_COMMAND, IDM_OPEN, 0L); });
-        script.until(DialogReady);
-        script.then([&] {
+        ChooseInOpenDialog([&] {
             Type(c.typed);
             Key(Edit(), Qt::Key_Return);
         });
-        script.then([&] { EXPECT_TRUE(OpenDialogs().empty()); });
-        RunScript(script);
         EXPECT_EQ(boxes.take(), std::vector<std::string>{testsupport::MessageBoxLog::Stop(c.box)});
         EXPECT_EQ(nodeCount, 2) << "the diagram loaded before stays";
         EXPECT_EQ(showArrows, 0);
