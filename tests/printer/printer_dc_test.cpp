@@ -244,6 +244,32 @@ int InChild(bool unprivileged, const std::function<int()>& body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
+// How a one-page job (a rectangle) to a PDF file ended: what ENDDOC
+// answered and the failure the DC then gave; not started when no DC was
+// made or STARTDOC failed.
+struct PdfJobEnd {
+    bool started = false;
+    int endDoc = 0;
+    std::string failure;
+};
+
+PdfJobEnd PrintARectangleTo(const std::string& path)
+{
+    PdfJobEnd end;
+    HDC hdc = gdi::CreatePdfFileDC(path.c_str());
+    if (!hdc)
+        return end;
+    if (Escape(hdc, STARTDOC, 11, kTitle, nullptr) == 1) {
+        end.started = true;
+        Rectangle(hdc, 10, 10, 300, 100);
+        Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
+        end.endDoc = Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+        end.failure = gdi::LastPrintFailure(hdc);
+    }
+    DeleteDC(hdc);
+    return end;
+}
+
 // What a FILE: port does with each kind of thing at its path: a regular
 // file or a new name gets the document whole (through a temporary file and a
 // rename, so nothing else is left in the folder), a link is followed and
@@ -367,15 +393,10 @@ TEST_F(PrinterDC, FilePortJobThatCannotBeWrittenLeavesTheFileAsItWas)
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{512, 512};
         setrlimit(RLIMIT_FSIZE, &limit);
-        HDC hdc = gdi::CreatePdfFileDC(pdf_.c_str());
-        if (!hdc || Escape(hdc, STARTDOC, 11, kTitle, nullptr) != 1)
+        PdfJobEnd end = PrintARectangleTo(pdf_);
+        if (!end.started)
             return 2;
-        Rectangle(hdc, 10, 10, 300, 100);
-        Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
-        int result = Escape(hdc, ENDDOC, 0, nullptr, nullptr);
-        bool reason = gdi::LastPrintFailure(hdc) == "File too large";
-        DeleteDC(hdc);
-        return result == SP_ERROR && reason ? 0 : 3;
+        return end.endDoc == SP_ERROR && end.failure == "File too large" ? 0 : 3;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Contents(pdf_), old);
@@ -404,15 +425,10 @@ TEST_F(PrinterDC, FilePortJobOnAFullDiskIsOutOfDisk)
             while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
             }
         }
-        HDC hdc = gdi::CreatePdfFileDC(target.c_str());
-        if (!hdc || Escape(hdc, STARTDOC, 11, kTitle, nullptr) != 1)
+        PdfJobEnd end = PrintARectangleTo(target);
+        if (!end.started)
             return 2;
-        Rectangle(hdc, 10, 10, 300, 100);
-        Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
-        int result = Escape(hdc, ENDDOC, 0, nullptr, nullptr);
-        std::string failure = gdi::LastPrintFailure(hdc);
-        DeleteDC(hdc);
-        if (result != SP_OUTOFDISK || failure != "No space left on device")
+        if (end.endDoc != SP_OUTOFDISK || end.failure != "No space left on device")
             return 3;
         if (Contents(target) != "the user's own file" || Names(disk) != std::vector<std::string>{"filler", "out.pdf"})
             return 4;
