@@ -169,7 +169,7 @@ TEST_F(PdfPicture, ALongTextEndsAtItsExtent)
 
 TEST_F(PdfPicture, BlocksAndPixels)
 {
-    DrawBlocksAndPixels(hdc_, "a page cannot read what it holds");
+    ASSERT_NO_FATAL_FAILURE(DrawBlocksAndPixels(hdc_, "a page cannot read what it holds"));
     HDC memory = gdi::CreateSurfaceDC(BlackSourceWithWhitePixel(), nullptr);
     ASSERT_NE(memory, 0);
     EXPECT_EQ(BitBlt(hdc_, 100, 120, 8, 4, memory, 6, 0, SRCCOPY), TRUE) << "the part inside the source";

@@ -103,7 +103,7 @@ TEST_F(VectorDriver, DrawsThroughTheMapping)
 
 TEST_F(VectorDriver, BlocksAndPixels)
 {
-    DrawBlocksAndPixels(hdc_, "a vector surface cannot read what it holds");
+    ASSERT_NO_FATAL_FAILURE(DrawBlocksAndPixels(hdc_, "a vector surface cannot read what it holds"));
     ExpectPixels(render(), BlockAndPixelProbes());
 }
 
