@@ -1,6 +1,6 @@
 #include "platform/gdi/image/rle_deflate.h"
 
-#include <zlib.h>
+#include "platform/gdi/image/adler32.h"
 
 #include <algorithm>
 #include <bit>
@@ -124,7 +124,7 @@ bool RleDeflate::add(const uint8_t* data, std::size_t size)
         return false;
     if (size == 0)
         return true;
-    adler_ = static_cast<uint32_t>(adler32(adler_, data, static_cast<uInt>(size)));
+    adler_ = Adler32(adler_, data, size);
     pending_.insert(pending_.end(), data, data + size);
     return consume(false);
 }
