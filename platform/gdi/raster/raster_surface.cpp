@@ -1,6 +1,7 @@
 #include "platform/gdi/raster/raster_surface.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -164,6 +165,47 @@ void RasterSurface::setPixelSlowly(int x, int y, uint32_t argb)
         toRgb32();
     }
     pixels_[index(x, y)] = argb;
+}
+
+namespace {
+
+template <class Pixel>
+void StepPixels(Pixel* pixels, std::ptrdiff_t at, std::ptrdiff_t majorDelta, std::ptrdiff_t minorDelta, int64_t n,
+                int64_t remainder, int64_t twoMinor, int64_t twoMajor, Pixel value)
+{
+    for (int64_t i = 0; i < n; ++i) {
+        pixels[at] = value;
+        at += majorDelta;
+        remainder += twoMinor;
+        if (remainder >= twoMajor) {
+            remainder -= twoMajor;
+            at += minorDelta;
+        }
+    }
+}
+
+} // namespace
+
+void RasterSurface::lineRun(int x, int y, bool xMajor, int majorStep, int minorStep, int64_t n, int64_t remainder,
+                            int64_t twoMinor, int64_t twoMajor, uint32_t argb)
+{
+    if (n <= 0)
+        return;
+    const std::ptrdiff_t stride = width_;
+    const std::ptrdiff_t majorDelta = xMajor ? majorStep : majorStep * stride;
+    const std::ptrdiff_t minorDelta = xMajor ? minorStep * stride : minorStep;
+    const auto at = static_cast<std::ptrdiff_t>(index(x, y));
+    if (indexed_) {
+        int i = paletteIndex(argb);
+        if (i >= 0) {
+            settle();
+            StepPixels(indices_.data(), at, majorDelta, minorDelta, n, remainder, twoMinor, twoMajor,
+                       static_cast<uint8_t>(i));
+            return;
+        }
+        toRgb32();
+    }
+    StepPixels(pixels_.data(), at, majorDelta, minorDelta, n, remainder, twoMinor, twoMajor, argb);
 }
 
 void RasterSurface::fillSpan(int y, int x0, int x1, uint32_t argb)
