@@ -108,6 +108,13 @@ const std::vector<Drawing>& Drawings()
              s.fillRect(20, 5, 30, 8, Colour(1));
          },
          false},
+        // Short spans, as glyphs draw them, of every length to past 16.
+        {"spans of every length",
+         [](RasterSurface& s) {
+             for (int n = 1; n <= 20; ++n)
+                 s.fillSpan(n % kHeight, n, n + n, Colour(n % 3));
+         },
+         true},
         {"lines every way",
          [](RasterSurface& s) {
              LinesEveryWay(s, Colour(1));

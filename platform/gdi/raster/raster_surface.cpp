@@ -40,6 +40,27 @@ void Populate(void* data, std::size_t size)
 #endif
 }
 
+// Sets n > 0 bytes: a short span (those of glyphs and wide pens) by two
+// stores that may overlap, rather than a call.
+void FillBytes(uint8_t* span, std::size_t n, uint8_t value)
+{
+    if (n > 16) {
+        std::memset(span, value, n);
+    } else if (n >= 8) {
+        const uint64_t word = 0x0101010101010101ull * value;
+        std::memcpy(span, &word, 8);
+        std::memcpy(span + n - 8, &word, 8);
+    } else if (n >= 4) {
+        const uint32_t word = 0x01010101u * value;
+        std::memcpy(span, &word, 4);
+        std::memcpy(span + n - 4, &word, 4);
+    } else {
+        span[0] = value;
+        span[n / 2] = value;
+        span[n - 1] = value;
+    }
+}
+
 } // namespace
 
 RasterSurface::RasterSurface(int width, int height, uint32_t fill, Form form)
@@ -213,15 +234,11 @@ void RasterSurface::fillSpan(int y, int x0, int x1, uint32_t argb)
     if (x0 >= x1)
         return;
     if (indexed_) {
-        int i = paletteIndex(argb);
+        // Glyphs are many short spans of the colour last drawn in.
+        int i = !pending_ && palette_[static_cast<std::size_t>(lastIndex_)] == argb ? lastIndex_ : paletteIndex(argb);
         if (i >= 0) {
             settle();
-            uint8_t* span = indices_.data() + index(x0, y);
-            std::size_t n = static_cast<std::size_t>(x1 - x0);
-            if (n <= 16) // the spans of glyphs and of wide pens are short
-                std::fill_n(span, n, static_cast<uint8_t>(i));
-            else
-                std::memset(span, i, n);
+            FillBytes(indices_.data() + index(x0, y), static_cast<std::size_t>(x1 - x0), static_cast<uint8_t>(i));
             return;
         }
         toRgb32();
