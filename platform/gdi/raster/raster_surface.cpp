@@ -233,9 +233,17 @@ void RasterSurface::fillSpan(int y, int x0, int x1, uint32_t argb)
 {
     if (x0 >= x1)
         return;
+    // Glyphs are many short spans of the colour last drawn in.
+    if (indexed_ && !pending_ && palette_[static_cast<std::size_t>(lastIndex_)] == argb)
+        FillBytes(indices_.data() + index(x0, y), static_cast<std::size_t>(x1 - x0), static_cast<uint8_t>(lastIndex_));
+    else
+        fillSpanSlowly(y, x0, x1, argb);
+}
+
+void RasterSurface::fillSpanSlowly(int y, int x0, int x1, uint32_t argb)
+{
     if (indexed_) {
-        // Glyphs are many short spans of the colour last drawn in.
-        int i = !pending_ && palette_[static_cast<std::size_t>(lastIndex_)] == argb ? lastIndex_ : paletteIndex(argb);
+        int i = paletteIndex(argb);
         if (i >= 0) {
             settle();
             FillBytes(indices_.data() + index(x0, y), static_cast<std::size_t>(x1 - x0), static_cast<uint8_t>(i));

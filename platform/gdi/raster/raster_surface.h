@@ -117,6 +117,8 @@ private:
     // is full (the caller then makes the surface 32-bit).
     int paletteIndex(uint32_t argb);
     void setPixelSlowly(int x, int y, uint32_t argb);
+    // fillSpan() in another colour, or before the first drawing.
+    [[gnu::noinline]] void fillSpanSlowly(int y, int x0, int x1, uint32_t argb);
     // Writes the pending whole-surface fill into the bytes.
     void settle() const;
     // The indexed form becomes the 32-bit one.
