@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,27 @@ using gdi::RasterSurface;
 constexpr int kWidth = 37, kHeight = 11;
 
 uint32_t Colour(int i) { return 0xFF000000u | static_cast<uint32_t>(i * 0x010203 + 0x405060); }
+
+// A one-pixel line from (x0, y0) to (x1, y1), the end left out, as the
+// painter hands a line wholly inside the surface to lineRun().
+void Line(RasterSurface& s, int x0, int y0, int x1, int y1, uint32_t colour)
+{
+    int dx = x1 - x0, dy = y1 - y0, adx = std::abs(dx), ady = std::abs(dy);
+    bool xMajor = adx >= ady;
+    int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1, minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    s.lineRun(x0, y0, xMajor, majorStep, minorStep, major, major, 2 * minor, 2 * major, colour);
+}
+
+void LinesEveryWay(RasterSurface& s, uint32_t colour)
+{
+    Line(s, 0, 0, 36, 10, colour);
+    Line(s, 36, 0, 0, 10, colour);
+    Line(s, 5, 10, 9, 0, colour);
+    Line(s, 30, 0, 25, 10, colour);
+    Line(s, 36, 5, 0, 5, colour);
+    Line(s, 3, 0, 3, 10, colour);
+}
 
 struct Drawing {
     const char* name;
@@ -86,6 +108,28 @@ const std::vector<Drawing>& Drawings()
              s.fillRect(20, 5, 30, 8, Colour(1));
          },
          false},
+        // Short spans, as glyphs draw them, of every length to past 16.
+        {"spans of every length",
+         [](RasterSurface& s) {
+             for (int n = 1; n <= 20; ++n)
+                 s.fillSpan(n % kHeight, n, n + n, Colour(n % 3));
+         },
+         true},
+        {"lines every way",
+         [](RasterSurface& s) {
+             LinesEveryWay(s, Colour(1));
+             LinesEveryWay(s, Colour(2));
+         },
+         true},
+        // The line's colour is the 257th: the surface turns 32-bit first.
+        {"lines past a palette's worth",
+         [](RasterSurface& s) {
+             for (int i = 0; i < 255; ++i)
+                 s.setPixel(i % kWidth, i / kWidth, Colour(i + 10));
+             LinesEveryWay(s, Colour(1));
+             LinesEveryWay(s, Colour(2));
+         },
+         false},
         {"copied rows past a palette's worth",
          [](RasterSurface& s) {
              std::vector<uint32_t> row(kWidth);
@@ -145,6 +189,38 @@ TEST(RasterSurfaceForm, CopyAndResizeKeepTheForm)
     EXPECT_TRUE(copy.indexed());
     EXPECT_EQ(copy.width(), 2);
     EXPECT_EQ(copy.pixel(1, 1), 0xFF445566u);
+}
+
+} // namespace
+
+namespace {
+
+// Each step i of a line is the pixel at minor offset
+// floor((2 i minor + major) / (2 major)); nothing else is drawn.
+TEST(RasterSurfaceForm, LineRunSetsThePixelsOfItsSteps)
+{
+    const int lines[][4] = {{0, 0, 36, 10}, {36, 0, 0, 10}, {5, 10, 9, 0}, {30, 0, 25, 10},
+                            {36, 5, 0, 5},  {3, 0, 3, 10},  {0, 10, 10, 0}, {1, 1, 2, 2}};
+    for (auto form : {RasterSurface::Form::Indexed, RasterSurface::Form::Rgb32})
+        for (const auto& l : lines) {
+            SCOPED_TRACE(testing::Message() << l[0] << "," << l[1] << " to " << l[2] << "," << l[3]);
+            RasterSurface s(kWidth, kHeight, 0xFF000000u, form);
+            Line(s, l[0], l[1], l[2], l[3], Colour(1));
+            std::vector<bool> expected(kWidth * kHeight, false);
+            int dx = l[2] - l[0], dy = l[3] - l[1];
+            bool xMajor = std::abs(dx) >= std::abs(dy);
+            int major = std::max(std::abs(dx), std::abs(dy)), minor = std::min(std::abs(dx), std::abs(dy));
+            for (int i = 0; i < major; ++i) {
+                int along = i * ((xMajor ? dx : dy) < 0 ? -1 : 1);
+                int across = (2 * i * minor + major) / (2 * major) * ((xMajor ? dy : dx) < 0 ? -1 : 1);
+                int x = l[0] + (xMajor ? along : across), y = l[1] + (xMajor ? across : along);
+                expected[static_cast<std::size_t>(y * kWidth + x)] = true;
+            }
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    ASSERT_EQ(s.pixel(x, y), expected[static_cast<std::size_t>(y * kWidth + x)] ? Colour(1) : 0xFF000000u)
+                        << x << "," << y;
+        }
 }
 
 } // namespace

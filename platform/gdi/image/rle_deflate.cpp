@@ -1,6 +1,6 @@
 #include "platform/gdi/image/rle_deflate.h"
 
-#include <zlib.h>
+#include "platform/gdi/image/adler32.h"
 
 #include <algorithm>
 #include <bit>
@@ -124,7 +124,7 @@ bool RleDeflate::add(const uint8_t* data, std::size_t size)
         return false;
     if (size == 0)
         return true;
-    adler_ = static_cast<uint32_t>(adler32(adler_, data, static_cast<uInt>(size)));
+    adler_ = Adler32(adler_, data, size);
     pending_.insert(pending_.end(), data, data + size);
     return consume(false);
 }
@@ -200,9 +200,8 @@ void RleDeflate::sendBits(uint32_t value, int length)
     bitBuffer_ |= uint64_t(value) << bitCount_;
     bitCount_ += length;
     if (bitCount_ >= 32) {
-        uint8_t bytes[4] = {static_cast<uint8_t>(bitBuffer_), static_cast<uint8_t>(bitBuffer_ >> 8),
-                            static_cast<uint8_t>(bitBuffer_ >> 16), static_cast<uint8_t>(bitBuffer_ >> 24)};
-        out_.insert(out_.end(), bytes, bytes + 4);
+        for (int shift = 0; shift < 32; shift += 8)
+            out_.push_back(static_cast<uint8_t>(bitBuffer_ >> shift));
         bitBuffer_ >>= 32;
         bitCount_ -= 32;
     }

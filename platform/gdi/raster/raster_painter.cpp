@@ -84,19 +84,10 @@ void RasterPainter::line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_
         int64_t b0 = minorStart + minorStep * offset, b1 = minorStart + minorStep * lastOffset;
         int64_t minorLo = xMajor ? clip_.top : clip_.left, minorHi = xMajor ? clip_.bottom : clip_.right;
         if (std::min(b0, b1) >= minorLo && std::max(b0, b1) < minorHi) {
-            for (int64_t i = first; i <= last; ++i) {
-                int32_t a = static_cast<int32_t>(majorStart + majorStep * i);
-                int32_t b = static_cast<int32_t>(minorStart + minorStep * offset);
-                if (xMajor)
-                    surface_.setPixel(a, b, pixel);
-                else
-                    surface_.setPixel(b, a, pixel);
-                remainder += twoMinor;
-                if (remainder >= twoMajor) {
-                    remainder -= twoMajor;
-                    ++offset;
-                }
-            }
+            auto a = static_cast<int32_t>(majorStart + majorStep * first);
+            auto b = static_cast<int32_t>(b0);
+            surface_.lineRun(xMajor ? a : b, xMajor ? b : a, xMajor, static_cast<int>(majorStep),
+                             static_cast<int>(minorStep), last - first + 1, remainder, twoMinor, twoMajor, pixel);
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/gdi/raster/raster_surface.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -37,6 +38,27 @@ void Populate(void* data, std::size_t size)
     (void)data;
     (void)size;
 #endif
+}
+
+// Sets n > 0 bytes: a short span (those of glyphs and wide pens) by two
+// stores that may overlap, rather than a call.
+void FillBytes(uint8_t* span, std::size_t n, uint8_t value)
+{
+    if (n > 16) {
+        std::memset(span, value, n);
+    } else if (n >= 8) {
+        const uint64_t word = 0x0101010101010101ull * value;
+        std::memcpy(span, &word, 8);
+        std::memcpy(span + n - 8, &word, 8);
+    } else if (n >= 4) {
+        const uint32_t word = 0x01010101u * value;
+        std::memcpy(span, &word, 4);
+        std::memcpy(span + n - 4, &word, 4);
+    } else {
+        span[0] = value;
+        span[n / 2] = value;
+        span[n - 1] = value;
+    }
 }
 
 } // namespace
@@ -166,20 +188,65 @@ void RasterSurface::setPixelSlowly(int x, int y, uint32_t argb)
     pixels_[index(x, y)] = argb;
 }
 
-void RasterSurface::fillSpan(int y, int x0, int x1, uint32_t argb)
+namespace {
+
+template <class Pixel>
+void StepPixels(Pixel* pixels, std::ptrdiff_t at, std::ptrdiff_t majorDelta, std::ptrdiff_t minorDelta, int64_t n,
+                int64_t remainder, int64_t twoMinor, int64_t twoMajor, Pixel value)
 {
-    if (x0 >= x1)
+    for (int64_t i = 0; i < n; ++i) {
+        pixels[at] = value;
+        at += majorDelta;
+        remainder += twoMinor;
+        if (remainder >= twoMajor) {
+            remainder -= twoMajor;
+            at += minorDelta;
+        }
+    }
+}
+
+} // namespace
+
+void RasterSurface::lineRun(int x, int y, bool xMajor, int majorStep, int minorStep, int64_t n, int64_t remainder,
+                            int64_t twoMinor, int64_t twoMajor, uint32_t argb)
+{
+    if (n <= 0)
         return;
+    const std::ptrdiff_t stride = width_;
+    const std::ptrdiff_t majorDelta = xMajor ? majorStep : majorStep * stride;
+    const std::ptrdiff_t minorDelta = xMajor ? minorStep * stride : minorStep;
+    const auto at = static_cast<std::ptrdiff_t>(index(x, y));
     if (indexed_) {
         int i = paletteIndex(argb);
         if (i >= 0) {
             settle();
-            uint8_t* span = indices_.data() + index(x0, y);
-            std::size_t n = static_cast<std::size_t>(x1 - x0);
-            if (n <= 16) // the spans of glyphs and of wide pens are short
-                std::fill_n(span, n, static_cast<uint8_t>(i));
-            else
-                std::memset(span, i, n);
+            StepPixels(indices_.data(), at, majorDelta, minorDelta, n, remainder, twoMinor, twoMajor,
+                       static_cast<uint8_t>(i));
+            return;
+        }
+        toRgb32();
+    }
+    StepPixels(pixels_.data(), at, majorDelta, minorDelta, n, remainder, twoMinor, twoMajor, argb);
+}
+
+void RasterSurface::fillSpan(int y, int x0, int x1, uint32_t argb)
+{
+    if (x0 >= x1)
+        return;
+    // Glyphs are many short spans of the colour last drawn in.
+    if (indexed_ && !pending_ && palette_[static_cast<std::size_t>(lastIndex_)] == argb)
+        FillBytes(indices_.data() + index(x0, y), static_cast<std::size_t>(x1 - x0), static_cast<uint8_t>(lastIndex_));
+    else
+        fillSpanSlowly(y, x0, x1, argb);
+}
+
+void RasterSurface::fillSpanSlowly(int y, int x0, int x1, uint32_t argb)
+{
+    if (indexed_) {
+        int i = paletteIndex(argb);
+        if (i >= 0) {
+            settle();
+            FillBytes(indices_.data() + index(x0, y), static_cast<std::size_t>(x1 - x0), static_cast<uint8_t>(i));
             return;
         }
         toRgb32();

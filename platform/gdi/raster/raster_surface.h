@@ -62,6 +62,12 @@ public:
             setPixelSlowly(x, y, argb);
     }
 
+    // The pixels of a one-pixel line of one colour, every one inside the
+    // surface (the caller clips): n of them from (x, y), each one step on
+    // along the major axis from the one before, and one minor step more
+    // where remainder, raised by twoMinor each step, reaches twoMajor.
+    void lineRun(int x, int y, bool xMajor, int majorStep, int minorStep, int64_t n, int64_t remainder,
+                 int64_t twoMinor, int64_t twoMajor, uint32_t argb);
     // Drawing, on pixels inside the surface (the caller clips): the pixels
     // x0..x1-1 of row y, the half-open rectangle, and every pixel.
     void fillSpan(int y, int x0, int x1, uint32_t argb);
@@ -111,6 +117,8 @@ private:
     // is full (the caller then makes the surface 32-bit).
     int paletteIndex(uint32_t argb);
     void setPixelSlowly(int x, int y, uint32_t argb);
+    // fillSpan() in another colour, or before the first drawing.
+    [[gnu::noinline]] void fillSpanSlowly(int y, int x0, int x1, uint32_t argb);
     // Writes the pending whole-surface fill into the bytes.
     void settle() const;
     // The indexed form becomes the 32-bit one.
