@@ -150,6 +150,22 @@ protected:
             std::this_thread::sleep_for(10ms);
         }
     }
+    // Whether the viewer shows what the predicate asks for within the time;
+    // says nothing when it does not.
+    bool shows(const std::function<bool(const State&)>& wanted, std::chrono::milliseconds within)
+    {
+        for (auto until = std::chrono::steady_clock::now() + within; std::chrono::steady_clock::now() < until;) {
+            if (wanted(last()))
+                return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    static std::function<bool(const State&)> Is(const std::string& key, const std::string& value)
+    {
+        return [=](const State& s) { return s.count(key) && s.at(key) == value; };
+    }
+
     bool await(const std::string& key, const std::string& value, std::chrono::milliseconds within = 10s)
     {
         std::string what = key + "=" + value;
@@ -183,7 +199,12 @@ protected:
     {
         if (!awaitMainFocus())
             return false;
+        // A key the compositor takes while it is still handing the keyboard
+        // back (after wl-paste's window, on a busy machine) can be lost: the
+        // Alt is pressed once more if the menu bar shows nothing after it.
         keys({"alt"});
+        if (!shows(Is("menu", "File"), 4s) && last()["menu"] == "-")
+            keys({"alt"});
         if (!await("menu", "File"))
             return false;
         static const char* const kMenus[] = {"File", "Edit", "Options"};
@@ -245,6 +266,12 @@ TEST_F(WaylandViewer, MenusFromTheKeyboardOpenADiagramAndCopiesReachTheWaylandCl
                       "the Open dialog"));
     type("route");
     keys({"Return"});
+    if (!shows(Is("nodes", "12"), 5s) && last()["focus"] != last()["main"]) {
+        // The dialog is still open: a key was lost; the name is typed anew.
+        keys({"ctrl+a"});
+        type("route");
+        keys({"Return"});
+    }
     ASSERT_TRUE(await("nodes", "12")) << "route.gfl is loaded";
     State loaded = last();
     std::string client = loaded["client"];
