@@ -3,8 +3,9 @@
 #include "atomic_file.h"
 #include "write_all.h"
 
+#include "platform/kernel/file_writing.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -17,35 +18,18 @@ namespace plotvue_export {
 
 namespace {
 
-constexpr int max_link_depth = 40;  // the kernel's own limit for a path
-
 std::string system_error(int error_number) { return std::strerror(error_number); }
 
 // The name at the end of path's chain of symbolic links, which may not
 // exist yet (a link to a file still to be made).
 std::optional<std::string> link_target(const std::string &path, std::string &error)
 {
-    std::string name = path;
-    for (int depth = 0; depth <= max_link_depth; depth++) {
-        struct stat info;
-        if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return name;
-        char buffer[PATH_MAX];
-        ssize_t length = readlink(name.c_str(), buffer, sizeof(buffer) - 1);
-        if (length < 0) {
-            error = system_error(errno);
-            return std::nullopt;
-        }
-        std::string target(buffer, (size_t)length);
-        if (target.empty() || target[0] != '/') {
-            size_t slash = name.find_last_of('/');
-            if (slash != std::string::npos)
-                target = name.substr(0, slash + 1) + target;
-        }
-        name = target;
+    kernel::LinkChainEnd end = kernel::FollowLinks(path);
+    if (end.error != 0) {
+        error = system_error(end.error);
+        return std::nullopt;
     }
-    error = system_error(ELOOP);
-    return std::nullopt;
+    return end.path;
 }
 
 mode_t new_file_mode()

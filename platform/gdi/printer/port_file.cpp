@@ -1,7 +1,8 @@
 #include "platform/gdi/printer/port_file.h"
 
+#include "platform/kernel/file_writing.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -13,9 +14,6 @@
 namespace gdi {
 
 namespace {
-
-// As many links as the kernel follows in one path.
-constexpr int kMaxLinks = 40;
 
 PortFile::Failure Fail(int error, std::string reason = {})
 {
@@ -46,35 +44,24 @@ struct Target {
 
 Target Resolve(const std::string& path)
 {
+    kernel::LinkChainEnd end = kernel::FollowLinks(path);
     Target target;
-    target.path = path;
-    for (int links = 0;; ++links) {
-        if (lstat(target.path.c_str(), &target.status) != 0) {
-            if (errno != ENOENT)
-                target.failure = Fail(errno);
-            return target; // a new name (or a dangling link's target)
-        }
-        if (!S_ISLNK(target.status.st_mode)) {
-            target.exists = true;
-            if (S_ISDIR(target.status.st_mode))
-                target.failure = Fail(EISDIR);
-            else if (!S_ISREG(target.status.st_mode))
-                target.failure = NotRegular();
-            return target;
-        }
-        if (links == kMaxLinks) {
-            target.failure = Fail(ELOOP);
-            return target;
-        }
-        char buffer[PATH_MAX];
-        ssize_t length = readlink(target.path.c_str(), buffer, sizeof buffer);
-        if (length < 0 || length >= static_cast<ssize_t>(sizeof buffer)) {
-            target.failure = Fail(length < 0 ? errno : ENAMETOOLONG);
-            return target;
-        }
-        std::string next(buffer, static_cast<std::size_t>(length));
-        target.path = next.front() == '/' ? next : FolderOf(target.path) + "/" + next;
+    target.path = end.path;
+    if (end.error != 0) {
+        target.failure = Fail(end.error);
+        return target;
     }
+    if (lstat(target.path.c_str(), &target.status) != 0) {
+        if (errno != ENOENT)
+            target.failure = Fail(errno);
+        return target; // a new name (or a dangling link's target)
+    }
+    target.exists = true;
+    if (S_ISDIR(target.status.st_mode))
+        target.failure = Fail(EISDIR);
+    else if (!S_ISREG(target.status.st_mode))
+        target.failure = NotRegular();
+    return target;
 }
 
 PortFile::Failure FolderFailure(const std::string& path)
@@ -113,23 +100,6 @@ int CreateTemporary(const std::string& target, std::string& name)
     return -1;
 }
 
-bool WriteAll(int fd, const std::vector<unsigned char>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 PortFile::Failure PortFile::check() const
@@ -161,7 +131,7 @@ PortFile::Failure PortFile::write(const std::vector<unsigned char>& bytes) const
     int fd = CreateTemporary(target.path, temporary);
     if (fd < 0)
         return Fail(errno);
-    bool written = WriteAll(fd, bytes);
+    bool written = kernel::WriteAll(fd, bytes.data(), bytes.size());
     // The file it replaces keeps its permission bits.
     if (written && target.exists)
         written = fchmod(fd, target.status.st_mode & 07777) == 0;
