@@ -7,6 +7,15 @@
 
 int16_t lineHeight = 0;
 
+void ClearRenderState(void)
+{
+    scrollX = 0;
+    scrollY = 0;
+    showArrows = 0;
+    lineHeight = 0;
+    memset(diamondPoints, 0, sizeof(diamondPoints));
+}
+
 int16_t DrawDiagram(HDC hdc)
 {
     if (nodeCount == 0)

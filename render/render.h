@@ -26,6 +26,11 @@ extern int16_t lineHeight;
 extern POINT diamondPoints[4];
 
 int16_t DrawDiagram(HDC hdc);
+/* Puts the renderer's own state back as at program start: the view state,
+   lineHeight and diamondPoints. The program never needs it (it keeps the
+   view between drawings); a process that draws many diagrams, each as a
+   fresh run would, does. */
+void ClearRenderState(void);
 BOOL IsNodeVisible(int16_t i);
 void CopyNodeLine(int16_t i, int16_t j, char *buffer);
 

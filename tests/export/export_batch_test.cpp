@@ -9,6 +9,7 @@
 
 #include "document/diagram.h"
 #include "platform/kernel/handle_space.h"
+#include "render/render.h"
 #include "render/view_state.h"
 
 #include <cstring>
@@ -197,6 +198,7 @@ TEST(ExportStartState, EverythingGoesBack)
     LoadDiagram();
     scrollX = 7;
     showArrows = 1;
+    lineHeight = 16;  // what a drawing measured; JSON reports it
     HDC dc = CreateCompatibleDC(0);
     SelectObject(dc, CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
     SelectObject(dc, CreateCompatibleBitmap(dc, 10, 10));
@@ -216,6 +218,7 @@ TEST(ExportStartState, EverythingGoesBack)
     EXPECT_EQ(fileName[0], '\0');
     EXPECT_EQ(scrollX, 0);
     EXPECT_EQ(showArrows, 0);
+    EXPECT_EQ(lineHeight, 0);
     // The first object made afterwards has the handle the first one had.
     EXPECT_EQ(GetStockObject(WHITE_BRUSH), firstStock);
     EXPECT_EQ(kernel::LiveHandleCount(kernel::HandleKind::GdiObject), 1u);

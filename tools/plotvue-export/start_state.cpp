@@ -2,7 +2,6 @@
 
 #include "document/diagram.h"
 #include "render/render.h"
-#include "render/view_state.h"
 
 #include "platform/gdi/gdi_host.h"
 #include "platform/kernel/global_memory.h"
@@ -16,10 +15,7 @@ bool return_to_start_state()
 {
     ClearDiagram();
     std::memset(fileName, 0, sizeof(fileName));
-    scrollX = 0;
-    scrollY = 0;
-    showArrows = 0;
-    std::memset(diamondPoints, 0, sizeof(diamondPoints));
+    ClearRenderState();
 
     gdi::ReleaseAllGdi();
     kernel::FreeAllGlobalBlocks();

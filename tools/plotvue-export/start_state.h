@@ -5,8 +5,8 @@
 namespace plotvue_export {
 
 // Puts back every global that the program and the platform keep: the
-// diagram tables and fileName, the view state, the renderer's scratch
-// points, and the platform's DCs, GDI objects (stock ones too), metafiles,
+// diagram tables and fileName, the renderer's state (the view, lineHeight,
+// its scratch points), and the platform's DCs, GDI objects (stock ones too), metafiles,
 // global memory and handle space. The loader sets its own reading state at
 // the start of every load. False when some handle is still live, which
 // only a kind of object the converter never makes could cause.
