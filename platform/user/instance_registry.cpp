@@ -1,5 +1,7 @@
 #include "platform/user/instance_registry.h"
 
+#include "platform/kernel/file_writing.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -91,20 +93,6 @@ std::string CheckDirectory(const std::string& dir)
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return "other users may write to it";
     return {};
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -208,7 +196,7 @@ bool InstanceRegistry::write(const std::vector<Record>& records) const
     }
     if (fd < 0)
         return false;
-    bool written = WriteAll(fd, text);
+    bool written = kernel::WriteAll(fd, text.data(), text.size());
     if (close(fd) != 0)
         written = false;
     if (!written || std::rename(temp.c_str(), (directory_ + "/instances").c_str()) != 0) {

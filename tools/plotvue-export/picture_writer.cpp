@@ -3,6 +3,7 @@
 #include "output/print.h"
 #include "render/render.h"
 
+#include "platform/gdi/core/screen_picture_caps.h"
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/image/area_resampler.h"
 #include "platform/gdi/image/image_writer.h"
@@ -21,8 +22,6 @@
 namespace plotvue_export {
 
 namespace {
-
-constexpr int kScreenDpi = 96;
 
 // The bitmap of Copy_Bitmap: white, the client size, drawn with the memory
 // DC's defaults.
@@ -74,8 +73,8 @@ uint16_t UnitsPerInch(const View &view, ShownSize shown)
     const int64_t larger = std::max(view.width, view.height);
     const int64_t shown_larger = std::max(shown.width, shown.height);
     if (larger <= 0 || shown_larger <= 0)
-        return kScreenDpi;
-    int64_t inch = (2 * kScreenDpi * larger + shown_larger) / (2 * shown_larger);
+        return gdi::kScreenPictureDpi;
+    int64_t inch = (2 * gdi::kScreenPictureDpi * larger + shown_larger) / (2 * shown_larger);
     return (uint16_t)std::clamp<int64_t>(inch, 1, 65535);
 }
 
