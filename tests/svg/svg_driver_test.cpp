@@ -7,9 +7,11 @@
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/svg/svg_dc.h"
 #include "platform/gdi/svg/svg_driver.h"
+#include "platform/gdi/svg/svg_element_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -326,3 +330,36 @@ TEST(SvgDC, RefusesWhatIsNoPicture)
 }
 
 } // namespace
+
+// The viewer runs in the user's locale (Qt sets it), where printf writes a
+// decimal comma; SVG numbers keep their point. A German locale is compiled
+// for the test from the C library's sources (package locales).
+TEST(SvgElementWriter, NumbersKeepTheirPointInALocaleWithADecimalComma)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("svg-locale-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    bool made = std::system(make.c_str()) == 0;
+    setenv("LOCPATH", dir.c_str(), 1);
+    bool comma = made && std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    if (!comma) {
+        fs::remove_all(dir);
+        if (std::getenv("CI"))
+            FAIL() << "no de_DE locale could be made (localedef, package locales)";
+        GTEST_SKIP() << "no de_DE locale could be made";
+    }
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+    std::string out;
+    gdi::SvgElementWriter::appendNumber(out, 13.745);
+    out += ' ';
+    gdi::SvgElementWriter::appendNumber(out, -0.5);
+    out += ' ';
+    gdi::SvgElementWriter::appendNumber(out, 2.0);
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    fs::remove_all(dir);
+    EXPECT_STREQ(printed, "1,5") << "the locale writes a decimal comma";
+    EXPECT_EQ(out, "13.745 -0.5 2");
+}

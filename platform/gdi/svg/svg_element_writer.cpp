@@ -1,5 +1,7 @@
 #include "platform/gdi/svg/svg_element_writer.h"
 
+#include <charconv>
+
 #include <cmath>
 #include <cstdio>
 
@@ -44,13 +46,16 @@ void SvgElementWriter::appendNumber(std::string& out, double value)
     double rounded = std::round(value * 1000.0) / 1000.0;
     if (rounded == 0)
         rounded = 0; // no "-0"
+    // std::to_chars writes printf's digits of the C locale whatever the
+    // process's locale: the viewer runs in the user's, where "%.3f" may
+    // write a decimal comma that no SVG reader takes.
     char buffer[64];
-    int length = std::snprintf(buffer, sizeof buffer, "%.3f", rounded);
-    if (length <= 0 || length >= static_cast<int>(sizeof buffer)) {
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+    if (error != std::errc()) {
         out += '0';
         return;
     }
-    std::string_view text(buffer, static_cast<std::size_t>(length));
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     while (text.back() == '0')
         text.remove_suffix(1);
     if (text.back() == '.')
