@@ -45,17 +45,8 @@ bool MetafileDriver::selectObject(DeviceContext&, HGDIOBJ handle, GdiObject& obj
 void MetafileDriver::recordFont(DeviceContext& dc)
 {
     HGDIOBJ font = dc.state().font;
-    if (font == fontInEffect_)
-        return;
-    std::optional<uint16_t> index = objects_.find(font);
-    if (!index) {
-        index = objects_.add(font);
-        if (!index)
-            return;
-        writer_.createFontIndirect(dc.font().logFont());
-    }
-    writer_.selectObject(*index);
-    fontInEffect_ = font;
+    if (font != fontInEffect_)
+        selectObject(dc, font, dc.font());
 }
 
 BOOL MetafileDriver::polygon(DeviceContext&, const POINT* points, int16_t count)
