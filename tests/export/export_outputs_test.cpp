@@ -292,7 +292,9 @@ TEST_F(ExportOutputsTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace)
     EXPECT_EQ(Stat(dir_ / "locked/out.json").st_mode & 07777, 0640u);
 
     // Too large for the file size limit: the old content stays whole.
-    r = Run({"-o", "locked/big.json", source + "/examples/capacity.gfl"}, [&] {
+    fs::copy_file(source + "/examples/capacity.gfl", dir_ / "capacity.gfl");
+    chmod((dir_ / "capacity.gfl").c_str(), 0644);
+    r = Run({"-o", "locked/big.json", "capacity.gfl"}, [&] {
         as_user();
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {4096, 4096};

@@ -42,15 +42,51 @@ struct Result {
     std::string out, err;
 };
 
+// A copy of the tool that any user may run, for a child that gives up
+// root: the build tree may lie in a folder only root can enter (a clone in
+// a mktemp -d folder, mode 0700). Made once, in the parent, when root;
+// removed when the test program ends.
+inline const std::string &ToolForAnyUser()
+{
+    struct Copy {
+        std::string folder, path = tool;
+        pid_t owner = getpid();
+        Copy()
+        {
+            if (geteuid() != 0)
+                return;
+            std::string made = (fs::temp_directory_path() / ("plotvue-export-tool." + std::to_string(owner))).string();
+            std::error_code ec;
+            fs::create_directories(made, ec);
+            fs::permissions(made, fs::perms(0755), ec);
+            fs::copy_file(tool, made + "/plotvue-export", fs::copy_options::overwrite_existing, ec);
+            folder = made;
+            if (!ec)
+                path = made + "/plotvue-export";
+        }
+        Copy(const Copy &) = delete;
+        ~Copy()
+        {
+            std::error_code ec;
+            if (!folder.empty() && getpid() == owner)
+                fs::remove_all(folder, ec);
+        }
+    };
+    static const Copy copy;
+    return copy.path;
+}
+
 // In a forked child: becomes the tool with args (exit status 127 when it
-// cannot be started).
+// cannot be started). A child that has given up root runs the copy any
+// user may run.
 [[noreturn]] inline void ExecTool(const std::vector<std::string> &args)
 {
-    std::vector<char *> argv{const_cast<char *>(tool.c_str())};
+    const std::string &program = access(tool.c_str(), X_OK) == 0 ? tool : ToolForAnyUser();
+    std::vector<char *> argv{const_cast<char *>(program.c_str())};
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
-    execv(tool.c_str(), argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
 }
 
@@ -87,6 +123,7 @@ protected:
     {
         fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
         Result result;
+        ToolForAnyUser();  // made before the fork, for a child that gives up root
         pid_t pid = fork();
         if (pid == 0) {
             if (chdir(dir_.c_str()) != 0)
