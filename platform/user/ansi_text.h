@@ -1,5 +1,6 @@
 // Window texts, menu items and message boxes carry 8-bit ANSI text
-// (Windows-1252); Qt wants Unicode. These convert both ways.
+// (Windows-1252); Qt wants Unicode. These hand the bytes to Qt and back
+// through the kernel's code page, so every byte comes back as it went.
 #pragma once
 
 #include <QString>

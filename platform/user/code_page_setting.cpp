@@ -6,11 +6,11 @@
 
 namespace user {
 
-const gdi::text::CodePage& CodePageSetting()
+const kernel::CodePage& CodePageSetting()
 {
-    const gdi::text::CodePage& standard = gdi::text::CodePage::Oem850();
+    const kernel::CodePage& standard = kernel::CodePage::Oem850();
     int number = GetProfileInt("Plotvue", "CodePage", standard.number());
-    const gdi::text::CodePage* chosen = gdi::text::CodePage::ForNumber(number);
+    const kernel::CodePage* chosen = kernel::CodePage::ForNumber(number);
     return chosen ? *chosen : standard;
 }
 

@@ -8,11 +8,11 @@
 // start-up code applies it once, before WinMain.
 #pragma once
 
-#include "platform/gdi/text/code_page.h"
+#include "platform/kernel/code_page.h"
 
 namespace user {
 
-const gdi::text::CodePage& CodePageSetting();
+const kernel::CodePage& CodePageSetting();
 
 // Makes the setting the process's text code page.
 void ApplyCodePageSetting();

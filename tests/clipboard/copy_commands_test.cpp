@@ -386,7 +386,7 @@ TEST_F(CopyCommands, MetafileCopyNamesItsCharacterSetAndItsFormsShowTheLetters)
     std::vector<uint8_t> png = user::MetaFileAsPng(metafile, size);
     ASSERT_FALSE(png.empty());
 
-    gdi::SetTextCodePage(gdi::text::CodePage::Ansi1252());
+    gdi::SetTextCodePage(kernel::CodePage::Ansi1252());
     EXPECT_TRUE(svgHas(metafile, "Caf\xC3\xA9 cr\xC3\xA8me"));
     EXPECT_TRUE(svgHas(metafile, "Stra\xC3\x9F" "e"));
     EXPECT_EQ(user::MetaFileAsPng(metafile, size), png) << "the same glyphs, whatever the process reads";
@@ -395,7 +395,7 @@ TEST_F(CopyCommands, MetafileCopyNamesItsCharacterSetAndItsFormsShowTheLetters)
     std::vector<uint8_t> ansi = copy();
     EXPECT_EQ(fontAndTexts(ansi, &charSet), (std::vector<std::string>{"Caf\x82 cr\x8Ame", "Stra\xE1" "e"}));
     EXPECT_EQ(charSet, ANSI_CHARSET);
-    gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
+    gdi::SetTextCodePage(kernel::CodePage::Oem850());
     EXPECT_TRUE(svgHas(ansi, "Caf\xE2\x80\x9A cr\xC5\xA0me"));
     EXPECT_NE(user::MetaFileAsPng(ansi, size), png);
 }

@@ -167,12 +167,12 @@ TEST_F(DiagramJson, DisplayLinesAreTheCharactersOfTheCodePage)
     lineLength[0][1] = 7;
     const char *bytes = "\"lines\": [\"Caf\\u0082 \\\"\\u008a\\\"\", \"Stra\xC3\xA1" "e\\u0001\"]";
     struct Case {
-        const gdi::text::CodePage &codePage;
+        const kernel::CodePage &codePage;
         const char *codePageField, *displayLines;
     } cases[] = {
-        {gdi::text::CodePage::Oem850(), "\"codePage\": 850",
+        {kernel::CodePage::Oem850(), "\"codePage\": 850",
          "\"displayLines\": [\"Caf\xC3\xA9 \\\"\xC3\xA8\\\"\", \"Stra\xC3\x9F" "e\xEF\xBF\xBD\"]"},
-        {gdi::text::CodePage::Ansi1252(), "\"codePage\": 1252",
+        {kernel::CodePage::Ansi1252(), "\"codePage\": 1252",
          "\"displayLines\": [\"Caf\xE2\x80\x9A \\\"\xC5\xA0\\\"\", \"Stra\xC3\xA1" "e\xEF\xBF\xBD\"]"},
     };
     for (const Case &c : cases) {
@@ -182,5 +182,23 @@ TEST_F(DiagramJson, DisplayLinesAreTheCharactersOfTheCodePage)
         EXPECT_NE(json.find(c.codePageField), std::string::npos) << json;
         EXPECT_NE(json.find(std::string(bytes) + ", " + c.displayLines), std::string::npos) << json;
     }
-    gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
+    gdi::SetTextCodePage(kernel::CodePage::Oem850());
+}
+
+// The bytes Windows-1252 leaves unassigned are no characters: "lines" keep
+// them, "displayLines" show U+FFFD for each.
+TEST_F(DiagramJson, UnassignedBytesOf1252DisplayAsReplacementCharacters)
+{
+    nodeCount = 1;
+    strcpy(nodeText[0], "\x81\x8D\x8F\x90\x9D");
+    nodeLineCount[0] = 1;
+    lineStart[0][0] = 0;
+    lineLength[0][0] = 5;
+    gdi::SetTextCodePage(kernel::CodePage::Ansi1252());
+    std::string json = diagram_json("t.gfl");
+    gdi::SetTextCodePage(kernel::CodePage::Oem850());
+    EXPECT_NE(json.find("\"lines\": [\"\\u0081\\u008d\\u008f\\u0090\\u009d\"], \"displayLines\": [\""
+                        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"]"),
+              std::string::npos)
+        << json;
 }

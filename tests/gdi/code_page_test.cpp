@@ -1,37 +1,28 @@
-// Code pages: the characters of the bytes in 850 and 1252, every one of
-// them in the system font, and fonts measuring and drawing the characters
-// their character set names, whatever the process's text code page.
-#include "pixel_canvas.h"
-
-#include "platform/gdi/core/text_code_page.h"
-#include "platform/gdi/text/code_page.h"
-#include "platform/gdi/text/font_file.h"
+// Code pages: the characters of the bytes in 850 and 1252, the bytes in
+// UTF-16 and back, and the one rule for a byte without a character.
+#include "platform/kernel/code_page.h"
 
 #include <gtest/gtest.h>
 
-#include FT_ADVANCES_H
-
-#include <cmath>
+#include <set>
 #include <string>
 
 namespace {
 
-using gdi::text::CodePage;
+using kernel::CodePage;
 
-constexpr BYTE kSymbolCharSet = 2; // kSymbolCharSet: no code page of ours
+// The bytes 1252 leaves unassigned.
+constexpr uint8_t kUnassigned1252[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
 
-HFONT FontOf(BYTE charSet)
+std::string AllBytes()
 {
-    return CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, charSet, 0, 0, 0, 0, "System");
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes += static_cast<char>(byte);
+    return bytes;
 }
 
-// Leaves the process in code page 850, as every test expects it.
-class CodePageTest : public ::testing::Test {
-protected:
-    void TearDown() override { gdi::SetTextCodePage(CodePage::Oem850()); }
-};
-
-TEST_F(CodePageTest, BytesAreTheCharactersOfTheirCodePage)
+TEST(CodePage, BytesAreTheCharactersOfTheirCodePage)
 {
     struct Case {
         uint8_t byte;
@@ -47,103 +38,77 @@ TEST_F(CodePageTest, BytesAreTheCharactersOfTheirCodePage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.byte));
-        EXPECT_EQ(CodePage::Oem850().toUnicode(c.byte), c.in850);
-        EXPECT_EQ(CodePage::Ansi1252().toUnicode(c.byte), c.in1252);
+        EXPECT_EQ(CodePage::Oem850().character(c.byte), c.in850);
+        EXPECT_EQ(CodePage::Ansi1252().character(c.byte), c.in1252);
     }
     std::string utf8;
     EXPECT_EQ(CodePage::Oem850().appendUtf8(utf8, 0x82), 2u);
     EXPECT_EQ(CodePage::Oem850().appendUtf8(utf8, 0xC9), 3u);
     EXPECT_EQ(CodePage::Oem850().appendUtf8(utf8, 0x01), 3u);
     EXPECT_EQ(utf8, "\xC3\xA9\xE2\x95\x94\xEF\xBF\xBD") << "é, ╔, and U+FFFD for a control byte";
+    EXPECT_EQ(CodePage::Ansi1252().toUtf8("\x80 \x93x\x94\x01"), "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D\xEF\xBF\xBD");
 
     EXPECT_EQ(CodePage::ForNumber(850), &CodePage::Oem850());
     EXPECT_EQ(CodePage::ForNumber(1252), &CodePage::Ansi1252());
     EXPECT_EQ(CodePage::ForNumber(437), nullptr);
-    EXPECT_EQ(CodePage::ForCharSet(OEM_CHARSET), &CodePage::Oem850());
-    EXPECT_EQ(CodePage::ForCharSet(ANSI_CHARSET), &CodePage::Ansi1252());
-    EXPECT_EQ(CodePage::ForCharSet(kSymbolCharSet), nullptr);
 }
 
-// Only the control bytes (and 1252's unassigned ones) fall back on the
-// default glyph: the font file has every character of both code pages.
-TEST_F(CodePageTest, TheSystemFontHasEveryCharacterOfBoth)
+// Every byte has a UTF-16 form of its own, so every byte of a text comes
+// back from UTF-16; a byte's character is its UTF-16 form but for the
+// controls, which have none.
+TEST(CodePage, EveryByteComesBackFromUtf16)
 {
-    gdi::text::FontFile* file = gdi::text::FontFile::System();
-    ASSERT_NE(file, nullptr);
+    const std::string bytes = AllBytes();
     for (const CodePage* page : {&CodePage::Oem850(), &CodePage::Ansi1252()}) {
-        const gdi::text::ByteGlyphs& glyphs = file->glyphs(*page);
+        SCOPED_TRACE(page->number());
+        std::u16string wide = page->toUtf16(bytes);
+        ASSERT_EQ(wide.size(), 256u);
+        EXPECT_EQ(std::set<char16_t>(wide.begin(), wide.end()).size(), 256u) << "no two bytes share a form";
+        EXPECT_EQ(page->fromUtf16(wide), bytes);
         for (int byte = 0; byte < 256; ++byte) {
-            uint32_t c = page->toUnicode(static_cast<uint8_t>(byte));
-            if (c != 0)
-                EXPECT_NE(glyphs.glyphs[byte], 0u) << page->number() << ": byte " << byte << ", U+" << std::hex << c;
-            else
-                EXPECT_EQ(glyphs.glyphs[byte], 0u);
+            char16_t c = page->unicode(static_cast<uint8_t>(byte));
+            EXPECT_EQ(wide[byte], c);
+            bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+            EXPECT_EQ(page->character(static_cast<uint8_t>(byte)), control ? 0u : uint32_t(c)) << byte;
         }
     }
 }
 
-// A line with accents measures the advances of the glyphs drawn: each
-// character's advance in the font file at the system font's scale.
-TEST_F(CodePageTest, ALineWithAccentsMeasuresTheAdvancesOfItsLetters)
+// The bytes 1252 leaves unassigned stand for the C1 controls of their own
+// value, as Windows' conversion has them: no character to draw or write
+// out, but the same byte back from Unicode.
+TEST(CodePage, UnassignedBytesOf1252AreTheirC1Controls)
 {
-    gdi::text::FontFile* file = gdi::text::FontFile::System();
-    ASSERT_NE(file, nullptr);
-    FT_Face face = file->face();
-    double pixelsPerEm = 16.0 * file->unitsPerEm() / file->designHeight();
-    const std::string line = "Gr\x81\xE1" "e, Caf\x82 cr\x8Ame \xC9\xCD\xBB"; // Grüße, Café crème ╔═╗
-    const uint32_t letters[] = {'G', 'r', 0xFC, 0xDF, 'e', ',', ' ', 'C', 'a', 'f', 0xE9,
-                                ' ', 'c', 'r', 0xE8, 'm', 'e', ' ', 0x2554, 0x2550, 0x2557};
-    ASSERT_EQ(line.size(), std::size(letters));
-    int expected = 0;
-    for (uint32_t c : letters) {
-        FT_Fixed advance = 0;
-        ASSERT_EQ(FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &advance), 0);
-        expected += static_cast<int>(std::lround(advance * pixelsPerEm / file->unitsPerEm()));
+    const CodePage& page = CodePage::Ansi1252();
+    for (uint8_t byte : kUnassigned1252) {
+        SCOPED_TRACE(int(byte));
+        EXPECT_EQ(page.unicode(byte), char16_t(byte));
+        EXPECT_EQ(page.character(byte), 0u);
+        EXPECT_EQ(page.toUtf8(std::string(1, static_cast<char>(byte))), "\xEF\xBF\xBD");
+        EXPECT_EQ(page.fromUtf16(std::u16string(1, char16_t(byte))), std::string(1, static_cast<char>(byte)));
     }
-    HDC dc = CreateCompatibleDC(0);
-    EXPECT_EQ(GetTextExtent(dc, line.data(), static_cast<int>(line.size())), DWORD(MAKELONG(expected, 16)));
-    DeleteDC(dc);
+    EXPECT_EQ(CodePage::Oem850().fromUtf16(u"\u0081"), "?") << "850 has no such byte: 0x81 is ü";
 }
 
-// The same letters in each code page's bytes draw the same pixels; the
-// system font follows the process's code page, a font of the OEM or ANSI
-// character set keeps its own, and any other character set follows too.
-TEST_F(CodePageTest, FontsReadTheCodePageOfTheirCharacterSet)
+// A character no byte stands for is '?', one for each UTF-16 unit, so that
+// positions in the text are the same in both.
+TEST(CodePage, CharactersWithoutAByteAreQuestionMarks)
 {
-    const std::string in850 = "Caf\x82 \x94\xE1", in1252 = "Caf\xE9 \xF6\xDF"; // Café öß
-    auto drawn = [](HFONT font, const std::string& text) {
-        PixelCanvas canvas(100, 20);
-        HGDIOBJ old = font ? SelectObject(canvas.dc, font) : 0;
-        TextOut(canvas.dc, 2, 2, text.data(), static_cast<int>(text.size()));
-        std::vector<std::string> rows = canvas.rows(0, 0, 100, 20);
-        if (old)
-            SelectObject(canvas.dc, old);
-        return rows;
+    struct Case {
+        const CodePage& page;
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        {CodePage::Ansi1252(), u"\u20AC\u4E2D\u00E9", "\x80?\xE9"},
+        {CodePage::Oem850(), u"\u00E9\u2554\u20AC", "\x82\xC9?"},
+        {CodePage::Ansi1252(), u"a\U0001F600b", "a??b"},
+        {CodePage::Ansi1252(), u"\xD800x\xDC00", "?x?"}, // halves of a pair alone
+        {CodePage::Ansi1252(), u"", ""},
     };
-    HFONT oem = FontOf(OEM_CHARSET), ansi = FontOf(ANSI_CHARSET), other = FontOf(kSymbolCharSet);
-    const std::vector<std::string> letters = drawn(oem, in850);
-    EXPECT_EQ(drawn(ansi, in1252), letters);
-    EXPECT_NE(drawn(ansi, in850), letters);
-    EXPECT_EQ(drawn(0, in850), letters) << "the system font, in 850";
-    EXPECT_EQ(drawn(other, in850), letters);
-
-    gdi::SetTextCodePage(CodePage::Ansi1252());
-    EXPECT_EQ(drawn(0, in1252), letters) << "the system font, in 1252";
-    EXPECT_EQ(drawn(other, in1252), letters);
-    EXPECT_EQ(drawn(oem, in850), letters);
-    for (int stock : {SYSTEM_FONT, SYSTEM_FIXED_FONT, DEVICE_DEFAULT_FONT, OEM_FIXED_FONT, ANSI_VAR_FONT}) {
-        LOGFONT lf;
-        ASSERT_EQ(GetObject(GetStockObject(stock), sizeof lf, &lf), int(sizeof lf));
-        EXPECT_EQ(lf.lfCharSet, stock == OEM_FIXED_FONT ? OEM_CHARSET : ANSI_CHARSET) << stock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(c.page.fromUtf16(c.text), c.bytes);
     }
-    gdi::SetTextCodePage(CodePage::Oem850());
-    LOGFONT lf;
-    ASSERT_EQ(GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf), int(sizeof lf));
-    EXPECT_EQ(lf.lfCharSet, OEM_CHARSET);
-
-    DeleteObject(oem);
-    DeleteObject(ansi);
-    DeleteObject(other);
 }
 
 } // namespace

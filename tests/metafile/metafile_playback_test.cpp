@@ -125,11 +125,11 @@ TEST(MetafilePlayback, TextPlaysInTheCharacterSetOfItsFontRecord)
     writer.textOut(5, 5, "Caf\xE9 \xF6\xDF", 7); // the same letters in 1252
     HMETAFILE bare = gdi::AddMetaFile(writer.finish(1, 0));
 
-    gdi::SetTextCodePage(gdi::text::CodePage::Ansi1252());
+    gdi::SetTextCodePage(kernel::CodePage::Ansi1252());
     MemoryDC played, playedBare;
     EXPECT_TRUE(PlayMetaFile(played.dc, mf));
     EXPECT_TRUE(PlayMetaFile(playedBare.dc, bare));
-    gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
+    gdi::SetTextCodePage(kernel::CodePage::Oem850());
 
     std::vector<uint32_t> expected = direct.pixels();
     ASSERT_GT(std::count(expected.begin(), expected.end(), kBlack), 50);

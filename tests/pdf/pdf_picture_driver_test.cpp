@@ -7,7 +7,7 @@
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/core/text_code_page.h"
 #include "platform/gdi/pdf/pdf_picture_dc.h"
-#include "platform/gdi/text/code_page.h"
+#include "platform/kernel/code_page.h"
 #include "printer/pdf_tools.h"
 #include "support/drawing_probes.h"
 
@@ -205,9 +205,9 @@ TEST_F(PdfPicture, TextReadsBackInAnEmbeddedSubsetFont)
     REQUIRE_TOOL("pdffonts");
     REQUIRE_TOOL("qpdf");
     DeleteDC(hdc_); // a picture wide enough for the lines
-    hdc_ = gdi::CreatePdfPictureDC(600, 200);
+    hdc_ = gdi::CreatePdfPictureDC(600, 220);
     ASSERT_NE(hdc_, 0);
-    const gdi::text::CodePage& page = gdi::text::CodePage::Oem850();
+    const kernel::CodePage& page = kernel::CodePage::Oem850();
     gdi::SetTextCodePage(page);
     std::string expected;
     for (int row = 0; row < 8; ++row) {
@@ -219,14 +219,21 @@ TEST_F(PdfPicture, TextReadsBackInAnEmbeddedSubsetFont)
             line += static_cast<char>(byte);
         }
         TextOut(hdc_, 0, static_cast<int16_t>(row * 20), line.data(), static_cast<int16_t>(line.size()));
-        expected += page.toUtf8(line.data(), line.size()) + "\n";
+        expected += page.toUtf8(line) + "\n";
     }
     // The same glyph for two characters keeps both: the letter A twice,
     // and the default glyph for a control byte.
     TextOut(hdc_, 0, 170, "AA\x01", 3);
     expected += "AA\xEF\xBF\xBD\n";
+    // In an ANSI font, neither have the bytes 1252 leaves unassigned.
+    HFONT ansi = CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "System");
+    HGDIOBJ old = SelectObject(hdc_, ansi);
+    TextOut(hdc_, 0, 190, "B\x81\x8D\x8F\x90\x9D", 6);
+    SelectObject(hdc_, old);
+    DeleteObject(ansi);
+    expected += "B\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n";
     finish();
-    gdi::SetTextCodePage(gdi::text::CodePage::Ansi1252());
+    gdi::SetTextCodePage(kernel::CodePage::Ansi1252());
 
     std::string text = pdf_tools::Run("pdftotext -nopgbrk " + pdf_tools::Quote(pdf_) + " -");
     // One line per TextOut, in order; pdftotext ends the page with a blank

@@ -380,11 +380,11 @@ TEST_F(MainWindowTest, PsionLettersAreTheSameInTheWindowAndTheConvertersPictures
     Picture as1252 = ExportPicture("bmp", diagram, c.right, c.bottom, 0, 0, false, {"--code-page", "1252"});
     EXPECT_GT(missingGlyphPixels(as1252), 100) << "read as 1252, the bytes are other letters";
 
-    gdi::SetTextCodePage(gdi::text::CodePage::Ansi1252());
+    gdi::SetTextCodePage(kernel::CodePage::Ansi1252());
     InvalidateRect(hwndMain, NULL, TRUE);
     Drain();
     compare(as1252, "bmp in 1252");
-    gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
+    gdi::SetTextCodePage(kernel::CodePage::Oem850());
     InvalidateRect(hwndMain, NULL, TRUE);
     Drain();
 }

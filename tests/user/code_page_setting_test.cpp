@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        gdi::SetTextCodePage(gdi::text::CodePage::Oem850());
+        gdi::SetTextCodePage(kernel::CodePage::Oem850());
         unsetenv("PLOTVUE_WININI");
         fs::remove(ini_);
     }

@@ -47,7 +47,7 @@ std::string_view node_line(int i, int k)
 // A display line as the characters drawn: the bytes read in the code page,
 // in UTF-8, a byte without a character as U+FFFD (it draws the default
 // glyph). No character of either code page is a control character.
-void append_display_line(std::string &out, std::string_view bytes, const gdi::text::CodePage &codePage)
+void append_display_line(std::string &out, std::string_view bytes, const kernel::CodePage &codePage)
 {
     out += '"';
     for (char c : bytes) {
@@ -124,7 +124,7 @@ std::string diagram_json(std::string_view file, bool measured)
     out += ",\n ";
     append_int(out, "nodeCount", nodeCount, true);
     append_int(out, "linkCount", linkCount);
-    const gdi::text::CodePage &codePage = gdi::TextCodePage();
+    const kernel::CodePage &codePage = gdi::TextCodePage();
     append_int(out, "codePage", codePage.number());
     out += ",\n \"nodes\": [";
     for (int i = 0; i < nodes; i++) {

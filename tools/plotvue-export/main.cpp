@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     }
     const Options &options = parsed.options;
     // Before any drawing, so that every font reads the text in it.
-    gdi::SetTextCodePage(*gdi::text::CodePage::ForNumber(options.code_page));
+    gdi::SetTextCodePage(*kernel::CodePage::ForNumber(options.code_page));
     const OutputFormat format = chosen_format(options);
 
     InputList listed = list_inputs(options.inputs, options.out_dir.has_value());

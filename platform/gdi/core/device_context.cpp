@@ -143,7 +143,7 @@ text::ScaledFont& DeviceContext::realizedFont()
         advance = std::clamp<int>(font_->isDeviceFont() ? font_->fixedAdvance()
                                                         : state_.mapping.widthToDevice(font_->fixedAdvance()),
                                   1, text::kMaxFontHeight);
-    const text::CodePage* codePage = &font_->codePage();
+    const kernel::CodePage* codePage = &font_->codePage();
     if (realized_ == nullptr || realizedFor_ != state_.font || realizedHeight_ != height || realizedAdvance_ != advance ||
         realizedCodePage_ != codePage) {
         realized_ = &text::FontAtHeight(height, advance, *codePage);

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace kernel {
+class CodePage;
+}
+
 namespace gdi {
 
 class Bitmap;
@@ -17,7 +21,6 @@ class Font;
 class Pen;
 
 namespace text {
-class CodePage;
 class ScaledFont;
 }
 
@@ -95,7 +98,7 @@ private:
     HFONT realizedFor_ = 0;
     int realizedHeight_ = -1;
     int realizedAdvance_ = -1;
-    const text::CodePage* realizedCodePage_ = nullptr;
+    const kernel::CodePage* realizedCodePage_ = nullptr;
     text::ScaledFont* realized_ = nullptr;
 };
 

@@ -23,9 +23,9 @@ public:
 
     const LOGFONT& logFont() const { return logFont_; }
 
-    const text::CodePage& codePage() const
+    const kernel::CodePage& codePage() const
     {
-        const text::CodePage* page = text::CodePage::ForCharSet(logFont_.lfCharSet);
+        const kernel::CodePage* page = CodePageOfCharSet(logFont_.lfCharSet);
         return page ? *page : TextCodePage();
     }
     // The system's stock fonts follow the process's text code page.

@@ -31,7 +31,7 @@ std::unique_ptr<GdiObject> MakePen(WORD style, COLORREF color)
 
 BYTE& SystemCharSet()
 {
-    static BYTE charSet = TextCodePage().charSet();
+    static BYTE charSet = CharSetOfCodePage(TextCodePage());
     return charSet;
 }
 

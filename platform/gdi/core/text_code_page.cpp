@@ -2,27 +2,43 @@
 
 #include "platform/gdi/core/stock_objects.h"
 
+#include <windows.h>
+
 namespace gdi {
 
 namespace {
 
-const text::CodePage*& Current()
+const kernel::CodePage*& Current()
 {
-    static const text::CodePage* current = &text::CodePage::Oem850();
+    static const kernel::CodePage* current = &kernel::CodePage::Oem850();
     return current;
 }
 
 } // namespace
 
-const text::CodePage& TextCodePage()
+const kernel::CodePage* CodePageOfCharSet(uint8_t charSet)
+{
+    switch (charSet) {
+    case OEM_CHARSET: return &kernel::CodePage::Oem850();
+    case ANSI_CHARSET: return &kernel::CodePage::Ansi1252();
+    default: return nullptr;
+    }
+}
+
+uint8_t CharSetOfCodePage(const kernel::CodePage& codePage)
+{
+    return &codePage == &kernel::CodePage::Ansi1252() ? ANSI_CHARSET : OEM_CHARSET;
+}
+
+const kernel::CodePage& TextCodePage()
 {
     return *Current();
 }
 
-void SetTextCodePage(const text::CodePage& codePage)
+void SetTextCodePage(const kernel::CodePage& codePage)
 {
     Current() = &codePage;
-    SetSystemFontCharSet(codePage.charSet());
+    SetSystemFontCharSet(CharSetOfCodePage(codePage));
 }
 
 } // namespace gdi

@@ -11,7 +11,7 @@
 #include "platform/gdi/pdf/pdf_number.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
 #include "platform/gdi/raster/raster_surface.h"
-#include "platform/gdi/text/code_page.h"
+#include "platform/kernel/code_page.h"
 #include "platform/gdi/text/scaled_font.h"
 
 #include <algorithm>
@@ -318,7 +318,7 @@ BOOL PdfPictureDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const ch
     int target = 0; // where it belongs, pixels
     for (int i = 0; i < count; ++i) {
         auto byte = static_cast<uint8_t>(text[i]);
-        uint32_t unicode = font.codePage().toUnicode(byte);
+        uint32_t unicode = font.codePage().character(byte);
         uint16_t cid = font_->cid(font.glyphIndex(byte), unicode ? unicode : kReplacementCharacter);
         static const char kHex[] = "0123456789ABCDEF";
         content_ += kHex[cid >> 12 & 15];

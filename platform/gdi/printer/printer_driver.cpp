@@ -1,11 +1,12 @@
 #include "platform/gdi/printer/printer_driver.h"
 
 #include "platform/gdi/core/stock_objects.h"
-#include "platform/gdi/text/code_page.h"
+#include "platform/kernel/code_page.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace gdi {
 
@@ -82,7 +83,7 @@ int PrinterDriver::escape(DeviceContext&, int16_t escape, int16_t count, LPCSTR 
         if (in)
             length = strnlen(in, length);
         // The title is the program's own string, in ANSI.
-        result = job_->startDoc(in ? text::CodePage::Ansi1252().toUtf8(in, length) : std::string());
+        result = job_->startDoc(in ? kernel::CodePage::Ansi1252().toUtf8(std::string_view(in, length)) : std::string());
         break;
     }
     case NEWFRAME: result = job_->newFrame(); break;

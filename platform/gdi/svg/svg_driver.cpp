@@ -10,7 +10,7 @@
 #include "platform/gdi/raster/raster_surface.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
-#include "platform/gdi/text/code_page.h"
+#include "platform/kernel/code_page.h"
 
 #include <algorithm>
 #include <cmath>

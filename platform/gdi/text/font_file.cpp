@@ -1,6 +1,6 @@
 #include "platform/gdi/text/font_file.h"
 
-#include "platform/gdi/text/code_page.h"
+#include "platform/kernel/code_page.h"
 
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
@@ -63,14 +63,14 @@ bool FontFile::open()
     return true;
 }
 
-const ByteGlyphs& FontFile::glyphs(const CodePage& codePage)
+const ByteGlyphs& FontFile::glyphs(const kernel::CodePage& codePage)
 {
     std::unique_ptr<ByteGlyphs>& entry = byCodePage_[&codePage];
     if (entry)
         return *entry;
     entry = std::make_unique<ByteGlyphs>();
     for (int byte = 0; byte < 256; ++byte) {
-        uint32_t code = codePage.toUnicode(static_cast<uint8_t>(byte));
+        uint32_t code = codePage.character(static_cast<uint8_t>(byte));
         uint32_t glyph = code ? FT_Get_Char_Index(face_, code) : 0;
         FT_Fixed advance = 0;
         if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0)

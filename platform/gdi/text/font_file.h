@@ -11,9 +11,11 @@
 #include <map>
 #include <memory>
 
-namespace gdi::text {
-
+namespace kernel {
 class CodePage;
+}
+
+namespace gdi::text {
 
 // Per byte of one code page: the glyph of its character (0, the default
 // glyph, for a byte without one or a character the file lacks) and its
@@ -48,7 +50,7 @@ public:
     int designHeight() const { return designHeight_; }
 
     // The glyphs of the bytes of that code page, looked up on first use.
-    const ByteGlyphs& glyphs(const CodePage& codePage);
+    const ByteGlyphs& glyphs(const kernel::CodePage& codePage);
 
 private:
     FontFile() = default;
@@ -59,7 +61,7 @@ private:
     int unitsPerEm_ = 2048;
     int designHeight_ = 2048;
     long charSize_ = -1; // what the face is set to; -1 none yet
-    std::map<const CodePage*, std::unique_ptr<ByteGlyphs>> byCodePage_;
+    std::map<const kernel::CodePage*, std::unique_ptr<ByteGlyphs>> byCodePage_;
 };
 
 } // namespace gdi::text

@@ -18,7 +18,7 @@ constexpr int kFallbackAdvanceDenominator = 16;
 
 } // namespace
 
-ScaledFont::ScaledFont(FontFile* file, int height, int fixedAdvance, const CodePage& codePage)
+ScaledFont::ScaledFont(FontFile* file, int height, int fixedAdvance, const kernel::CodePage& codePage)
     : file_(file), codePage_(&codePage), height_(std::max(height, 1)), ascent_((height_ * 13 + 8) / 16)
 {
     if (file_)
@@ -84,9 +84,9 @@ const Glyph* ScaledFont::glyph(uint8_t byte)
     return glyphs_[byte].get();
 }
 
-ScaledFont& FontAtHeight(int height, int fixedAdvance, const CodePage& codePage)
+ScaledFont& FontAtHeight(int height, int fixedAdvance, const kernel::CodePage& codePage)
 {
-    static auto* fonts = new std::map<std::tuple<int, int, const CodePage*>, std::unique_ptr<ScaledFont>>;
+    static auto* fonts = new std::map<std::tuple<int, int, const kernel::CodePage*>, std::unique_ptr<ScaledFont>>;
     height = std::clamp(height, 1, kMaxFontHeight);
     fixedAdvance = std::clamp(fixedAdvance, 0, kMaxFontHeight);
     auto key = std::make_tuple(height, fixedAdvance, &codePage);

@@ -18,9 +18,12 @@
 #include <memory>
 #include <vector>
 
+namespace kernel {
+class CodePage;
+}
+
 namespace gdi::text {
 
-class CodePage;
 class FontFile;
 struct ByteGlyphs;
 
@@ -46,10 +49,10 @@ struct Glyph {
 
 class ScaledFont {
 public:
-    ScaledFont(FontFile* file, int height, int fixedAdvance, const CodePage& codePage);
+    ScaledFont(FontFile* file, int height, int fixedAdvance, const kernel::CodePage& codePage);
 
     // The code page its bytes are read in.
-    const CodePage& codePage() const { return *codePage_; }
+    const kernel::CodePage& codePage() const { return *codePage_; }
     int height() const { return height_; }
     int ascent() const { return ascent_; }
     int descent() const { return height_ - ascent_; }
@@ -74,7 +77,7 @@ public:
 
 private:
     FontFile* file_;
-    const CodePage* codePage_;
+    const kernel::CodePage* codePage_;
     const ByteGlyphs* byteGlyphs_ = nullptr; // of the file in that code page
     int height_;
     int ascent_;
@@ -87,7 +90,7 @@ private:
 // The shared font of that cell height (clamped to 1..kMaxFontHeight), fixed
 // advance (0 for the file's advances) and code page, made on first use.
 constexpr int kMaxFontHeight = 1024;
-ScaledFont& FontAtHeight(int height, int fixedAdvance, const CodePage& codePage);
+ScaledFont& FontAtHeight(int height, int fixedAdvance, const kernel::CodePage& codePage);
 
 // The cell height of the font whose character height (cell less internal
 // leading, i.e. the em size) is the given one: what a negative lfHeight

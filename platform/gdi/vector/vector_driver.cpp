@@ -11,7 +11,7 @@
 #include "platform/gdi/raster/raster_surface.h"
 #include "platform/gdi/text/scaled_font.h"
 #include "platform/gdi/vector/cairo_system_font.h"
-#include "platform/gdi/text/code_page.h"
+#include "platform/kernel/code_page.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "platform/user/dialogs/dialog_font.h"
 
 #include "platform/gdi/core/stock_objects.h"
-#include "platform/gdi/text/code_page.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
+#include "platform/kernel/code_page.h"
 #include "platform/user/pixel_scale.h"
 
 #include <QFontDatabase>
@@ -75,7 +75,7 @@ int DialogFont::toPixelsY(int units) const
 DialogFont SystemDialogFont()
 {
     DialogFont out;
-    gdi::text::ScaledFont& system = gdi::text::FontAtHeight(gdi::kSystemFontHeight, 0, gdi::text::CodePage::Ansi1252());
+    gdi::text::ScaledFont& system = gdi::text::FontAtHeight(gdi::kSystemFontHeight, 0, kernel::CodePage::Ansi1252());
     out.baseX = std::max(1, (system.width(kLetters, kLetterCount) + kLetterCount / 2) / kLetterCount);
     out.baseY = system.height();
     int pixelsPerEm = static_cast<int>(std::lround(system.pixelsPerEm()));

@@ -1,14 +1,11 @@
-#include "platform/gdi/text/code_page.h"
+#include "platform/kernel/code_page.h"
 
-namespace gdi::text {
+namespace kernel {
 
 namespace {
 
-constexpr uint8_t kOemCharSet = 255;  // OEM_CHARSET
-constexpr uint8_t kAnsiCharSet = 0;   // ANSI_CHARSET
-
 // The characters of bytes 0x80 to 0xFF; below them both are ASCII.
-constexpr std::array<uint16_t, 128> kCp850High = {
+constexpr std::array<char16_t, 128> kCp850High = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, // 80-87
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, // 88-8F
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, // 90-97
@@ -27,12 +24,13 @@ constexpr std::array<uint16_t, 128> kCp850High = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0, // F8-FF
 };
 
-// 0 where 1252 assigns nothing (0x81, 0x8D, 0x8F, 0x90, 0x9D).
-constexpr std::array<uint16_t, 128> kCp1252High = {
-    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x017D, 0x0000, // 88-8F
-    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178, // 98-9F
+// 0x81, 0x8D, 0x8F, 0x90 and 0x9D are unassigned: the C1 controls of the
+// same value.
+constexpr std::array<char16_t, 128> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
     0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, // A0-A7
     0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF, // A8-AF
     0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // B0-B7
@@ -47,26 +45,33 @@ constexpr std::array<uint16_t, 128> kCp1252High = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF, // F8-FF
 };
 
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
+
+// C0, DEL and C1: the controls, which no code page here shows as characters.
+constexpr bool IsControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
 } // namespace
 
-CodePage::CodePage(int number, uint8_t charSet, const std::array<uint16_t, 128>& high)
-    : number_(number), charSet_(charSet)
+CodePage::CodePage(int number, const std::array<char16_t, 128>& high) : number_(number)
 {
-    for (int byte = 0x20; byte < 0x7F; ++byte)
-        characters_[byte] = static_cast<uint32_t>(byte);
+    for (int byte = 0; byte < 0x80; ++byte)
+        unicode_[byte] = static_cast<char16_t>(byte);
     for (int byte = 0x80; byte < 0x100; ++byte)
-        characters_[byte] = high[byte - 0x80];
+        unicode_[byte] = high[byte - 0x80];
 }
 
 const CodePage& CodePage::Oem850()
 {
-    static const CodePage page(850, kOemCharSet, kCp850High);
+    static const CodePage page(850, kCp850High);
     return page;
 }
 
 const CodePage& CodePage::Ansi1252()
 {
-    static const CodePage page(1252, kAnsiCharSet, kCp1252High);
+    static const CodePage page(1252, kCp1252High);
     return page;
 }
 
@@ -79,21 +84,18 @@ const CodePage* CodePage::ForNumber(int number)
     }
 }
 
-const CodePage* CodePage::ForCharSet(uint8_t charSet)
+uint32_t CodePage::character(uint8_t byte) const
 {
-    switch (charSet) {
-    case kOemCharSet: return &Oem850();
-    case kAnsiCharSet: return &Ansi1252();
-    default: return nullptr;
-    }
+    char16_t c = unicode_[byte];
+    return IsControl(c) ? 0 : c;
 }
 
 std::size_t CodePage::appendUtf8(std::string& out, uint8_t byte) const
 {
     std::size_t before = out.size();
-    uint32_t c = characters_[byte];
+    uint32_t c = character(byte);
     if (c == 0)
-        c = 0xFFFD;
+        c = kReplacementCharacter;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -107,13 +109,43 @@ std::size_t CodePage::appendUtf8(std::string& out, uint8_t byte) const
     return out.size() - before;
 }
 
-std::string CodePage::toUtf8(const char* bytes, std::size_t count) const
+std::string CodePage::toUtf8(std::string_view bytes) const
 {
     std::string out;
-    out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        appendUtf8(out, static_cast<uint8_t>(bytes[i]));
+    out.reserve(bytes.size());
+    for (char byte : bytes)
+        appendUtf8(out, static_cast<uint8_t>(byte));
     return out;
 }
 
-} // namespace gdi::text
+std::u16string CodePage::toUtf16(std::string_view bytes) const
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (char byte : bytes)
+        out.push_back(unicode_[static_cast<uint8_t>(byte)]);
+    return out;
+}
+
+std::string CodePage::fromUtf16(std::u16string_view text) const
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        char byte = '?';
+        if (c < 0x80) {
+            byte = static_cast<char>(c);
+        } else {
+            for (int high = 0x80; high < 0x100; ++high) {
+                if (unicode_[high] == c) {
+                    byte = static_cast<char>(high);
+                    break;
+                }
+            }
+        }
+        out.push_back(byte);
+    }
+    return out;
+}
+
+} // namespace kernel
