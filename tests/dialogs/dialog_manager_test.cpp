@@ -280,6 +280,12 @@ TEST_F(DialogManagerTest, EditFieldSelectionAndTextMessages)
         EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILENAME, WM_GETTEXT, sizeof small, PointerToLParam(small)), 3);
         EXPECT_STREQ(small, "caf");
         EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILENAME, WM_GETTEXTLENGTH, 0, 0L), 6);
+        // The bytes 1252 leaves unassigned go to Qt as the C1 controls of
+        // their own value and come back as they went.
+        const char unassigned[] = "\x81\x8D\x8F\x90\x9D";
+        SendDlgItemMessage(hDlg, IDC_FILENAME, WM_SETTEXT, 0, PointerToLParam(unassigned));
+        EXPECT_EQ(Edit()->text(), QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"));
+        EXPECT_EQ(ItemText(hDlg, IDC_FILENAME), unassigned);
         Type("");
         QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_Udiaeresis, QString::fromUtf8("\u00FC"), Qt::NoModifier);
         EXPECT_EQ(ItemText(hDlg, IDC_FILENAME), "\xFC");

@@ -199,6 +199,22 @@ TEST(CorruptResources, MenuFlagsSeparatorsAndAnsiTexts)
     EXPECT_FALSE(decoded->items[1].isPopup());
 }
 
+// The C1 controls are the bytes Windows-1252 leaves unassigned, as in every
+// other conversion of ours; a character beyond the BMP is one '?' for each
+// of its two UTF-16 units.
+TEST(CorruptResources, MenuTextsKeepTheUnassignedBytesOf1252)
+{
+    const unsigned END = 0x80;
+    Bytes menu = Concat({Words({0, 0}),
+                         Words({0, 20}), Words({0x81, 0x8D, 0x8F, 0x90, 0x9D, 0}),
+                         Words({END, 21}), Words({'a', 0xD83D, 0xDE00, 'b', 0})});
+    std::optional<MenuTemplate> decoded = DecodeMenuTemplate(menu);
+    ASSERT_TRUE(decoded.has_value());
+    ASSERT_EQ(decoded->items.size(), 2u);
+    EXPECT_EQ(decoded->items[0].text, "\x81\x8D\x8F\x90\x9D");
+    EXPECT_EQ(decoded->items[1].text, "a??b");
+}
+
 TEST(CorruptResources, DialogsThatEndEarlyOrAreExtendedAreRefused)
 {
     std::optional<ResourceTable> table = ResourceTable::parse(CompiledRes());

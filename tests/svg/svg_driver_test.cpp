@@ -230,6 +230,26 @@ TEST(SvgDC, TextIsRealTextAtTheMeasuredAdvances)
     }
 }
 
+// The bytes Windows-1252 leaves unassigned are no characters: each one is
+// U+FFFD in the text, in its own place.
+TEST(SvgDC, UnassignedBytesOf1252AreReplacementCharacters)
+{
+    HFONT ansi = CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "System");
+    std::string body = Draw([&](HDC hdc) {
+        HGDIOBJ old = SelectObject(hdc, ansi);
+        TextOut(hdc, 0, 0, "a\x81\x8D\x8F\x90\x9D\x80", 7);
+        SelectObject(hdc, old);
+    });
+    DeleteObject(ansi);
+    std::vector<TextElement> texts = Texts(body);
+    ASSERT_EQ(texts.size(), 1u) << body;
+    EXPECT_EQ(texts[0].xs.size(), 7u);
+    std::string expected = "a";
+    for (int i = 0; i < 5; ++i)
+        expected += "\xEF\xBF\xBD";
+    EXPECT_EQ(texts[0].content, expected + "\xE2\x82\xAC");
+}
+
 TEST(SvgDC, DocumentHasThePictureSizeAndScreenGeometry)
 {
     HDC hdc = gdi::CreateSvgDC(200, 100);
