@@ -11,8 +11,8 @@
 #include "platform/gdi/pdf/pdf_number.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
 #include "platform/gdi/raster/raster_surface.h"
-#include "platform/kernel/code_page.h"
 #include "platform/gdi/text/scaled_font.h"
+#include "platform/kernel/code_page.h"
 
 #include <algorithm>
 #include <cmath>
