@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/dialog_test_support.h"
+#include "support/main_window.h"
 
 #include "dialogs/dialogs.h"
 #include "dialogs/fileopen.h"
@@ -33,13 +34,9 @@ protected:
         fileName[0] = '\0';
         ClearDiagram();
         tree_ = std::make_unique<TempTree>();
-        hInstance = user::CurrentInstance();
-        lstrcpy(className, "GRAFEL");
-        ASSERT_EQ(RegisterWindowClass(), 0);
-        hwndMain = CreateWindow(className, "Plotvue", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN,
-                                CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, NULL, NULL, hInstance, NULL);
+        ASSERT_TRUE(testsupport::RegisterMainClass());
+        ASSERT_NE(testsupport::MakeMainWindow(SW_SHOWNORMAL), 0);
         ASSERT_NE(hwndMain, 0);
-        ShowWindow(hwndMain, SW_SHOWNORMAL);
         Drain();
     }
     void TearDown() override
@@ -47,7 +44,7 @@ protected:
         if (IsWindow(hwndMain))
             DestroyWindow(hwndMain);
         Drain();
-        UnregisterWindowClass();
+        testsupport::UnregisterMainClass();
         hwndMain = 0;
         tree_.reset();
     }

@@ -12,6 +12,7 @@
 #include "shell/plotvue.h"
 #include "render/view_state.h"
 
+#include "support/main_window.h"
 #include "support/qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,14 @@ namespace viewer {
 using testsupport::App;
 using testsupport::Drain;
 
-constexpr HANDLE kInstance = 1;
-
 // The program's main window: its class GRAFEL (menu, icon, WNDPROC), made
-// as WinMain makes it, without WinMain's message loop.
+// as WinMain makes it, without WinMain's message loop; then placed at 0,0
+// in the size asked for and shown there, and painted.
 inline HWND CreateViewer(int width = 640, int height = 480)
 {
-    App();
-    static bool registered = [] {
-        lstrcpy(className, "GRAFEL");
-        hInstance = kInstance;
-        return RegisterWindowClass() == 0;
-    }();
-    if (!registered)
-        return 0;
-    HWND hwnd = CreateWindow(className, "Plotvue", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, 0,
-                             0, width, height, 0, 0, hInstance, nullptr);
+    HWND hwnd = testsupport::MakeMainWindow(SW_HIDE);
     if (hwnd) {
+        MoveWindow(hwnd, 0, 0, width, height, FALSE);
         ShowWindow(hwnd, SW_SHOWNORMAL);
         UpdateWindow(hwnd);
         Drain();
