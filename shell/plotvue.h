@@ -17,6 +17,7 @@ extern char messageText[128];
 int PASCAL WinMain(HANDLE hInstance, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 int16_t RegisterWindowClass(void);
 void UnregisterWindowClass(void);
+HWND CreateMainWindow(int nCmdShow);
 
 /* The exported window procedure. */
 LONG FAR PASCAL WNDPROC(HWND hWnd, WORD message, WORD wParam, LONG lParam);

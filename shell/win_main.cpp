@@ -36,6 +36,20 @@ void UnregisterWindowClass(void)
     UnregisterClass(className, hInstance);
 }
 
+/* The main window of this instance, in hwndMain, shown as nCmdShow says;
+   0 when it cannot be created. Its first painting comes with the WM_PAINT
+   from the queue. */
+HWND CreateMainWindow(int nCmdShow)
+{
+    hwndMain = CreateWindow(className, "Plotvue",
+                            WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN,
+                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                            NULL, NULL, hInstance, NULL);
+    if (hwndMain != 0)
+        ShowWindow(hwndMain, nCmdShow);
+    return hwndMain;
+}
+
 int PASCAL WinMain(HANDLE hInst, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
 {
     MSG msg;
@@ -51,17 +65,12 @@ int PASCAL WinMain(HANDLE hInst, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmd
         }
     }
 
-    hwndMain = CreateWindow(className, "Plotvue",
-                            WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
-                            NULL, NULL, hInstance, NULL);
-    if (hwndMain == 0) {
+    if (CreateMainWindow(nCmdShow) == 0) {
         LoadString(hInstance, 2, messageText, sizeof(messageText));
         MessageBox(NULL, messageText, NULL, MB_ICONEXCLAMATION);
         return 2;
     }
 
-    ShowWindow(hwndMain, nCmdShow);
     /* Files come from the command line and from drops on the window. */
     DragAcceptFiles(hwndMain, TRUE);
     OpenCommandLine(hwndMain, lpCmdLine);

@@ -1,6 +1,6 @@
 // The About box (template 100, ABOUTMSGPROC, CenterDialog) over the
 // program's main window, through its real widgets.
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 #include "dialogs/about.h"
 

@@ -3,7 +3,7 @@
 // DlgDirSelect, and the DOS wildcards. Dialogs are built from the OPEN
 // template, run either by the program's FILEOPENMSGPROC or by a recording
 // procedure of the test's own.
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 #include "platform/user/dialogs/dos_wildcard.h"
 

@@ -1,7 +1,7 @@
 // The Open dialog (template OPEN, FILEOPENMSGPROC) driven through its real
 // widgets in a temporary tree: typing, clicks, double clicks and keys.
-#include "program_fixture.h"
 #include "support/message_box_log.h"
+#include "support/program_fixture.h"
 
 #include <QMessageBox>
 

@@ -6,7 +6,7 @@
 // its outer rectangle as X sees it, and a bounded loop of dialogs that must
 // leave neither widgets nor native windows nor memory behind. Without a
 // display, a manager or the tools the tests skip, except under CI=true.
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 #include "dialogs/about.h"
 #include "support/process.h"

@@ -11,7 +11,7 @@
 #include "platform/kernel/resources/resource_table.h"
 #include "platform/kernel/resources/string_table.h"
 #include "resources/plotvue_ids.h"
-#include "resources/res_builder.h"
+#include "support/res_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The main window procedure through the real window: both scroll tables
 // with their limits, Toggle_Arrows, a confirmed Open through the real Open
 // dialog, resizing, and the painted pixels against the converter's bitmap.
-#include "dialogs/program_fixture.h"
 #include "export_picture.h"
 #include "render/render.h"
+#include "support/program_fixture.h"
 
 #include "platform/gdi/core/text_code_page.h"
 

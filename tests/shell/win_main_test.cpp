@@ -2,7 +2,7 @@
 // with 0 and unregisters the class; the command line's first argument is
 // opened at start, and a file dropped on the window is opened, each as a
 // confirmed Open opens a name, with a message when it cannot be opened.
-#include "dialogs/dialog_test_support.h"
+#include "support/dialog_test_support.h"
 
 #include "dialogs/dialogs.h"
 #include "document/diagram.h"

@@ -1,0 +1,271 @@
+// The PDF picture driver, read back as other programs read its files:
+// poppler renders the page (the GDI pixel rules, device pixel for device
+// pixel at 96 dpi), takes its text out and lists its fonts; qpdf checks the
+// file's structure.
+#include <windows.h>
+
+#include "platform/gdi/gdi_host.h"
+#include "platform/gdi/core/text_code_page.h"
+#include "platform/gdi/pdf/pdf_picture_dc.h"
+#include "platform/kernel/code_page.h"
+#include "support/drawing_probes.h"
+#include "support/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace drawing_probes;
+
+bool Have(const char* tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+#define REQUIRE_TOOL(tool)                                                                                   \
+    do {                                                                                                     \
+        if (!Have(tool)) {                                                                                   \
+            if (std::getenv("CI"))                                                                           \
+                FAIL() << tool << " is missing";                                                             \
+            GTEST_SKIP() << tool << " is not installed";                                                     \
+        }                                                                                                    \
+    } while (0)
+
+class PdfPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("pdf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        pdf_ = (dir_ / "picture.pdf").string();
+        hdc_ = gdi::CreatePdfPictureDC(200, 200);
+        ASSERT_NE(hdc_, 0);
+        PatBlt(hdc_, 0, 0, 200, 200, WHITENESS);
+        grey_ = CreateSolidBrush(RGB(kGrey, kGrey, kGrey));
+    }
+    void TearDown() override
+    {
+        if (hdc_)
+            DeleteDC(hdc_);
+        DeleteObject(grey_);
+        fs::remove_all(dir_);
+    }
+    // Ends the picture and writes its file.
+    void finish()
+    {
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(gdi::FinishPdfPictureDC(hdc_, bytes));
+        DeleteDC(hdc_);
+        hdc_ = 0;
+        std::ofstream(pdf_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The page at 96 dpi without antialiasing: one pixel per device pixel.
+    pdf_tools::Gray render()
+    {
+        finish();
+        auto image = pdf_tools::Render(pdf_, 96, 0, 0, 200, 200, (dir_ / "render").string());
+        EXPECT_EQ(image.width, 200) << "pdftoppm (poppler-utils) could not render the page";
+        return image;
+    }
+
+    fs::path dir_;
+    std::string pdf_;
+    HDC hdc_ = 0;
+    HBRUSH grey_ = 0;
+};
+
+TEST_F(PdfPicture, RectanglesLinesAndPolygonsFollowThePixelRules)
+{
+    DrawRectanglesAndLines(hdc_, grey_);
+    HPEN dashed = CreatePen(PS_DASH, 1, RGB(0, 0, 0));
+    HPEN old = static_cast<HPEN>(SelectObject(hdc_, dashed));
+    MoveTo(hdc_, 100, 50);
+    LineTo(hdc_, 190, 50);
+    HPEN thick = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+    SelectObject(hdc_, thick);
+    MoveTo(hdc_, 100, 70);
+    LineTo(hdc_, 190, 70);
+    SelectObject(hdc_, old);
+    DeleteObject(dashed);
+    DeleteObject(thick);
+
+    DrawStars(hdc_, grey_);
+    // A triangle with border and fill; one with the border only.
+    SelectObject(hdc_, GetStockObject(BLACK_PEN));
+    POINT filled[3] = {{10, 160}, {50, 160}, {10, 190}};
+    Polygon(hdc_, filled, 3);
+    SelectObject(hdc_, GetStockObject(NULL_BRUSH));
+    POINT open[3] = {{110, 160}, {150, 160}, {110, 190}};
+    Polygon(hdc_, open, 3);
+
+    ExpectPixels(render(), RectangleAndLineProbes() + StarProbes() +
+                               std::vector<Probe>{
+                                   {100, 50, kBlack, "PS_DASH: the first dash"},
+                                   {117, 50, kBlack, "PS_DASH: the first dash's last pixel"},
+                                   {118, 50, kWhite, "PS_DASH: the gap"},
+                                   {124, 50, kBlack, "PS_DASH: the second dash"},
+                                   {140, 68, kBlack, "5 wide: two rows above"},
+                                   {140, 72, kBlack, "5 wide: two rows below"},
+                                   {140, 73, kWhite, "5 wide: not six"},
+                                   {10, 175, kBlack, "polygon: its border"},
+                                   {20, 165, kGrey, "polygon: filled inside the border"},
+                                   {110, 175, kBlack, "NULL_BRUSH polygon: its border"},
+                                   {120, 165, kWhite, "NULL_BRUSH polygon: not filled"},
+                               });
+}
+
+TEST_F(PdfPicture, TextIsDrawnInItsExtentWithOpaqueBackground)
+{
+    DWORD extent = GetTextExtent(hdc_, "Hi", 2);
+    int w = LOWORD(extent), h = HIWORD(extent);
+    EXPECT_EQ(h, 16) << "the system font at its screen size";
+    ASSERT_GT(w, 0);
+
+    DrawOpaqueAndTransparentText(hdc_);
+    ExpectTextInItsExtent(render(), w, h, 20);
+}
+
+// Each glyph starts where the advances before it end: a long run of one
+// letter ends where GetTextExtent says, not a rounding per letter later.
+TEST_F(PdfPicture, ALongTextEndsAtItsExtent)
+{
+    std::string text(30, 'l');
+    int w = LOWORD(GetTextExtent(hdc_, text.c_str(), static_cast<int16_t>(text.size())));
+    ASSERT_LT(w, 200);
+    SetBkMode(hdc_, TRANSPARENT);
+    TextOut(hdc_, 0, 20, text.c_str(), static_cast<int16_t>(text.size()));
+    TextOut(hdc_, 0, 60, "l", 1);
+    auto image = render();
+    if (image.width == 0)
+        return;
+    // The rightmost ink of the run and of one letter, from their origins.
+    auto right = [&](int top) {
+        int last = -1;
+        for (int y = top; y < top + 16; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (image.at(x, y) != kWhite)
+                    last = std::max(last, x);
+        return last;
+    };
+    int one = right(60);
+    ASSERT_GT(one, 0);
+    // The last letter's ink is the first one's moved by 29 advances.
+    int perLetter = w / 30;
+    EXPECT_NEAR(right(20), one + 29 * perLetter, 1);
+}
+
+TEST_F(PdfPicture, BlocksAndPixels)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawBlocksAndPixels(hdc_, "a page cannot read what it holds"));
+    HDC memory = gdi::CreateSurfaceDC(BlackSourceWithWhitePixel(), nullptr);
+    ASSERT_NE(memory, 0);
+    EXPECT_EQ(BitBlt(hdc_, 100, 120, 8, 4, memory, 6, 0, SRCCOPY), TRUE) << "the part inside the source";
+    DeleteDC(memory);
+    EXPECT_EQ(SetPixel(hdc_, 200, 60, RGB(0, 0, 0)), CLR_INVALID) << "outside the picture";
+
+    // (Poppler resamples images onto its own grid and may widen them by a
+    // pixel, so the block's place and size are checked to a pixel, and its
+    // white pixel as the lightest one.)
+    auto image = render();
+    if (image.width != 0) {
+        int lightX = 0, lightY = 0;
+        for (int y = 100; y < 104; ++y)
+            for (int x = 100; x < 108; ++x)
+                if (image.at(x, y) > image.at(lightX, lightY) || lightX == 0)
+                    lightX = x, lightY = y;
+        EXPECT_EQ(lightX, 102);
+        EXPECT_EQ(lightY, 101);
+        EXPECT_GT(image.at(lightX, lightY), kGrey);
+    }
+    ExpectPixels(image, BlockAndPixelProbes() + std::vector<Probe>{
+                                                    {100, 121, kBlack, "clipped block: the columns inside the source"},
+                                                    {103, 121, kWhite, "clipped block: nothing beyond the source"},
+                                                });
+}
+
+// Every byte of code page 850 that has a character is text a reader takes
+// out as that character, in a font embedded as a subset; the file passes
+// qpdf's checks.
+TEST_F(PdfPicture, TextReadsBackInAnEmbeddedSubsetFont)
+{
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdffonts");
+    REQUIRE_TOOL("qpdf");
+    DeleteDC(hdc_); // a picture wide enough for the lines
+    hdc_ = gdi::CreatePdfPictureDC(600, 220);
+    ASSERT_NE(hdc_, 0);
+    const kernel::CodePage& page = kernel::CodePage::Oem850();
+    gdi::SetTextCodePage(page);
+    std::string expected;
+    for (int row = 0; row < 8; ++row) {
+        std::string line;
+        for (int column = 0; column < 28; ++column) {
+            int byte = 0x20 + row * 28 + column;
+            if (byte > 0xFF || byte == 0x20 || byte == 0x7F || byte == 0xFF)
+                continue; // (0xFF is a no-break space; pdftotext writes it as a space)
+            line += static_cast<char>(byte);
+        }
+        TextOut(hdc_, 0, static_cast<int16_t>(row * 20), line.data(), static_cast<int16_t>(line.size()));
+        expected += page.toUtf8(line) + "\n";
+    }
+    // The same glyph for two characters keeps both: the letter A twice,
+    // and the default glyph for a control byte.
+    TextOut(hdc_, 0, 170, "AA\x01", 3);
+    expected += "AA\xEF\xBF\xBD\n";
+    // In an ANSI font, neither have the bytes 1252 leaves unassigned.
+    HFONT ansi = CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "System");
+    HGDIOBJ old = SelectObject(hdc_, ansi);
+    TextOut(hdc_, 0, 190, "B\x81\x8D\x8F\x90\x9D", 6);
+    SelectObject(hdc_, old);
+    DeleteObject(ansi);
+    expected += "B\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n";
+    finish();
+    gdi::SetTextCodePage(kernel::CodePage::Ansi1252());
+
+    std::string text = pdf_tools::Run("pdftotext -nopgbrk " + pdf_tools::Quote(pdf_) + " -");
+    // One line per TextOut, in order; pdftotext ends the page with a blank
+    // line.
+    std::string lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines += line + "\n";
+    EXPECT_EQ(lines, expected);
+
+    std::string fonts = pdf_tools::Run("pdffonts " + pdf_tools::Quote(pdf_));
+    EXPECT_NE(fonts.find("+DejaVuSans-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << fonts;
+    std::string check = pdf_tools::Run("qpdf --check " + pdf_tools::Quote(pdf_) + "; echo status $?");
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
+}
+
+// A picture with nothing drawn, or only shapes, is still a whole file, and
+// holds no font.
+TEST_F(PdfPicture, WithoutTextNoFont)
+{
+    REQUIRE_TOOL("pdffonts");
+    REQUIRE_TOOL("qpdf");
+    Rectangle(hdc_, 10, 10, 20, 20);
+    finish();
+    std::string fonts = pdf_tools::Run("pdffonts " + pdf_tools::Quote(pdf_));
+    EXPECT_EQ(fonts.find("TrueType"), std::string::npos) << fonts;
+    std::string check = pdf_tools::Run("qpdf --check " + pdf_tools::Quote(pdf_) + "; echo status $?");
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
+    EXPECT_EQ(pdf_tools::Info(pdf_, "Page size"), "150 x 150 pts");
+}
+
+} // namespace
