@@ -1,6 +1,6 @@
-// GDI's pixel rules in the raster driver: lines without their end point,
-// rectangles that leave out the right and bottom edges, polygons filled by
-// the alternate or winding rule, all through the mapping and the clip.
+// The raster driver's clip: a clipped line keeps the pixels of the whole
+// line, and a surface DC draws only inside its clip rectangle. (The pixel
+// rules every driver shares are in pixel_rules_test.cpp.)
 #include "pixel_canvas.h"
 
 #include "platform/gdi/gdi_host.h"
@@ -10,33 +10,6 @@
 namespace {
 
 using Rows = std::vector<std::string>;
-const COLORREF kGrey = RGB(200, 200, 200);
-const std::map<COLORREF, char> kColours = {{kGrey, 'g'}, {RGB(255, 0, 0), 'r'}};
-
-TEST(RasterRules, LineToLeavesOutItsEndPoint)
-{
-    struct Case {
-        const char* name;
-        int x0, y0, x1, y1;
-        Rows expected;
-    };
-    const Case cases[] = {
-        {"right", 1, 1, 5, 1, {"......", ".####.", "......"}},
-        {"left", 5, 1, 1, 1, {"......", "..####", "......"}},
-        {"down", 2, 0, 2, 3, {"..#...", "..#...", "..#...", "......"}},
-        {"diagonal", 0, 0, 3, 3, {"#.....", ".#....", "..#...", "......"}},
-        {"shallow, half-way steps round away from the start", 0, 0, 4, 2, {"#.....", ".##...", "...#..", "......"}},
-        {"a point", 2, 1, 2, 1, {"......", "......", "......"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PixelCanvas canvas(6, 4);
-        MoveTo(canvas.dc, c.x0, c.y0);
-        EXPECT_TRUE(LineTo(canvas.dc, c.x1, c.y1));
-        EXPECT_EQ(canvas.rows(0, 0, 6, static_cast<int>(c.expected.size())), c.expected);
-        EXPECT_EQ(GetCurrentPosition(canvas.dc), DWORD(MAKELONG(c.x1, c.y1)));
-    }
-}
 
 TEST(RasterRules, ClippedLinesKeepThePixelsOfTheWholeLine)
 {
@@ -74,115 +47,6 @@ TEST(RasterRules, ClippedLinesKeepThePixelsOfTheWholeLine)
     SetViewportExt(small.dc, 30000, 30000);
     MoveTo(small.dc, -30000, -30000);
     EXPECT_TRUE(LineTo(small.dc, 30000, 30000));
-}
-
-TEST(RasterRules, RectangleBordersWithThePenAndFillsWithTheBrush)
-{
-    struct Case {
-        const char* name;
-        int pen, brush; // stock pen, or -1 for a grey brush
-        int l, t, r, b;
-        Rows expected;
-    };
-    const Case cases[] = {
-        {"pen and brush", BLACK_PEN, -1, 1, 1, 6, 5, {"........", ".#####..", ".#ggg#..", ".#ggg#..", ".#####..", "........"}},
-        {"corners given the other way round", BLACK_PEN, -1, 6, 5, 1, 1,
-         {"........", ".#####..", ".#ggg#..", ".#ggg#..", ".#####..", "........"}},
-        {"NULL_PEN fills the same area", NULL_PEN, -1, 1, 1, 6, 5,
-         {"........", ".ggggg..", ".ggggg..", ".ggggg..", ".ggggg..", "........"}},
-        {"NULL_BRUSH fills nothing", BLACK_PEN, NULL_BRUSH, 1, 1, 6, 5,
-         {"........", ".#####..", ".#...#..", ".#...#..", ".#####..", "........"}},
-        {"one pixel high", BLACK_PEN, -1, 1, 1, 6, 2, {"........", ".#####..", "........"}},
-        {"empty", BLACK_PEN, -1, 1, 1, 1, 5, {"........", "........"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PixelCanvas canvas(8, 6);
-        HBRUSH grey = CreateSolidBrush(kGrey);
-        SelectObject(canvas.dc, GetStockObject(c.pen));
-        SelectObject(canvas.dc, c.brush < 0 ? grey : GetStockObject(c.brush));
-        EXPECT_TRUE(Rectangle(canvas.dc, c.l, c.t, c.r, c.b));
-        EXPECT_EQ(canvas.rows(0, 0, 8, static_cast<int>(c.expected.size()), kColours), c.expected);
-        SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
-        DeleteObject(grey);
-    }
-}
-
-TEST(RasterRules, WidePensAndMappedCoordinates)
-{
-    PixelCanvas canvas(10, 8);
-    HPEN red = CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
-    HGDIOBJ old = SelectObject(canvas.dc, red);
-    Rectangle(canvas.dc, 0, 0, 7, 6);
-    const Rows wide = {"rrrrrrr...", "rrrrrrr...", "rr...rr...", "rr...rr...", "rrrrrrr...", "rrrrrrr...", ".........."};
-    EXPECT_EQ(canvas.rows(0, 0, 10, 7, kColours), wide);
-    SelectObject(canvas.dc, old);
-    DeleteObject(red);
-
-    // Scaled by 2 and moved by the origins: (1,1)-(3,3) covers pixels 3..6, 2..5.
-    PatBlt(canvas.dc, 0, 0, 10, 8, WHITENESS);
-    SetMapMode(canvas.dc, MM_ANISOTROPIC);
-    SetWindowExt(canvas.dc, 1, 1);
-    SetViewportExt(canvas.dc, 2, 2);
-    SetViewportOrg(canvas.dc, 1, 0);
-    SelectObject(canvas.dc, GetStockObject(NULL_PEN));
-    SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
-    Rectangle(canvas.dc, 1, 1, 3, 3);
-    SetMapMode(canvas.dc, MM_TEXT);
-    SetViewportOrg(canvas.dc, 0, 0);
-    const Rows mapped = {"..........", "..........", "...####...", "...####...", "...####...", "...####...", ".........."};
-    EXPECT_EQ(canvas.rows(0, 0, 10, 7), mapped);
-}
-
-TEST(RasterRules, PolygonClosesFillsAndBorders)
-{
-    POINT diamond[4] = {{4, 0}, {8, 4}, {4, 8}, {0, 4}};
-    PixelCanvas canvas(10, 10);
-    HBRUSH grey = CreateSolidBrush(kGrey);
-    SelectObject(canvas.dc, grey);
-    EXPECT_TRUE(Polygon(canvas.dc, diamond, 4));
-    const Rows bordered = {
-        "....#.....", "...#g#....", "..#ggg#...", ".#ggggg#..", "#ggggggg#.",
-        ".#ggggg#..", "..#ggg#...", "...#g#....", "....#.....", "..........",
-    };
-    EXPECT_EQ(canvas.rows(0, 0, 10, 10, kColours), bordered);
-
-    // Without a pen: the fill alone, without the right and bottom edges.
-    PatBlt(canvas.dc, 0, 0, 10, 10, WHITENESS);
-    SelectObject(canvas.dc, GetStockObject(NULL_PEN));
-    Polygon(canvas.dc, diamond, 4);
-    const Rows filled = {
-        "..........", "...gg.....", "..gggg....", ".gggggg...", "gggggggg..",
-        ".gggggg...", "..gggg....", "...gg.....", "..........", "..........",
-    };
-    EXPECT_EQ(canvas.rows(0, 0, 10, 10, kColours), filled);
-
-    // NULL_BRUSH: only the closed border, the last side included.
-    PatBlt(canvas.dc, 0, 0, 10, 10, WHITENESS);
-    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
-    SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
-    POINT triangle[3] = {{0, 0}, {6, 0}, {0, 6}};
-    Polygon(canvas.dc, triangle, 3);
-    EXPECT_EQ(canvas.count(RGB(0, 0, 0), 0, 0, 10, 10), 18);
-    EXPECT_EQ(GetPixel(canvas.dc, 1, 1), RGB(255, 255, 255));
-    EXPECT_EQ(GetPixel(canvas.dc, 0, 5), RGB(0, 0, 0)) << "the closing side";
-    DeleteObject(grey);
-}
-
-TEST(RasterRules, AlternateAndWindingFillRules)
-{
-    // The same square traced twice: covered twice, so the alternate rule
-    // leaves it empty and the winding rule fills it.
-    POINT twice[8] = {{1, 1}, {7, 1}, {7, 7}, {1, 7}, {1, 1}, {7, 1}, {7, 7}, {1, 7}};
-    PixelCanvas canvas(8, 8);
-    SelectObject(canvas.dc, GetStockObject(NULL_PEN));
-    SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
-    Polygon(canvas.dc, twice, 8);
-    EXPECT_EQ(canvas.count(RGB(0, 0, 0), 0, 0, 8, 8), 0);
-    EXPECT_EQ(SetPolyFillMode(canvas.dc, WINDING), ALTERNATE);
-    Polygon(canvas.dc, twice, 8);
-    EXPECT_EQ(canvas.count(RGB(0, 0, 0), 0, 0, 8, 8), 36);
-    EXPECT_EQ(canvas.count(RGB(0, 0, 0), 1, 1, 7, 7), 36);
 }
 
 TEST(RasterRules, ASurfaceDcDrawsOnlyInsideItsClip)

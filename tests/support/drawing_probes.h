@@ -1,6 +1,7 @@
-// Drawings that show the GDI pixel rules, and the pixels they must give,
-// for the drivers whose output is read back as a rendered page: each test
-// draws on its own DC, renders its page, and checks the probes here.
+// Drawings and the pixels they must give, for the drivers whose output is
+// read back as a rendered page: each test draws on its own DC, renders its
+// page, and checks the probes here. (The shapes' pixel rules, which every
+// driver shares, are in tests/gdi/pixel_rules_test.cpp.)
 #pragma once
 
 #include <windows.h>
@@ -34,81 +35,6 @@ inline std::vector<Probe> operator+(std::vector<Probe> a, const std::vector<Prob
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-// Rectangles with and without border and fill, and a horizontal and a
-// vertical line; leaves the black pen and the null brush selected.
-inline void DrawRectanglesAndLines(HDC hdc, HBRUSH grey)
-{
-    SelectObject(hdc, grey);
-    Rectangle(hdc, 10, 10, 50, 30); // black border, grey inside
-    SelectObject(hdc, GetStockObject(NULL_PEN));
-    Rectangle(hdc, 60, 10, 100, 30); // no border
-    SelectObject(hdc, GetStockObject(BLACK_PEN));
-    SelectObject(hdc, GetStockObject(NULL_BRUSH));
-    Rectangle(hdc, 110, 10, 150, 30); // no fill
-    Rectangle(hdc, 160, 30, 190, 10); // corners given the other way round
-
-    MoveTo(hdc, 10, 50);
-    LineTo(hdc, 60, 50);
-    MoveTo(hdc, 70, 40);
-    LineTo(hdc, 70, 60);
-}
-
-inline std::vector<Probe> RectangleAndLineProbes()
-{
-    return {
-        {10, 10, kBlack, "border top-left"},
-        {49, 29, kBlack, "border bottom-right, inside"},
-        {49, 10, kBlack, "border right column"},
-        {50, 10, kWhite, "right edge left out"},
-        {10, 30, kWhite, "bottom edge left out"},
-        {9, 10, kWhite, "left of the rectangle"},
-        {11, 11, kGrey, "inside"},
-        {48, 28, kGrey, "inside at the far corner"},
-        {60, 10, kGrey, "NULL_PEN: fill reaches the corner"},
-        {99, 29, kGrey, "NULL_PEN: last inside pixel"},
-        {100, 29, kWhite, "NULL_PEN: right edge left out"},
-        {110, 10, kBlack, "NULL_BRUSH: border"},
-        {130, 20, kWhite, "NULL_BRUSH: not filled"},
-        {160, 10, kBlack, "swapped corners: border"},
-        {189, 29, kBlack, "swapped corners: far border"},
-        {190, 29, kWhite, "swapped corners: edge left out"},
-        {10, 50, kBlack, "line start"},
-        {59, 50, kBlack, "line before its end"},
-        {60, 50, kWhite, "line end point left out"},
-        {35, 49, kWhite, "line is one pixel thick (above)"},
-        {35, 51, kWhite, "line is one pixel thick (below)"},
-        {70, 40, kBlack, "vertical line start"},
-        {70, 59, kBlack, "vertical line before its end"},
-        {70, 60, kWhite, "vertical end point left out"},
-    };
-}
-
-// A five-pointed star crosses itself: its centre is outside under the
-// alternate rule and inside under the winding rule. Draws one star under
-// each, filled grey without border; leaves the null pen, the grey brush and
-// the winding rule selected.
-inline void DrawStars(HDC hdc, HBRUSH grey)
-{
-    POINT star[5] = {{40, 80}, {60, 140}, {10, 100}, {70, 100}, {20, 140}};
-    POINT star2[5];
-    for (int i = 0; i < 5; ++i)
-        star2[i] = {static_cast<int16_t>(star[i].x + 100), star[i].y};
-    SelectObject(hdc, grey);
-    SelectObject(hdc, GetStockObject(NULL_PEN));
-    Polygon(hdc, star, 5);
-    SetPolyFillMode(hdc, WINDING);
-    Polygon(hdc, star2, 5);
-}
-
-inline std::vector<Probe> StarProbes()
-{
-    return {
-        {40, 112, kWhite, "ALTERNATE: the star's centre is a hole"},
-        {40, 90, kGrey, "ALTERNATE: a point of the star"},
-        {140, 112, kGrey, "WINDING: the star's centre is filled"},
-    };
 }
 
 // "Hi" in white over a black block: at (20,110) on a grey opaque
