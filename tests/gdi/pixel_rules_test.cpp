@@ -496,6 +496,25 @@ void Triangles(HDC dc)
     DeleteObject(grey);
 }
 
+// An 8 by 4 black block with a white pixel at (2,1), copied to (100,100).
+void CopiedBlock(HDC dc)
+{
+    auto source = std::make_shared<gdi::RasterSurface>(8, 4, 0xFF000000u);
+    source->setPixel(2, 1, 0xFFFFFFFFu);
+    HDC memory = gdi::CreateSurfaceDC(source, nullptr);
+    ASSERT_NE(memory, 0);
+    EXPECT_EQ(BitBlt(dc, 100, 100, 8, 4, memory, 0, 0, SRCCOPY), TRUE);
+    DeleteDC(memory);
+}
+
+// PatBlt's blackness and whiteness, and a set pixel.
+void PatBltAndSetPixel(HDC dc)
+{
+    EXPECT_EQ(PatBlt(dc, 10, 10, 30, 20, BLACKNESS), TRUE);
+    EXPECT_EQ(PatBlt(dc, 20, 15, 10, 5, WHITENESS), TRUE);
+    EXPECT_EQ(SetPixel(dc, 60, 60, RGB(0, 0, 0)), RGB(0, 0, 0));
+}
+
 const COLORREF kW = RGB(255, 255, 255), kB = RGB(0, 0, 0), kG = kMidGrey;
 
 const Rule kRules[] = {
@@ -631,6 +650,32 @@ const Rule kRules[] = {
          {20, 165, kG, "polygon: filled inside the border"},
          {110, 175, kB, "NULL_BRUSH polygon: its border"},
          {120, 165, kW, "NULL_BRUSH polygon: not filled"},
+     }},
+
+    // Blocks and pixels.
+    // (A metafile records no bitmaps: BitBlt fails on it.)
+    {"CopiedBlock", 120, 110, CopiedBlock, {},
+     {
+         {100, 100, kB, "copied block, top-left"},
+         {106, 103, kB, "copied block, near its bottom-right"},
+         {107, 103, kB, "copied block, bottom-right"},
+         {102, 101, kW, "the source's white pixel"},
+         {110, 100, kW, "right of the block"},
+         {108, 100, kW, "right of the block, next to it"},
+         {100, 105, kW, "below the block"},
+         {100, 104, kW, "below the block, next to it"},
+         {99, 100, kW, "left of the block"},
+     },
+     0, kMetafile},
+    {"PatBltAndSetPixel", 70, 70, PatBltAndSetPixel, {},
+     {
+         {10, 10, kB, "BLACKNESS"},
+         {39, 29, kB, "BLACKNESS, last pixel"},
+         {40, 29, kW, "BLACKNESS, right edge left out"},
+         {20, 15, kW, "WHITENESS over it"},
+         {30, 15, kB, "WHITENESS, right edge left out"},
+         {60, 60, kB, "SetPixel"},
+         {61, 60, kW, "SetPixel is one pixel"},
      }},
 };
 

@@ -127,16 +127,18 @@ TEST_F(PdfPicture, ALongTextEndsAtItsExtent)
 
 TEST_F(PdfPicture, BlocksAndPixels)
 {
-    ASSERT_NO_FATAL_FAILURE(DrawBlocksAndPixels(hdc_, "a page cannot read what it holds"));
+    ExpectWriteOnly(hdc_, "a page cannot read what it holds");
     HDC memory = gdi::CreateSurfaceDC(BlackSourceWithWhitePixel(), nullptr);
     ASSERT_NE(memory, 0);
+    EXPECT_EQ(BitBlt(hdc_, 100, 100, 8, 4, memory, 0, 0, SRCCOPY), TRUE);
     EXPECT_EQ(BitBlt(hdc_, 100, 120, 8, 4, memory, 6, 0, SRCCOPY), TRUE) << "the part inside the source";
     DeleteDC(memory);
     EXPECT_EQ(SetPixel(hdc_, 200, 60, RGB(0, 0, 0)), CLR_INVALID) << "outside the picture";
 
-    // (Poppler resamples images onto its own grid and may widen them by a
-    // pixel, so the block's place and size are checked to a pixel, and its
-    // white pixel as the lightest one.)
+    // (Poppler's own renderer resamples images onto its own grid and may
+    // widen them by a pixel, so the white pixel is found as the block's
+    // lightest one; the block's exact pixels are among the pixel rules every
+    // driver shares, tests/gdi/pixel_rules_test.cpp.)
     auto image = render();
     if (image.width != 0) {
         int lightX = 0, lightY = 0;
@@ -148,10 +150,10 @@ TEST_F(PdfPicture, BlocksAndPixels)
         EXPECT_EQ(lightY, 101);
         EXPECT_GT(image.at(lightX, lightY), kGrey);
     }
-    ExpectPixels(image, BlockAndPixelProbes() + std::vector<Probe>{
-                                                    {100, 121, kBlack, "clipped block: the columns inside the source"},
-                                                    {103, 121, kWhite, "clipped block: nothing beyond the source"},
-                                                });
+    ExpectPixels(image, {
+                            {100, 121, kBlack, "clipped block: the columns inside the source"},
+                            {103, 121, kWhite, "clipped block: nothing beyond the source"},
+                        });
 }
 
 // Every byte of code page 850 that has a character is text a reader takes

@@ -31,12 +31,6 @@ inline void ExpectPixels(const pdf_tools::Gray& image, const std::vector<Probe>&
         EXPECT_EQ(image.at(p.x, p.y), p.expected) << p.what << " at (" << p.x << "," << p.y << ")";
 }
 
-inline std::vector<Probe> operator+(std::vector<Probe> a, const std::vector<Probe>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // "Hi" in white over a black block: at (20,110) on a grey opaque
 // background, at (20,155) transparent.
 inline void DrawOpaqueAndTransparentText(HDC hdc)
@@ -84,43 +78,18 @@ inline std::shared_ptr<gdi::RasterSurface> BlackSourceWithWhitePixel()
     return source;
 }
 
-// A block copied from that source, PatBlt's blackness and whiteness, a set
-// pixel; and what a surface that cannot be read refuses.
-inline void DrawBlocksAndPixels(HDC hdc, const char* cannotRead)
+// What a surface that cannot be read refuses: PatBlt operations that read
+// it, GetPixel, and bitmaps (only memory DCs take them). (The blocks and
+// pixels such a surface draws are among the pixel rules every driver
+// shares.)
+inline void ExpectWriteOnly(HDC hdc, const char* cannotRead)
 {
-    HDC memory = gdi::CreateSurfaceDC(BlackSourceWithWhitePixel(), nullptr);
-    ASSERT_NE(memory, 0);
-    EXPECT_EQ(BitBlt(hdc, 100, 100, 8, 4, memory, 0, 0, SRCCOPY), TRUE);
-    DeleteDC(memory);
-
-    EXPECT_EQ(PatBlt(hdc, 10, 10, 30, 20, BLACKNESS), TRUE);
-    EXPECT_EQ(PatBlt(hdc, 20, 15, 10, 5, WHITENESS), TRUE);
     EXPECT_EQ(PatBlt(hdc, 0, 0, 5, 5, DSTINVERT), FALSE) << cannotRead;
     EXPECT_EQ(SetPixel(hdc, 60, 60, RGB(0, 0, 0)), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(hdc, 60, 60), CLR_INVALID);
     HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
     EXPECT_EQ(SelectObject(hdc, bitmap), 0) << "only memory DCs take bitmaps";
     DeleteObject(bitmap);
-}
-
-// (Poppler resamples images onto its own grid, so only the block's place
-// and size are checked, not single pixels.)
-inline std::vector<Probe> BlockAndPixelProbes()
-{
-    return {
-        {100, 100, kBlack, "copied block, top-left"},
-        {106, 103, kBlack, "copied block, near its bottom-right"},
-        {110, 100, kWhite, "right of the block"},
-        {100, 105, kWhite, "below the block"},
-        {99, 100, kWhite, "left of the block"},
-        {10, 10, kBlack, "BLACKNESS"},
-        {39, 29, kBlack, "BLACKNESS, last pixel"},
-        {40, 29, kWhite, "BLACKNESS, right edge left out"},
-        {20, 15, kWhite, "WHITENESS over it"},
-        {30, 15, kBlack, "WHITENESS, right edge left out"},
-        {60, 60, kBlack, "SetPixel"},
-        {61, 60, kWhite, "SetPixel is one pixel"},
-    };
 }
 
 } // namespace drawing_probes

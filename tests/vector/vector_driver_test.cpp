@@ -82,10 +82,9 @@ TEST_F(VectorDriver, TextExtentsAnswerInLogicalUnits)
     EXPECT_EQ(HIWORD(GetTextExtent(hdc_, "X", 1)), 14) << "extents answer in logical units";
 }
 
-TEST_F(VectorDriver, BlocksAndPixels)
+TEST_F(VectorDriver, ASurfaceThatCannotBeRead)
 {
-    ASSERT_NO_FATAL_FAILURE(DrawBlocksAndPixels(hdc_, "a vector surface cannot read what it holds"));
-    ExpectPixels(render(), BlockAndPixelProbes());
+    ExpectWriteOnly(hdc_, "a vector surface cannot read what it holds");
 }
 
 // A PDF picture: a screen's geometry, one page of the picture's size at 96
