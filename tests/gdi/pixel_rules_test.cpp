@@ -537,12 +537,10 @@ const Rule kRules[] = {
      {"........", ".ggggg..", ".ggggg..", ".ggggg..", ".ggggg..", "........"}},
     {"RectangleNullBrushFillsNothing", 8, 6, Box<BLACK_PEN, NULL_BRUSH, 1, 1, 6, 5>,
      {"........", ".#####..", ".#...#..", ".#...#..", ".#####..", "........"}},
-    // Open: the PDF drivers stroke the border of a rectangle this thin as a
-    // path of no height, whose far end a renderer may leave out.
     {"RectangleOnePixelHigh", 8, 6, Box<BLACK_PEN, -1, 1, 1, 6, 2>,
-     {"........", ".#####..", "........", "........", "........", "........"},
-     {{1, 1, kB, "the border's first pixel"}, {1, 2, kW, "the bottom edge left out"}},
-     kPdfPages},
+     {"........", ".#####..", "........", "........", "........", "........"}},
+    {"RectangleOnePixelWide", 8, 6, Box<BLACK_PEN, -1, 1, 1, 2, 5>,
+     {"........", ".#......", ".#......", ".#......", ".#......", "........"}},
     {"RectangleEmpty", 8, 6, Box<BLACK_PEN, -1, 1, 1, 1, 5>,
      {"........", "........", "........", "........", "........", "........"}},
     // Open: the PDF drivers centre a wide border on the outermost pixels,
