@@ -1,7 +1,8 @@
 // GDI's pixel rules, once for every driver that draws: lines without their
 // end point, rectangles that leave out the right and bottom edges, borders
 // with the pen and fills with the brush, wide and dashed pens, polygons
-// filled by the alternate or winding rule, all through the mapping.
+// filled by the alternate or winding rule, all through the mapping; copied
+// blocks, PatBlt and SetPixel; lines clipped at the picture's edge.
 //
 // Each rule is a drawing made through GDI calls on a DC and the pixels it
 // must give: the whole picture as rows of characters ('.' white, '#' black,
@@ -18,10 +19,11 @@
 //
 // The page drivers (Printer, PdfPicture, Svg) write shapes, not pixels: a
 // line is a stroke one unit wide through the pixel centres, and which pixels
-// a sloped stroke covers is the renderer's choice, not Bresenham's. The
-// rules such a stroke decides say so in the table (notOn), as do the
-// differences between drivers that are faults still open (each marked
-// there).
+// a sloped stroke covers is the renderer's choice, not Bresenham's. On
+// them the rules such a stroke decides are checked by their single pixels
+// alone (rowsNotOn) or not at all (notOn). Differences between drivers that
+// are faults still open are marked the same way, their comment starting
+// "Open:".
 #include <windows.h>
 
 #include "gdi/pixel_canvas.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,12 +60,14 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<COLORREF> pixels;
     COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    Rows rows() const
+    Rows rows() const { return rows(0, 0, width, height); }
+    // Rows y0..y1-1, columns x0..x1-1.
+    Rows rows(int x0, int y0, int x1, int y1) const
     {
         Rows out;
-        for (int y = 0; y < height; ++y) {
+        for (int y = y0; y < y1; ++y) {
             std::string row;
-            for (int x = 0; x < width; ++x) {
+            for (int x = x0; x < x1; ++x) {
                 COLORREF c = at(x, y);
                 row += c == RGB(255, 255, 255) ? '.'
                        : c == RGB(0, 0, 0)     ? '#'
@@ -142,11 +147,12 @@ bool Have(const char* tool)
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A scratch folder of the running test's own.
+// A scratch folder of the running test's own, one for each target it makes.
 fs::path Scratch()
 {
+    static int made = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(++made);
     for (char& c : name)
         if (c == '/')
             c = '-';
@@ -330,8 +336,8 @@ struct Rule {
     void (*draw)(HDC);
     Rows rows = {};                 // the whole picture, or none
     std::vector<Probe> probes = {}; // single pixels, or none
-    unsigned rowsNotOn = 0;    // drivers checked by the probes alone (see each)
-    unsigned notOn = 0;        // drivers the rule does not apply to (see each)
+    unsigned rowsNotOn = 0;         // drivers checked by the probes alone
+    unsigned notOn = 0;             // drivers the rule does not apply to
 };
 
 // Lines: from (x0,y0) to (x1,y1) on a 6 by 4 picture.
@@ -523,7 +529,8 @@ const Rule kRules[] = {
     {"LineLeft", 6, 4, Line<5, 1, 1, 1>, {"......", "..####", "......", "......"}},
     {"LineDown", 6, 4, Line<2, 0, 2, 3>, {"..#...", "..#...", "..#...", "......"}},
     {"LineDiagonal", 6, 4, Line<0, 0, 3, 3>, {"#.....", ".#....", "..#...", "......"}},
-    // Half-way steps round away from the start. (A sloped stroke.)
+    // Half-way steps round away from the start. (On the page drivers, a
+    // sloped stroke.)
     {"LineShallow", 6, 4, Line<0, 0, 4, 2>, {"#.....", ".##...", "...#..", "......"}, {}, 0, kPages},
     {"LineToItsOwnStartIsNoPixel", 6, 4, Line<2, 1, 2, 1>, {"......", "......", "......", "......"}},
 
@@ -552,7 +559,6 @@ const Rule kRules[] = {
     {"RectangleThroughTheMapping", 10, 8, Mapped,
      {"..........", "..........", "...####...", "...####...", "...####...", "...####...", "..........",
       ".........."}},
-
     {"RectangleThroughWindowOrgAndExtents", 50, 70, MappedByExtents, {},
      {
          {20, 30, kB, "mapped top-left border"},
@@ -563,8 +569,8 @@ const Rule kRules[] = {
      }},
 
     // Polygons close themselves; bordered, filled without the right and
-    // bottom edges, or the border alone with its last side.
-    // (Sloped strokes.)
+    // bottom edges, or the border alone with its last side. (On the page
+    // drivers their borders are sloped strokes.)
     {"PolygonBorderedAndFilled", 10, 10, Diamond<BLACK_PEN, -1>,
      {"....#.....", "...#g#....", "..#ggg#...", ".#ggggg#..", "#ggggggg#.", ".#ggggg#..", "..#ggg#...",
       "...#g#....", "....#.....", ".........."},
@@ -583,11 +589,12 @@ const Rule kRules[] = {
      {"#######...", "#....#....", "#...#.....", "#..#......", "#.#.......", "##........", "#.........",
       "..........", "..........", ".........."},
      {{1, 1, kW, "inside not filled"}, {0, 5, kB, "the closing side"}},
-     kPages}, // (a sloped stroke)
+     kPages},
     {"PolygonAlternateLeavesTwiceCoveredEmpty", 8, 8, SquareTracedTwice<ALTERNATE>,
      {"........", "........", "........", "........", "........", "........", "........", "........"}},
     // Open: the PDF drivers' fill runs through the pixel centres (see
-    // PolygonNullPenFillsAlone), and poppler fills the right and bottom ones.
+    // PolygonNullPenFillsAlone), and the renderer fills the right and
+    // bottom ones.
     {"PolygonWindingFillsTwiceCovered", 8, 8, SquareTracedTwice<WINDING>,
      {"........", ".######.", ".######.", ".######.", ".######.", ".######.", ".######.", "........"},
      {{1, 1, kB, "filled from the top-left corner"}, {6, 6, kB, "to the last inside pixel"}, {0, 0, kW, "not beyond"}},
@@ -726,5 +733,94 @@ INSTANTIATE_TEST_SUITE_P(EveryDriver, PixelRules, ::testing::ValuesIn(Runs()),
                          [](const ::testing::TestParamInfo<Run>& info) {
                              return std::string(info.param.driver.name) + "_" + info.param.rule->name;
                          });
+
+void PrintTo(const Driver& driver, std::ostream* out) { *out << driver.name; }
+
+// Lines that leave the picture.
+class LinesLeavingThePicture : public ::testing::TestWithParam<Driver> {
+protected:
+    void SetUp() override
+    {
+        const char* tool = GetParam().tool;
+        if (tool && !Have(tool)) {
+            if (std::getenv("CI"))
+                FAIL() << tool << " is missing";
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    // The line on a width by height picture, drawn with the viewport
+    // origin at (x, y).
+    Picture draw(int width, int height, int x, int y, const int (&line)[4])
+    {
+        std::unique_ptr<Target> target = GetParam().make(width, height);
+        HDC dc = target->dc();
+        SetViewportOrg(dc, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        MoveTo(dc, static_cast<int16_t>(line[0]), static_cast<int16_t>(line[1]));
+        EXPECT_TRUE(LineTo(dc, static_cast<int16_t>(line[2]), static_cast<int16_t>(line[3])));
+        return target->finish();
+    }
+};
+
+// A line that leaves the picture keeps the pixels it has inside: the same
+// line drawn whole on a larger picture and clipped on a small one.
+using ClippedLines = LinesLeavingThePicture;
+
+TEST_P(ClippedLines, KeepThePixelsOfTheWholeLine)
+{
+    // A long line, clipped on every side.
+    const int longLine[4] = {-1000, -497, 1000, 511};
+    Picture big = draw(2100, 1100, 1000, 500, longLine), small = draw(20, 20, 0, 0, longLine);
+    ASSERT_EQ(small.width, 20);
+    ASSERT_EQ(big.width, 2100);
+    Rows inside = small.rows();
+    EXPECT_EQ(inside, big.rows(1000, 500, 1020, 520));
+    int black = 0;
+    for (const std::string& row : inside)
+        black += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+    EXPECT_GT(black, 10);
+
+    // Lines of every direction that leave the small picture across a side,
+    // a corner, or run along its last row and column.
+    const int lines[][4] = {{-5, 3, 25, 17},  {25, 17, -5, 3},  {-5, -3, 25, 30}, {3, -10, 12, 40},
+                            {12, 40, 3, -10}, {25, -2, -5, 22}, {-2, 25, 22, -5}, {0, 19, 30, 20},
+                            {19, 0, 20, 30},  {2, 5, 17, 14},   {14, 17, 5, 2},   {-1, -1, 21, 21}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(testing::Message() << l[0] << "," << l[1] << " to " << l[2] << "," << l[3]);
+        Picture whole = draw(60, 70, 20, 20, l), clipped = draw(20, 20, 0, 0, l);
+        ASSERT_EQ(whole.width, 60);
+        ASSERT_EQ(clipped.width, 20);
+        EXPECT_EQ(clipped.rows(), whole.rows(20, 20, 40, 40));
+    }
+}
+
+// Far beyond 16 bits once mapped: nothing stalls, nothing is out of bounds.
+TEST_P(LinesLeavingThePicture, FarBeyondSixteenBitsOnceMapped)
+{
+    std::unique_ptr<Target> target = GetParam().make(20, 20);
+    HDC dc = target->dc();
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 1, 1);
+    SetViewportExt(dc, 30000, 30000);
+    MoveTo(dc, -30000, -30000);
+    EXPECT_TRUE(LineTo(dc, 30000, 30000));
+    Picture picture = target->finish();
+    ASSERT_EQ(picture.width, 20);
+    EXPECT_EQ(picture.at(10, 10), RGB(0, 0, 0)) << "the line crosses the picture's diagonal";
+    EXPECT_EQ(picture.at(10, 5), RGB(255, 255, 255));
+}
+
+std::string DriverName(const ::testing::TestParamInfo<Driver>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDriver, LinesLeavingThePicture, ::testing::ValuesIn(kDrivers), DriverName);
+
+// Not the printer's pages: cairo writes them on its grid of 1/256 point,
+// which is no whole number of the printer's 1/300-inch units, so a sloped
+// line moved by whole units can fall on another pixel where it passes
+// half-way between two.
+INSTANTIATE_TEST_SUITE_P(EveryDriver, ClippedLines,
+                         ::testing::Values(kDrivers[0], kDrivers[1], kDrivers[3], kDrivers[4]), DriverName);
 
 } // namespace
