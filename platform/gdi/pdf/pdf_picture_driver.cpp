@@ -186,6 +186,13 @@ BOOL PdfPictureDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, i
         return TRUE;
     if (!dc.brush().isNull())
         fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
+    // One pixel wide or high, the border is the whole rectangle: a stroke
+    // of its path, which has no area, would cover only half its end pixels.
+    if (r.right - r.left == 1 || r.bottom - r.top == 1) {
+        if (!dc.pen().isNull())
+            fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.pen().color());
+        return TRUE;
+    }
     // The border runs through the outermost pixels inside the rectangle.
     if (setPen(dc)) {
         rect(r.left + kCentre, r.top + kCentre, (r.right - r.left) - 1, (r.bottom - r.top) - 1);

@@ -147,6 +147,13 @@ BOOL VectorDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, int16
         return TRUE;
     if (!dc.brush().isNull())
         fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
+    // One pixel wide or high, the border is the whole rectangle: a stroke
+    // of its path, which has no area, would cover only half its end pixels.
+    if (r.right - r.left == 1 || r.bottom - r.top == 1) {
+        if (!dc.pen().isNull())
+            fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.pen().color());
+        return TRUE;
+    }
     // The border runs through the outermost pixels inside the rectangle.
     Cairo().cairo_rectangle(cr_, r.left + kCentre, r.top + kCentre, (r.right - r.left) - 1, (r.bottom - r.top) - 1);
     strokeWithPen(dc);

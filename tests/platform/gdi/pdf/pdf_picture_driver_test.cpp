@@ -1,7 +1,8 @@
 // The PDF picture driver, read back as other programs read its files:
-// poppler renders the page (the GDI pixel rules, device pixel for device
-// pixel at 96 dpi), takes its text out and lists its fonts; qpdf checks the
-// file's structure.
+// poppler renders the page (device pixel for device pixel at 96 dpi), takes
+// its text out and lists its fonts; qpdf checks the file's structure. Its
+// shapes follow the pixel rules every driver shares
+// (tests/gdi/pixel_rules_test.cpp).
 #include <windows.h>
 
 #include "platform/gdi/gdi_host.h"
@@ -53,13 +54,11 @@ protected:
         hdc_ = gdi::CreatePdfPictureDC(200, 200);
         ASSERT_NE(hdc_, 0);
         PatBlt(hdc_, 0, 0, 200, 200, WHITENESS);
-        grey_ = CreateSolidBrush(RGB(kGrey, kGrey, kGrey));
     }
     void TearDown() override
     {
         if (hdc_)
             DeleteDC(hdc_);
-        DeleteObject(grey_);
         fs::remove_all(dir_);
     }
     // Ends the picture and writes its file.
@@ -84,48 +83,7 @@ protected:
     fs::path dir_;
     std::string pdf_;
     HDC hdc_ = 0;
-    HBRUSH grey_ = 0;
 };
-
-TEST_F(PdfPicture, RectanglesLinesAndPolygonsFollowThePixelRules)
-{
-    DrawRectanglesAndLines(hdc_, grey_);
-    HPEN dashed = CreatePen(PS_DASH, 1, RGB(0, 0, 0));
-    HPEN old = static_cast<HPEN>(SelectObject(hdc_, dashed));
-    MoveTo(hdc_, 100, 50);
-    LineTo(hdc_, 190, 50);
-    HPEN thick = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
-    SelectObject(hdc_, thick);
-    MoveTo(hdc_, 100, 70);
-    LineTo(hdc_, 190, 70);
-    SelectObject(hdc_, old);
-    DeleteObject(dashed);
-    DeleteObject(thick);
-
-    DrawStars(hdc_, grey_);
-    // A triangle with border and fill; one with the border only.
-    SelectObject(hdc_, GetStockObject(BLACK_PEN));
-    POINT filled[3] = {{10, 160}, {50, 160}, {10, 190}};
-    Polygon(hdc_, filled, 3);
-    SelectObject(hdc_, GetStockObject(NULL_BRUSH));
-    POINT open[3] = {{110, 160}, {150, 160}, {110, 190}};
-    Polygon(hdc_, open, 3);
-
-    ExpectPixels(render(), RectangleAndLineProbes() + StarProbes() +
-                               std::vector<Probe>{
-                                   {100, 50, kBlack, "PS_DASH: the first dash"},
-                                   {117, 50, kBlack, "PS_DASH: the first dash's last pixel"},
-                                   {118, 50, kWhite, "PS_DASH: the gap"},
-                                   {124, 50, kBlack, "PS_DASH: the second dash"},
-                                   {140, 68, kBlack, "5 wide: two rows above"},
-                                   {140, 72, kBlack, "5 wide: two rows below"},
-                                   {140, 73, kWhite, "5 wide: not six"},
-                                   {10, 175, kBlack, "polygon: its border"},
-                                   {20, 165, kGrey, "polygon: filled inside the border"},
-                                   {110, 175, kBlack, "NULL_BRUSH polygon: its border"},
-                                   {120, 165, kWhite, "NULL_BRUSH polygon: not filled"},
-                               });
-}
 
 TEST_F(PdfPicture, TextIsDrawnInItsExtentWithOpaqueBackground)
 {
@@ -169,16 +127,18 @@ TEST_F(PdfPicture, ALongTextEndsAtItsExtent)
 
 TEST_F(PdfPicture, BlocksAndPixels)
 {
-    ASSERT_NO_FATAL_FAILURE(DrawBlocksAndPixels(hdc_, "a page cannot read what it holds"));
+    ExpectWriteOnly(hdc_, "a page cannot read what it holds");
     HDC memory = gdi::CreateSurfaceDC(BlackSourceWithWhitePixel(), nullptr);
     ASSERT_NE(memory, 0);
+    EXPECT_EQ(BitBlt(hdc_, 100, 100, 8, 4, memory, 0, 0, SRCCOPY), TRUE);
     EXPECT_EQ(BitBlt(hdc_, 100, 120, 8, 4, memory, 6, 0, SRCCOPY), TRUE) << "the part inside the source";
     DeleteDC(memory);
     EXPECT_EQ(SetPixel(hdc_, 200, 60, RGB(0, 0, 0)), CLR_INVALID) << "outside the picture";
 
-    // (Poppler resamples images onto its own grid and may widen them by a
-    // pixel, so the block's place and size are checked to a pixel, and its
-    // white pixel as the lightest one.)
+    // (Poppler's own renderer resamples images onto its own grid and may
+    // widen them by a pixel, so the white pixel is found as the block's
+    // lightest one; the block's exact pixels are among the pixel rules every
+    // driver shares, tests/gdi/pixel_rules_test.cpp.)
     auto image = render();
     if (image.width != 0) {
         int lightX = 0, lightY = 0;
@@ -190,10 +150,10 @@ TEST_F(PdfPicture, BlocksAndPixels)
         EXPECT_EQ(lightY, 101);
         EXPECT_GT(image.at(lightX, lightY), kGrey);
     }
-    ExpectPixels(image, BlockAndPixelProbes() + std::vector<Probe>{
-                                                    {100, 121, kBlack, "clipped block: the columns inside the source"},
-                                                    {103, 121, kWhite, "clipped block: nothing beyond the source"},
-                                                });
+    ExpectPixels(image, {
+                            {100, 121, kBlack, "clipped block: the columns inside the source"},
+                            {103, 121, kWhite, "clipped block: nothing beyond the source"},
+                        });
 }
 
 // Every byte of code page 850 that has a character is text a reader takes

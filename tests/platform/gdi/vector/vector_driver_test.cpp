@@ -1,6 +1,7 @@
-// The vector driver's drawing rules, read back from its output: PDF pages
-// rendered without antialiasing by poppler at the printer's resolution (one
-// pixel per device unit).
+// The vector driver's text, blocks and pixels, read back from its output:
+// PDF pages rendered without antialiasing by poppler at the printer's
+// resolution (one pixel per device unit). Its shapes follow the pixel rules
+// every driver shares (tests/gdi/pixel_rules_test.cpp).
 #include <windows.h>
 
 #include "platform/gdi/gdi_host.h"
@@ -34,14 +35,12 @@ protected:
         pdf_ = (dir_ / "page.pdf").string();
         hdc_ = gdi::CreatePdfFileDC(pdf_.c_str());
         ASSERT_NE(hdc_, 0);
-        grey_ = CreateSolidBrush(RGB(kGrey, kGrey, kGrey));
         Escape(hdc_, STARTDOC, 4, "test", nullptr);
     }
     void TearDown() override
     {
         if (hdc_)
             DeleteDC(hdc_);
-        DeleteObject(grey_);
         fs::remove_all(dir_);
     }
     // Ends the job and renders the top-left corner of the page.
@@ -59,17 +58,7 @@ protected:
     fs::path dir_;
     std::string pdf_;
     HDC hdc_ = 0;
-    HBRUSH grey_ = 0;
 };
-
-TEST_F(VectorDriver, RectanglesLinesAndPolygonsFollowThePixelRules)
-{
-    DrawRectanglesAndLines(hdc_, grey_);
-    DrawStars(hdc_, grey_);
-    SelectObject(hdc_, GetStockObject(NULL_BRUSH));
-
-    ExpectPixels(render(), RectangleAndLineProbes() + StarProbes());
-}
 
 TEST_F(VectorDriver, TextIsDrawnInItsExtentWithOpaqueBackground)
 {
@@ -82,29 +71,20 @@ TEST_F(VectorDriver, TextIsDrawnInItsExtentWithOpaqueBackground)
     ExpectTextInItsExtent(render(), w, h, 50);
 }
 
-TEST_F(VectorDriver, DrawsThroughTheMapping)
+// (What the mapping does to shapes is one of the pixel rules of every
+// driver, tests/gdi/pixel_rules_test.cpp.)
+TEST_F(VectorDriver, TextExtentsAnswerInLogicalUnits)
 {
     SetMapMode(hdc_, MM_ANISOTROPIC);
     SetWindowExt(hdc_, 100, 100);
     SetViewportExt(hdc_, 200, 300);
     SetWindowOrg(hdc_, 5, 0);
-    SelectObject(hdc_, grey_);
-    Rectangle(hdc_, 15, 10, 25, 20); // device (20,30)-(40,60)
     EXPECT_EQ(HIWORD(GetTextExtent(hdc_, "X", 1)), 14) << "extents answer in logical units";
-
-    ExpectPixels(render(), {
-        {20, 30, kBlack, "mapped top-left border"},
-        {39, 59, kBlack, "mapped bottom-right border"},
-        {40, 59, kWhite, "mapped right edge left out"},
-        {30, 45, kGrey, "mapped inside"},
-        {19, 30, kWhite, "left of the mapped rectangle"},
-    });
 }
 
-TEST_F(VectorDriver, BlocksAndPixels)
+TEST_F(VectorDriver, ASurfaceThatCannotBeRead)
 {
-    ASSERT_NO_FATAL_FAILURE(DrawBlocksAndPixels(hdc_, "a vector surface cannot read what it holds"));
-    ExpectPixels(render(), BlockAndPixelProbes());
+    ExpectWriteOnly(hdc_, "a vector surface cannot read what it holds");
 }
 
 // A PDF picture: a screen's geometry, one page of the picture's size at 96
