@@ -6,7 +6,7 @@
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/vector/cairo_library.h"
-#include "platform/gdi/pdf/pdf_picture_dc.h"
+#include <plotvue_platform/pdf_picture_dc.h>
 #include "printer/pdf_tools.h"
 #include "support/drawing_probes.h"
 
