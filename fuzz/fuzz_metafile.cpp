@@ -8,7 +8,7 @@
 
 #include "platform/gdi/metafile/record_function.h"
 #include "platform/gdi/metafile/record_reader.h"
-#include "platform/gdi/svg/svg_dc.h"
+#include <plotvue_platform/svg_dc.h>
 #include "platform/kernel/handle_space.h"
 
 #include <sys/mman.h>

@@ -5,7 +5,7 @@
 
 #include "platform/gdi/metafile/metafile_file.h"
 #include "platform/gdi/metafile/metafile_store.h"
-#include "platform/gdi/metafile/placeable_metafile.h"
+#include <plotvue_platform/placeable_metafile.h>
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 // start, the font's start and hinting, or loading cairo. Reports only.
 #include "conversion.h"
 
-#include "platform/gdi/warm_up.h"
+#include <plotvue_platform/warm_up.h>
 
 #include <benchmark/benchmark.h>
 

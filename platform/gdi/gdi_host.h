@@ -1,11 +1,14 @@
 // What the rest of the platform (USER, the clipboard bridge, the converter's
 // tooling) asks of GDI beyond the Windows API: device contexts on a window's
-// backing surface, and access to the pixels of a bitmap.
+// backing surface, and access to the pixels of a bitmap; and what the
+// converter asks too (ReleaseAllGdi).
 #pragma once
 
 #include <windows.h>
 
 #include "platform/gdi/raster/raster_surface.h"
+
+#include <plotvue_platform/gdi_reset.h>
 
 #include <memory>
 
@@ -20,10 +23,5 @@ HDC CreateSurfaceDC(std::shared_ptr<RasterSurface> surface, const RECT* clip);
 // The pixels of a bitmap made by CreateCompatibleBitmap or CreateBitmap, or
 // nullptr for a handle that is not a bitmap.
 std::shared_ptr<RasterSurface> BitmapSurface(HBITMAP bitmap);
-
-// Frees every DC, metafile and GDI object, stock objects included (they are
-// made again on next use): GDI's tables as at process start. For a process
-// that converts one input after another; every GDI handle is stale after.
-void ReleaseAllGdi();
 
 } // namespace gdi

@@ -1,4 +1,4 @@
-#include "platform/gdi/warm_up.h"
+#include <plotvue_platform/warm_up.h>
 
 #include "platform/gdi/core/stock_objects.h"
 #include "platform/gdi/core/text_code_page.h"

@@ -1,4 +1,4 @@
-#include "platform/kernel/file_writing.h"
+#include <plotvue_platform/file_writing.h>
 
 #include <cerrno>
 #include <climits>

@@ -4,7 +4,7 @@
 // which is what GMEM_ZEROINIT asks for and harmless otherwise.
 #include <windows.h>
 
-#include "platform/kernel/global_memory.h"
+#include <plotvue_platform/global_memory_reset.h>
 #include "platform/kernel/handle_table.h"
 
 #include <memory>

@@ -4,6 +4,8 @@
 // where another is expected is recognised and refused.
 #pragma once
 
+#include <plotvue_platform/handle_space_restart.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,9 +30,5 @@ uint16_t AllocateHandle(HandleKind kind);
 void ReleaseHandle(uint16_t handle);
 HandleKind KindOf(uint16_t handle);
 std::size_t LiveHandleCount(HandleKind kind);
-
-// Hands out handles from the first again, as at process start; refused
-// (false) while any handle of any kind is live.
-bool RestartHandleSpace();
 
 } // namespace kernel

@@ -4,7 +4,7 @@
 // the warmed one forks from the process that warmed up.
 #include "conversion.h"
 
-#include "platform/gdi/warm_up.h"
+#include <plotvue_platform/warm_up.h>
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,10 @@
 // it only, and the library built from it uses no symbol that a library of a
 // folder above it defines. The string and menu ids of resources/ are for
 // the code that shows those texts.
+//
+// The converter stands on the platform's public face only: windows.h and
+// the headers of plotvue_platform/, none of the platform's implementation;
+// the program sees windows.h alone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +18,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,6 +94,42 @@ TEST(FolderDependencies, EveryIncludeOfAnotherFolderPointsDown)
         }
         EXPECT_GT(files, 0) << folder;
     }
+}
+
+// Every #include of the .cpp and .h files under the folder, with the file
+// it is in.
+std::vector<std::pair<std::string, std::string>> Includes(const fs::path& folder)
+{
+    const std::regex include(R"re(#[ \t]*include[ \t]*["<]([^">]*)[">])re");
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+            continue;
+        std::string text = ReadFile(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it)
+            found.emplace_back(entry.path().lexically_relative(PLOTVUE_SOURCE_DIR).string(), (*it)[1]);
+    }
+    return found;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+TEST(FolderDependencies, TheConverterIncludesOnlyThePlatformsPublicHeaders)
+{
+    auto includes = Includes(fs::path(PLOTVUE_SOURCE_DIR) / "tools" / "plotvue-export");
+    ASSERT_FALSE(includes.empty());
+    int publicOnes = 0;
+    for (const auto& [file, header] : includes) {
+        EXPECT_FALSE(StartsWith(header, "platform/") || header.find("../") != std::string::npos)
+            << file << " includes " << header;
+        publicOnes += StartsWith(header, "plotvue_platform/");
+    }
+    EXPECT_GT(publicOnes, 0);
+
+    for (const auto& entry : kMayUse)
+        for (const auto& [file, header] : Includes(fs::path(PLOTVUE_SOURCE_DIR) / entry.first))
+            EXPECT_FALSE(StartsWith(header, "plotvue_platform/")) << file << " includes " << header;
 }
 
 TEST(FolderDependencies, NoLibraryNeedsASymbolOfAFolderAboveIt)

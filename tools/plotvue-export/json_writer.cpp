@@ -3,7 +3,7 @@
 #include "document/diagram.h"
 #include "render/render.h"
 
-#include "platform/gdi/core/text_code_page.h"
+#include <plotvue_platform/text_code_page.h>
 
 #include <algorithm>
 #include <cstring>
@@ -47,13 +47,13 @@ std::string_view node_line(int i, int k)
 // A display line as the characters drawn: the bytes read in the code page,
 // in UTF-8, a byte without a character as U+FFFD (it draws the default
 // glyph). No character of either code page is a control character.
-void append_display_line(std::string &out, std::string_view bytes, const kernel::CodePage &codePage)
+void append_display_line(std::string &out, std::string_view bytes)
 {
     out += '"';
     for (char c : bytes) {
         if (c == '"' || c == '\\')
             out += '\\';
-        codePage.appendUtf8(out, (uint8_t)c);
+        gdi::AppendTextCharacterUtf8(out, (unsigned char)c);
     }
     out += '"';
 }
@@ -124,8 +124,7 @@ std::string diagram_json(std::string_view file, bool measured)
     out += ",\n ";
     append_int(out, "nodeCount", nodeCount, true);
     append_int(out, "linkCount", linkCount);
-    const kernel::CodePage &codePage = gdi::TextCodePage();
-    append_int(out, "codePage", codePage.number());
+    append_int(out, "codePage", gdi::TextCodePageNumber());
     out += ",\n \"nodes\": [";
     for (int i = 0; i < nodes; i++) {
         out += i == 0 ? "\n  " : ",\n  ";
@@ -144,7 +143,7 @@ std::string diagram_json(std::string_view file, bool measured)
         for (int k = 0; k < lines; k++) {
             if (k > 0)
                 out += ", ";
-            append_display_line(out, node_line(i, k), codePage);
+            append_display_line(out, node_line(i, k));
         }
         out += "]";
         append_int(out, "shape", nodeShape[i]);

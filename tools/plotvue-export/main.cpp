@@ -12,8 +12,8 @@
 #include "worker_task.h"
 #include "write_all.h"
 
-#include "platform/gdi/core/text_code_page.h"
-#include "platform/gdi/warm_up.h"
+#include <plotvue_platform/text_code_page.h>
+#include <plotvue_platform/warm_up.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     }
     const Options &options = parsed.options;
     // Before any drawing, so that every font reads the text in it.
-    gdi::SetTextCodePage(*kernel::CodePage::ForNumber(options.code_page));
+    gdi::SelectTextCodePage(options.code_page);
     const OutputFormat format = chosen_format(options);
 
     InputList listed = list_inputs(options.inputs, options.out_dir.has_value());

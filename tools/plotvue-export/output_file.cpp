@@ -3,7 +3,7 @@
 #include "atomic_file.h"
 #include "write_all.h"
 
-#include "platform/kernel/file_writing.h"
+#include <plotvue_platform/file_writing.h>
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "render/render.h"
 #include "render/view_state.h"
 
-#include "platform/gdi/bounds/bounds_dc.h"
+#include <plotvue_platform/bounds_dc.h>
 
 #include <algorithm>
 

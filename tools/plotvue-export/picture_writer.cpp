@@ -3,14 +3,12 @@
 #include "output/print.h"
 #include "render/render.h"
 
-#include "platform/gdi/core/screen_picture_caps.h"
-#include "platform/gdi/gdi_host.h"
-#include "platform/gdi/image/area_resampler.h"
-#include "platform/gdi/image/image_writer.h"
-#include "platform/gdi/metafile/placeable_metafile.h"
-#include "platform/gdi/printer/printer_dc.h"
-#include "platform/gdi/svg/svg_dc.h"
-#include "platform/gdi/pdf/pdf_picture_dc.h"
+#include <plotvue_platform/bitmap_image.h>
+#include <plotvue_platform/pdf_file_dc.h>
+#include <plotvue_platform/pdf_picture_dc.h>
+#include <plotvue_platform/placeable_metafile.h>
+#include <plotvue_platform/screen_picture.h>
+#include <plotvue_platform/svg_dc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,27 +39,10 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
     SelectObject(dc, old);
     DeleteDC(dc);
 
-    // A BMP is written straight into `out`: it is megabytes, a PNG is not.
-    std::vector<uint8_t> bytes;
-    gdi::image::WriteResult result;
-    auto pixels = gdi::BitmapSurface(bitmap);
-    if (pixels && (shown.width != view.width || shown.height != view.height))
-        pixels = std::make_shared<gdi::RasterSurface>(gdi::image::ResampleByArea(*pixels, shown.width, shown.height));
-    if (!pixels)
-        result.error = "the bitmap has no pixels";
-    else
-        result = format == OutputFormat::Png ? gdi::image::EncodePng(*pixels, bytes)
-                                             : gdi::image::EncodeBmp(*pixels, out);
-    pixels.reset();
+    bool encoded = gdi::EncodeBitmapImage(bitmap, format == OutputFormat::Png ? gdi::ImageFormat::Png : gdi::ImageFormat::Bmp,
+                                          shown.width, shown.height, out, error);
     DeleteObject(bitmap);
-    if (!result) {
-        out.clear();
-        error = result.error;
-        return false;
-    }
-    if (format == OutputFormat::Png)
-        out.assign(bytes.begin(), bytes.end());
-    return true;
+    return encoded;
 }
 
 // The placeable header's units to the inch that show the view at the

@@ -3,9 +3,9 @@
 #include "document/diagram.h"
 #include "render/render.h"
 
-#include "platform/gdi/gdi_host.h"
-#include "platform/kernel/global_memory.h"
-#include "platform/kernel/handle_space.h"
+#include <plotvue_platform/gdi_reset.h>
+#include <plotvue_platform/global_memory_reset.h>
+#include <plotvue_platform/handle_space_restart.h>
 
 #include <cstring>
 

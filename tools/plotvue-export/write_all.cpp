@@ -1,6 +1,6 @@
 #include "write_all.h"
 
-#include "platform/kernel/file_writing.h"
+#include <plotvue_platform/file_writing.h>
 
 #include <cerrno>
 #include <cstring>

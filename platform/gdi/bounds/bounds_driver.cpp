@@ -30,27 +30,13 @@ bool BoundsDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
     return object.type() != ObjectType::Bitmap;
 }
 
-BOOL BoundsDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
-{
-    box_.add(dc.state().position.x, dc.state().position.y);
-    box_.add(x, y);
-    return TRUE;
-}
+BOOL BoundsDriver::lineTo(DeviceContext&, int16_t, int16_t) { return TRUE; }
 
-BOOL BoundsDriver::rectangle(DeviceContext&, int16_t left, int16_t top, int16_t right, int16_t bottom)
-{
-    box_.add(left, top);
-    box_.add(right - 1, bottom - 1);
-    return TRUE;
-}
+BOOL BoundsDriver::rectangle(DeviceContext&, int16_t, int16_t, int16_t, int16_t) { return TRUE; }
 
 BOOL BoundsDriver::polygon(DeviceContext&, const POINT* points, int16_t count)
 {
-    if (points == nullptr || count < 2)
-        return FALSE;
-    for (int16_t i = 0; i < count; ++i)
-        box_.add(points[i].x, points[i].y);
-    return TRUE;
+    return points != nullptr && count >= 2;
 }
 
 BOOL BoundsDriver::patBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DWORD) { return TRUE; }
@@ -65,16 +51,9 @@ COLORREF BoundsDriver::setPixel(DeviceContext&, int16_t, int16_t, COLORREF color
 
 COLORREF BoundsDriver::getPixel(DeviceContext&, int16_t, int16_t) { return CLR_INVALID; }
 
-BOOL BoundsDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count)
+BOOL BoundsDriver::textOut(DeviceContext&, int16_t, int16_t, const char* text, int16_t count)
 {
-    if (count < 0 || (text == nullptr && count > 0))
-        return FALSE;
-    if (count == 0)
-        return TRUE;
-    DWORD extent = dc.measureText(text, count);
-    box_.add(x, y);
-    box_.add(x + LOWORD(extent) - 1, y + HIWORD(extent) - 1);
-    return TRUE;
+    return count >= 0 && (text != nullptr || count == 0);
 }
 
 DWORD BoundsDriver::textExtent(DeviceContext& dc, const char* text, int16_t count) { return dc.measureText(text, count); }

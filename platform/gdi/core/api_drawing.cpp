@@ -16,27 +16,47 @@ DWORD GetCurrentPosition(HDC hDC)
     });
 }
 
+// Each drawing call that succeeds adds what it covered to the DC's bounds
+// (drawing_bounds.h) when accumulation is on.
+
 BOOL LineTo(HDC hDC, int X, int Y)
 {
-    return OnDC(hDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) { return dc.lineTo(I16(X), I16(Y)); });
+    return OnDC(hDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) {
+        POINT from = dc.state().position;
+        BOOL drawn = dc.lineTo(I16(X), I16(Y));
+        if (drawn)
+            dc.bounds().addLine(dc.mapping(), from, POINT{I16(X), I16(Y)});
+        return drawn;
+    });
 }
 
 BOOL Rectangle(HDC hDC, int X1, int Y1, int X2, int Y2)
 {
     return OnDC(hDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) {
-        return dc.driver().rectangle(dc, I16(X1), I16(Y1), I16(X2), I16(Y2));
+        BOOL drawn = dc.driver().rectangle(dc, I16(X1), I16(Y1), I16(X2), I16(Y2));
+        if (drawn)
+            dc.bounds().addRectangle(dc.mapping(), I16(X1), I16(Y1), I16(X2), I16(Y2));
+        return drawn;
     });
 }
 
 BOOL Polygon(HDC hDC, LPPOINT lpPoints, int nCount)
 {
-    return OnDC(hDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) { return dc.polygon(lpPoints, I16(nCount)); });
+    return OnDC(hDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) {
+        BOOL drawn = dc.polygon(lpPoints, I16(nCount));
+        if (drawn)
+            dc.bounds().addPoints(dc.mapping(), lpPoints, I16(nCount));
+        return drawn;
+    });
 }
 
 BOOL PatBlt(HDC hDC, int X, int Y, int nWidth, int nHeight, DWORD dwRop)
 {
     return OnDC(hDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) {
-        return dc.driver().patBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), dwRop);
+        BOOL drawn = dc.driver().patBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), dwRop);
+        if (drawn)
+            dc.bounds().addBlock(dc.mapping(), I16(X), I16(Y), I16(nWidth), I16(nHeight));
+        return drawn;
     });
 }
 
@@ -44,14 +64,24 @@ BOOL BitBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int 
 {
     return OnDC(hDestDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) {
         gdi::DeviceContext* source = gdi::FindDC(hSrcDC);
-        return source ? dc.driver().bitBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), *source, I16(XSrc), I16(YSrc), dwRop)
-                      : dc.driver().patBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), dwRop);
+        BOOL drawn = source ? dc.driver().bitBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), *source, I16(XSrc), I16(YSrc), dwRop)
+                            : dc.driver().patBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), dwRop);
+        if (drawn)
+            dc.bounds().addBlock(dc.mapping(), I16(X), I16(Y), I16(nWidth), I16(nHeight));
+        return drawn;
     });
 }
 
 COLORREF SetPixel(HDC hDC, int X, int Y, COLORREF crColor)
 {
-    return OnDC(hDC, COLORREF(CLR_INVALID), [&](gdi::DeviceContext& dc) { return dc.driver().setPixel(dc, I16(X), I16(Y), crColor); });
+    return OnDC(hDC, COLORREF(CLR_INVALID), [&](gdi::DeviceContext& dc) {
+        COLORREF set = dc.driver().setPixel(dc, I16(X), I16(Y), crColor);
+        if (set != CLR_INVALID) {
+            POINT pixel{I16(X), I16(Y)};
+            dc.bounds().addPoints(dc.mapping(), &pixel, 1);
+        }
+        return set;
+    });
 }
 
 COLORREF GetPixel(HDC hDC, int X, int Y)

@@ -7,7 +7,12 @@ using gdi::OnDC;
 BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount)
 {
     return OnDC(hDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) {
-        return dc.driver().textOut(dc, I16(X), I16(Y), lpString, I16(nCount));
+        BOOL drawn = dc.driver().textOut(dc, I16(X), I16(Y), lpString, I16(nCount));
+        // Text of no characters covers nothing; the extent is a memory DC's
+        // on every DC, a recording one too.
+        if (drawn && I16(nCount) > 0 && lpString != nullptr && dc.bounds().enabled())
+            dc.bounds().addText(dc.mapping(), I16(X), I16(Y), dc.measureText(lpString, I16(nCount)));
+        return drawn;
     });
 }
 

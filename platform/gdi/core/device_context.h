@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdi/core/dc_state.h"
+#include "platform/gdi/core/drawing_bounds.h"
 #include "platform/gdi/core/driver.h"
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
     std::unique_ptr<Driver> takeDriver();
 
     const DcState& state() const { return state_; }
+    // Not part of the state SaveDC keeps.
+    DrawingBounds& bounds() { return bounds_; }
     const Mapping& mapping() const { return state_.mapping; }
     Pen& pen() const { return *pen_; }
     Brush& brush() const { return *brush_; }
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<Driver> driver_;
     DcState state_;
     std::vector<DcState> saved_;
+    DrawingBounds bounds_;
     Pen* pen_ = nullptr;
     Brush* brush_ = nullptr;
     Font* font_ = nullptr;

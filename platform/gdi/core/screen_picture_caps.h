@@ -3,11 +3,11 @@
 // pixels to the inch.
 #pragma once
 
+#include <plotvue_platform/screen_picture.h>
+
 #include <windows.h>
 
 namespace gdi {
-
-constexpr int kScreenPictureDpi = 96;
 
 inline int ScreenPictureCaps(int index, int width, int height)
 {

@@ -1,4 +1,4 @@
-#include "platform/gdi/metafile/placeable_metafile.h"
+#include <plotvue_platform/placeable_metafile.h>
 
 #include "platform/gdi/metafile/metafile_file.h"
 #include "platform/gdi/metafile/metafile_store.h"

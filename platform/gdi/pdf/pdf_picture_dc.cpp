@@ -1,4 +1,4 @@
-#include "platform/gdi/pdf/pdf_picture_dc.h"
+#include <plotvue_platform/pdf_picture_dc.h>
 
 #include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/core/device_context.h"

@@ -2,7 +2,7 @@
 // what a printer DC needs to know of it.
 #pragma once
 
-#include "platform/gdi/printer/paper_size.h"
+#include <plotvue_platform/paper_size.h>
 #include "platform/kernel/cups/cups_connection.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "platform/gdi/printer/port_file.h"
 
-#include "platform/kernel/file_writing.h"
+#include <plotvue_platform/file_writing.h>
 
 #include <cerrno>
 #include <cstdio>

@@ -1,20 +1,15 @@
-// Printer DCs for the platform's own tools and tests (not Windows API; the
-// program gets its printer DCs from CreateDC).
+// What the platform's tests ask of printer DCs beyond the Windows API (the
+// program gets its printer DCs from CreateDC); the PDF file DC itself is
+// public.
 #pragma once
 
-#include "platform/gdi/printer/paper_size.h"
+#include <plotvue_platform/pdf_file_dc.h>
 
 #include <windows.h>
 
 #include <string>
 
 namespace gdi {
-
-// A printer DC whose job is written as a PDF file at the path when it ends
-// (ENDDOC), on paper of the given size; 0 when the file's folder cannot be
-// written. The same DC as CreateDC with the port "FILE:<path>" gives, on
-// any paper.
-HDC CreatePdfFileDC(const char* path, PaperSize paper = PaperSize::a4());
 
 // The CUPS job id of the last job that the printer DC sent to CUPS, 0 for
 // none (or for another kind of DC).

@@ -4,7 +4,7 @@
 // that is never ended (or is aborted) is simply discarded.
 #pragma once
 
-#include "platform/gdi/printer/paper_size.h"
+#include <plotvue_platform/paper_size.h>
 #include "platform/gdi/vector/vector_document.h"
 
 #include <algorithm>

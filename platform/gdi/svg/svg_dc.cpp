@@ -1,4 +1,4 @@
-#include "platform/gdi/svg/svg_dc.h"
+#include <plotvue_platform/svg_dc.h>
 
 #include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/core/device_context.h"

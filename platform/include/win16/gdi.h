@@ -88,6 +88,15 @@
 #define SP_OUTOFDISK (-4)
 #define SP_OUTOFMEMORY (-5)
 
+/* SetBoundsRect and GetBoundsRect: DCB_SET is a rectangle that is not
+   empty (DCB_RESET alone, an empty one). */
+#define DCB_RESET 0x0001
+#define DCB_ACCUMULATE 0x0002
+#define DCB_DIRTY DCB_ACCUMULATE
+#define DCB_SET (DCB_RESET | DCB_ACCUMULATE)
+#define DCB_ENABLE 0x0004
+#define DCB_DISABLE 0x0008
+
 /* GetDeviceCaps indexes */
 #define HORZSIZE 4
 #define VERTSIZE 6
@@ -219,6 +228,12 @@ BOOL BitBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int 
             int YSrc, DWORD dwRop);
 COLORREF SetPixel(HDC hDC, int X, int Y, COLORREF crColor);
 COLORREF GetPixel(HDC hDC, int X, int Y);
+
+/* The drawing's bounding rectangle, kept while enabled (off for a new DC):
+   SetBoundsRect returns the state before, GetBoundsRect the state now;
+   0 for a handle that is not a DC. */
+UINT SetBoundsRect(HDC hDC, const RECT FAR *lprcBounds, UINT flags);
+UINT GetBoundsRect(HDC hDC, RECT FAR *lprcBounds, UINT flags);
 
 /* Text: the extent is the width in the low word, the height in the high
    word, in logical units; a metafile context answers 0. */

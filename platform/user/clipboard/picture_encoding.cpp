@@ -3,8 +3,8 @@
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/image/image_writer.h"
 #include "platform/gdi/metafile/metafile_store.h"
-#include "platform/gdi/metafile/placeable_metafile.h"
-#include "platform/gdi/svg/svg_dc.h"
+#include <plotvue_platform/placeable_metafile.h>
+#include <plotvue_platform/svg_dc.h>
 
 #include <windows.h>
 

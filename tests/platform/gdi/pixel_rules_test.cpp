@@ -28,9 +28,9 @@
 
 #include "support/pixel_canvas.h"
 #include "platform/gdi/gdi_host.h"
-#include "platform/gdi/pdf/pdf_picture_dc.h"
+#include <plotvue_platform/pdf_picture_dc.h>
 #include "platform/gdi/printer/printer_dc.h"
-#include "platform/gdi/svg/svg_dc.h"
+#include <plotvue_platform/svg_dc.h>
 #include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 
 #include "platform/gdi/image/image_writer.h"
 
+#include <plotvue_platform/bitmap_image.h>
+
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -218,6 +220,49 @@ TEST(ImageWriter, FailuresAreReportedNotThrown)
     std::remove(path.c_str());
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+// A bitmap handle's file at a size: its pixels as they are at its own
+// size, area-averaged at another; anything but a bitmap is refused with
+// nothing in the output.
+TEST(BitmapImage, TheBitmapAtItsOwnSizeOrResampled)
+{
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 2);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, 4, 2, WHITENESS);
+    PatBlt(dc, 0, 0, 2, 2, BLACKNESS);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+
+    struct Case {
+        int width, height;
+        std::vector<uint8_t> rgb;
+    };
+    const uint8_t k = 0, w = 255;
+    const Case cases[] = {
+        {4, 2, {k, k, k, k, k, k, w, w, w, w, w, w, k, k, k, k, k, k, w, w, w, w, w, w}},
+        {2, 1, {k, k, k, w, w, w}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::string out, error;
+        ASSERT_TRUE(gdi::EncodeBitmapImage(bitmap, gdi::ImageFormat::Png, c.width, c.height, out, error)) << error;
+        EXPECT_EQ(Decode(std::vector<uint8_t>(out.begin(), out.end())).rgb, c.rgb);
+    }
+    std::string out = "stale", error;
+    ASSERT_TRUE(gdi::EncodeBitmapImage(bitmap, gdi::ImageFormat::Bmp, 3, 5, out, error)) << error;
+    std::vector<uint8_t> bmp(out.begin(), out.end());
+    ASSERT_GT(bmp.size(), 26u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(Le32(bmp, 18), 3u);
+    EXPECT_EQ(Le32(bmp, 22), 5u);
+    DeleteObject(bitmap);
+
+    out = "stale";
+    EXPECT_FALSE(gdi::EncodeBitmapImage(GetStockObject(BLACK_PEN), gdi::ImageFormat::Png, 4, 2, out, error));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace

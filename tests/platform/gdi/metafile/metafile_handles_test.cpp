@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/gdi/metafile/metafile_store.h"
-#include "platform/gdi/metafile/placeable_metafile.h"
+#include <plotvue_platform/placeable_metafile.h>
 #include "platform/gdi/metafile/record_reader.h"
 #include "platform/kernel/handle_space.h"
 

@@ -3,7 +3,7 @@
 // standard form of CopyMetaFile) into SVG holding the shapes we drew.
 #include <windows.h>
 
-#include "platform/gdi/metafile/placeable_metafile.h"
+#include <plotvue_platform/placeable_metafile.h>
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/printer/printer_dc.h"
-#include "platform/gdi/svg/svg_dc.h"
+#include <plotvue_platform/svg_dc.h>
 #include "platform/gdi/svg/svg_driver.h"
 #include "platform/gdi/svg/svg_element_writer.h"
 

@@ -8,6 +8,8 @@
 #include "platform/gdi/text/font_file.h"
 #include "platform/kernel/code_page.h"
 
+#include <plotvue_platform/text_code_page.h>
+
 #include <gtest/gtest.h>
 
 #include FT_ADVANCES_H
@@ -119,6 +121,23 @@ TEST_F(FontCharSetTest, FontsReadTheCodePageOfTheirCharacterSet)
     DeleteObject(oem);
     DeleteObject(ansi);
     DeleteObject(other);
+}
+
+// The public face: the code page chosen by number, a number the platform
+// has no table of refused with nothing changed, and a byte read in the
+// code page chosen.
+TEST_F(FontCharSetTest, SelectedByNumber)
+{
+    std::string text;
+    EXPECT_EQ(gdi::TextCodePageNumber(), 850);
+    gdi::AppendTextCharacterUtf8(text, 0x80);
+    EXPECT_TRUE(gdi::SelectTextCodePage(1252));
+    EXPECT_EQ(gdi::TextCodePageNumber(), 1252);
+    EXPECT_FALSE(gdi::SelectTextCodePage(437));
+    EXPECT_EQ(gdi::TextCodePageNumber(), 1252);
+    gdi::AppendTextCharacterUtf8(text, 0x80);
+    gdi::AppendTextCharacterUtf8(text, 0x81);
+    EXPECT_EQ(text, "\u00C7\u20AC\uFFFD");
 }
 
 } // namespace

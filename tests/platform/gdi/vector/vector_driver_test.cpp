@@ -7,7 +7,7 @@
 #include "platform/gdi/gdi_host.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/vector/cairo_library.h"
-#include "platform/gdi/pdf/pdf_picture_dc.h"
+#include <plotvue_platform/pdf_picture_dc.h>
 #include "support/drawing_probes.h"
 #include "support/pdf_tools.h"
 

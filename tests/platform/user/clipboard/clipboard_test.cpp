@@ -3,7 +3,7 @@
 // desktop's clipboard (here Qt's offscreen one) when it is closed.
 #include <windows.h>
 
-#include "platform/gdi/metafile/placeable_metafile.h"
+#include <plotvue_platform/placeable_metafile.h>
 #include "platform/gdi/metafile/record_function.h"
 #include "support/viewer_fixture.h"
 

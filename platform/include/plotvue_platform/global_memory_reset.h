@@ -1,4 +1,4 @@
-// What the platform asks of KERNEL's global heap beyond the Windows API.
+// KERNEL's global heap back to its start, beside the Windows API.
 #pragma once
 
 namespace kernel {
