@@ -328,14 +328,20 @@ TEST_F(Installed, HoldsEveryFile)
 {
     std::vector<std::string> files = {
         "bin/plotvue-export",
-        "share/applications/plotvue.desktop",
         "share/mime/packages/plotvue.xml",
         "share/thumbnailers/plotvue.thumbnailer",
-        "share/man/man1/plotvue.1",
         "share/man/man1/plotvue-export.1",
     };
+    const std::vector<std::string> viewerFiles = {
+        "bin/plotvue",
+        "share/applications/plotvue.desktop",
+        "share/man/man1/plotvue.1",
+    };
     if (kViewerBuilt)
-        files.push_back("bin/plotvue");
+        files.insert(files.end(), viewerFiles.begin(), viewerFiles.end());
+    else
+        for (const std::string& file : viewerFiles)
+            EXPECT_FALSE(fs::exists(Usr() / file)) << file << " without the viewer";
     for (int size : kIconSizes)
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/plotvue.png");
     for (const std::string& file : files) {
@@ -380,8 +386,26 @@ TEST_F(Installed, ViewerAnswersVersionWithoutADisplay)
         << "the man page quotes another version";
 }
 
+// The font of known metrics that only tests draw with (win16_gdi_testing)
+// is in no installed program.
+TEST_F(Installed, ProgramsCarryNoTestOnlyCode)
+{
+    std::vector<std::string> programs = {"bin/plotvue-export"};
+    if (kViewerBuilt)
+        programs.push_back("bin/plotvue");
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        RunResult symbols = Shell(Quote(PLOTVUE_NM) + " -C --defined-only " + Quote(Usr() / program) + " 2>&1");
+        ASSERT_EQ(symbols.status, 0) << symbols.output.substr(0, 400);
+        EXPECT_NE(symbols.output.find(" T main\n"), std::string::npos) << "nm listed no symbols";
+        EXPECT_EQ(symbols.output.find("CreateFixedMetricsFont"), std::string::npos);
+    }
+}
+
 TEST_F(Installed, DesktopEntryValidatesAndStartsTheViewer)
 {
+    if (!kViewerBuilt)
+        GTEST_SKIP() << "this build has no viewer, and so no desktop entry";
     fs::path entry = Share() / "applications/plotvue.desktop";
     RunResult validate = Shell("desktop-file-validate " + Quote(entry) + " 2>&1");
     EXPECT_EQ(validate.status, 0) << validate.output;
@@ -474,6 +498,8 @@ TEST_F(Installed, ManPagesRenderWithoutWarnings)
     };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.file);
+        if (!kViewerBuilt && std::string(page.file) == "plotvue.1")
+            continue;
         std::string path = Quote(Share() / "man/man1" / page.file);
         RunResult warnings = Shell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " + path + " 2>&1 >/dev/null");
         EXPECT_EQ(warnings.status, 0);
