@@ -35,9 +35,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.xml DESTINATION ${CMAKE_INSTALL
 # File managers' previews of diagram files, made by plotvue-export.
 install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 
-set(plotvue_man_pages ${PROJECT_SOURCE_DIR}/man/plotvue-export.1)
+# The man pages carry the version of project() (@PROJECT_VERSION@ in man/).
+set(plotvue_man_pages plotvue-export.1)
 if(PLOTVUE_VIEWER)
-  list(APPEND plotvue_man_pages ${PROJECT_SOURCE_DIR}/man/plotvue.1)
+  list(APPEND plotvue_man_pages plotvue.1)
   install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
-install(FILES ${plotvue_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(page ${plotvue_man_pages})
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()

@@ -8,7 +8,8 @@ function(plotvue_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     PLOTVUE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    PLOTVUE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    PLOTVUE_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    PLOTVUE_PROJECT_VERSION="${PROJECT_VERSION}")
   set(props LABELS "${T_LABELS}")
   list(LENGTH T_ENV env_count)
   if(env_count GREATER 1)

@@ -116,7 +116,8 @@ protected:
 
 constexpr bool kViewerBuilt = PLOTVUE_VIEWER_BUILT;
 constexpr std::array kIconSizes = {PLOTVUE_ICON_SIZES};
-const char kViewerVersion[] = "plotvue 1.0\n";
+// The version of project(), which both programs and their man pages carry.
+const char kVersion[] = PLOTVUE_PROJECT_VERSION;
 
 // A man page's source with roff's escaped minus signs made plain.
 std::string PlainManSource(const fs::path& page)
@@ -360,9 +361,13 @@ TEST_F(Installed, ConverterAnswersVersionAndConverts)
     fs::path program = Usr() / "bin/plotvue-export";
     RunResult version = Shell(Quote(program) + " --version 2>&1");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "plotvue-export 1.0\n");
-    EXPECT_NE(PlainManSource(Share() / "man/man1/plotvue-export.1").find("plotvue-export 1.0"), std::string::npos)
+    EXPECT_EQ(version.output, "plotvue-export " + std::string(kVersion) + "\n");
+    std::string page = PlainManSource(Share() / "man/man1/plotvue-export.1");
+    EXPECT_NE(page.find("\"plotvue-export " + std::string(kVersion) + "\""), std::string::npos)
         << "the man page quotes another version";
+    EXPECT_EQ(page.rfind(".TH PLOTVUE-EXPORT 1 ", 0), 0u);
+    EXPECT_NE(page.substr(0, page.find('\n')).find(" \"Plotvue " + std::string(kVersion) + "\" "), std::string::npos)
+        << "the man page's title line names another version";
 
     // The installed program works on its own, away from the build tree.
     fs::path input = installation->root / "two.gfl";
@@ -381,9 +386,12 @@ TEST_F(Installed, ViewerAnswersVersionWithoutADisplay)
     RunResult version = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(Usr() / "bin/plotvue")
                             + " --version 2>&1");
     EXPECT_EQ(version.status, 0) << version.output;
-    EXPECT_EQ(version.output, kViewerVersion);
-    EXPECT_NE(ReadText(Share() / "man/man1/plotvue.1").find("plotvue 1.0"), std::string::npos)
+    EXPECT_EQ(version.output, "plotvue " + std::string(kVersion) + "\n");
+    std::string page = ReadText(Share() / "man/man1/plotvue.1");
+    EXPECT_NE(page.find("\"plotvue " + std::string(kVersion) + "\""), std::string::npos)
         << "the man page quotes another version";
+    EXPECT_NE(page.substr(0, page.find('\n')).find(" \"Plotvue " + std::string(kVersion) + "\" "), std::string::npos)
+        << "the man page's title line names another version";
 }
 
 // The font of known metrics that only tests draw with (win16_gdi_testing)
