@@ -1,8 +1,8 @@
 # What `cmake --install` puts in place around the two programs: the desktop
 # entry, the GRAFEL icon in the hicolor theme, the MIME type of diagram files,
 # the thumbnailer entry and the man pages. The programs install themselves
-# beside their targets (shell/, tools/plotvue-export/); the viewer only when
-# its window system is part of the build.
+# beside their targets (shell/, tools/plotvue-export/). Without the viewer
+# (-DPLOTVUE_VIEWER=OFF) neither it nor its desktop entry and man page.
 #
 #   bin/plotvue, bin/plotvue-export
 #   share/applications/plotvue.desktop
@@ -31,9 +31,17 @@ foreach(size ${PLOTVUE_ICON_SIZES})
 endforeach()
 add_custom_target(plotvue_desktop_icons ALL DEPENDS ${plotvue_icon_files})
 
-install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 # File managers' previews of diagram files, made by plotvue-export.
 install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
-install(FILES ${PROJECT_SOURCE_DIR}/man/plotvue.1 ${PROJECT_SOURCE_DIR}/man/plotvue-export.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The man pages carry the version of project() (@PROJECT_VERSION@ in man/).
+set(plotvue_man_pages plotvue-export.1)
+if(PLOTVUE_VIEWER)
+  list(APPEND plotvue_man_pages plotvue.1)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/plotvue.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+foreach(page ${plotvue_man_pages})
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()

@@ -9,7 +9,8 @@ function(plotvue_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     PLOTVUE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    PLOTVUE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    PLOTVUE_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    PLOTVUE_PROJECT_VERSION="${PROJECT_VERSION}")
   gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
 
   # gtest_discover_tests writes its PROPERTIES out as one flat list, so a

@@ -15,7 +15,7 @@ jobs=$(nproc)
 status=0
 
 echo "== plain build"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTVUE_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 
 echo "== ASan + UBSan build"

@@ -5,6 +5,8 @@
 #include "platform/user/code_page_setting.h"
 #include "platform/user/instances.h"
 
+#include <plotvue_version.h>
+
 #include <QApplication>
 
 #include <cstdio>
@@ -81,7 +83,7 @@ int main(int argc, char** argv)
     // The host alone answers --version and --help, without a display; the
     // program reads its first argument as the file to open.
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0)
-        return std::puts("plotvue 1.0") == EOF || std::fflush(stdout) != 0 ? 1 : 0;
+        return std::puts("plotvue " PLOTVUE_VERSION) == EOF || std::fflush(stdout) != 0 ? 1 : 0;
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0)
         return std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0 ? 1 : 0;
     if (NeedsDisplay() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {

@@ -234,7 +234,7 @@ TEST_F(ExportTest, HelpAndVersion)
     }
     Result v = Run({"--version"});
     EXPECT_EQ(v.status, 0);
-    EXPECT_EQ(v.out, "plotvue-export 1.0\n");
+    EXPECT_EQ(v.out, "plotvue-export " PLOTVUE_PROJECT_VERSION "\n");
 }
 
 // Bad usage: a message, the usage, exit status 2, and nothing converted.

@@ -116,7 +116,8 @@ protected:
 
 constexpr bool kViewerBuilt = PLOTVUE_VIEWER_BUILT;
 constexpr std::array kIconSizes = {PLOTVUE_ICON_SIZES};
-const char kViewerVersion[] = "plotvue 1.0\n";
+// The version of project(), which both programs and their man pages carry.
+const char kVersion[] = PLOTVUE_PROJECT_VERSION;
 
 // A man page's source with roff's escaped minus signs made plain.
 std::string PlainManSource(const fs::path& page)
@@ -328,14 +329,20 @@ TEST_F(Installed, HoldsEveryFile)
 {
     std::vector<std::string> files = {
         "bin/plotvue-export",
-        "share/applications/plotvue.desktop",
         "share/mime/packages/plotvue.xml",
         "share/thumbnailers/plotvue.thumbnailer",
-        "share/man/man1/plotvue.1",
         "share/man/man1/plotvue-export.1",
     };
+    const std::vector<std::string> viewerFiles = {
+        "bin/plotvue",
+        "share/applications/plotvue.desktop",
+        "share/man/man1/plotvue.1",
+    };
     if (kViewerBuilt)
-        files.push_back("bin/plotvue");
+        files.insert(files.end(), viewerFiles.begin(), viewerFiles.end());
+    else
+        for (const std::string& file : viewerFiles)
+            EXPECT_FALSE(fs::exists(Usr() / file)) << file << " without the viewer";
     for (int size : kIconSizes)
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/plotvue.png");
     for (const std::string& file : files) {
@@ -354,9 +361,13 @@ TEST_F(Installed, ConverterAnswersVersionAndConverts)
     fs::path program = Usr() / "bin/plotvue-export";
     RunResult version = Shell(Quote(program) + " --version 2>&1");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "plotvue-export 1.0\n");
-    EXPECT_NE(PlainManSource(Share() / "man/man1/plotvue-export.1").find("plotvue-export 1.0"), std::string::npos)
+    EXPECT_EQ(version.output, "plotvue-export " + std::string(kVersion) + "\n");
+    std::string page = PlainManSource(Share() / "man/man1/plotvue-export.1");
+    EXPECT_NE(page.find("\"plotvue-export " + std::string(kVersion) + "\""), std::string::npos)
         << "the man page quotes another version";
+    EXPECT_EQ(page.rfind(".TH PLOTVUE-EXPORT 1 ", 0), 0u);
+    EXPECT_NE(page.substr(0, page.find('\n')).find(" \"Plotvue " + std::string(kVersion) + "\" "), std::string::npos)
+        << "the man page's title line names another version";
 
     // The installed program works on its own, away from the build tree.
     fs::path input = installation->root / "two.gfl";
@@ -375,13 +386,34 @@ TEST_F(Installed, ViewerAnswersVersionWithoutADisplay)
     RunResult version = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(Usr() / "bin/plotvue")
                             + " --version 2>&1");
     EXPECT_EQ(version.status, 0) << version.output;
-    EXPECT_EQ(version.output, kViewerVersion);
-    EXPECT_NE(ReadText(Share() / "man/man1/plotvue.1").find("plotvue 1.0"), std::string::npos)
+    EXPECT_EQ(version.output, "plotvue " + std::string(kVersion) + "\n");
+    std::string page = ReadText(Share() / "man/man1/plotvue.1");
+    EXPECT_NE(page.find("\"plotvue " + std::string(kVersion) + "\""), std::string::npos)
         << "the man page quotes another version";
+    EXPECT_NE(page.substr(0, page.find('\n')).find(" \"Plotvue " + std::string(kVersion) + "\" "), std::string::npos)
+        << "the man page's title line names another version";
+}
+
+// The font of known metrics that only tests draw with (win16_gdi_testing)
+// is in no installed program.
+TEST_F(Installed, ProgramsCarryNoTestOnlyCode)
+{
+    std::vector<std::string> programs = {"bin/plotvue-export"};
+    if (kViewerBuilt)
+        programs.push_back("bin/plotvue");
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        RunResult symbols = Shell(Quote(PLOTVUE_NM) + " -C --defined-only " + Quote(Usr() / program) + " 2>&1");
+        ASSERT_EQ(symbols.status, 0) << symbols.output.substr(0, 400);
+        EXPECT_NE(symbols.output.find(" T main\n"), std::string::npos) << "nm listed no symbols";
+        EXPECT_EQ(symbols.output.find("CreateFixedMetricsFont"), std::string::npos);
+    }
 }
 
 TEST_F(Installed, DesktopEntryValidatesAndStartsTheViewer)
 {
+    if (!kViewerBuilt)
+        GTEST_SKIP() << "this build has no viewer, and so no desktop entry";
     fs::path entry = Share() / "applications/plotvue.desktop";
     RunResult validate = Shell("desktop-file-validate " + Quote(entry) + " 2>&1");
     EXPECT_EQ(validate.status, 0) << validate.output;
@@ -474,6 +506,8 @@ TEST_F(Installed, ManPagesRenderWithoutWarnings)
     };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.file);
+        if (!kViewerBuilt && std::string(page.file) == "plotvue.1")
+            continue;
         std::string path = Quote(Share() / "man/man1" / page.file);
         RunResult warnings = Shell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " + path + " 2>&1 >/dev/null");
         EXPECT_EQ(warnings.status, 0);

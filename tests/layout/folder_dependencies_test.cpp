@@ -40,7 +40,8 @@ struct Library {
 
 const Library kLibraries[] = {
     {"shell", LIBRARY_plotvue_shell},     {"dialogs", LIBRARY_plotvue_dialogs},
-    {"output", LIBRARY_plotvue_output},   {"render", LIBRARY_plotvue_render},
+    {"output", LIBRARY_plotvue_output},   {"output", LIBRARY_plotvue_print_page},
+    {"render", LIBRARY_plotvue_render},
     {"render", LIBRARY_plotvue_view},     {"document", LIBRARY_plotvue_document},
 };
 

@@ -3,6 +3,8 @@
 
 #include "output_format.h"
 
+#include <plotvue_version.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,6 +57,6 @@ OutputFormat chosen_format(const Options &options);
 
 std::string usage_text();
 
-inline constexpr const char *version_text = "plotvue-export 1.0";
+inline constexpr const char *version_text = "plotvue-export " PLOTVUE_VERSION;
 
 } // namespace plotvue_export
