@@ -6,7 +6,7 @@
 #include "dialog_test_support.h"
 
 #include "dialogs/dialogs.h"
-#include "dialogs/fileopen.h"
+#include "dialogs/file_open.h"
 #include "document/diagram.h"
 #include "shell/plotvue.h"
 #include "render/view_state.h"
