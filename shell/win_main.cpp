@@ -45,7 +45,7 @@ int PASCAL WinMain(HANDLE hInst, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmd
 
     if (hPrevInstance == 0) {
         if (RegisterWindowClass() == -1) {
-            LoadString(hInstance, 1, messageText, sizeof(messageText));
+            LoadString(hInstance, IDS_REGISTERFAILED, messageText, sizeof(messageText));
             MessageBox(NULL, messageText, NULL, MB_ICONEXCLAMATION);
             return -1;
         }
@@ -56,7 +56,7 @@ int PASCAL WinMain(HANDLE hInst, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmd
                             CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                             NULL, NULL, hInstance, NULL);
     if (hwndMain == 0) {
-        LoadString(hInstance, 2, messageText, sizeof(messageText));
+        LoadString(hInstance, IDS_CREATEFAILED, messageText, sizeof(messageText));
         MessageBox(NULL, messageText, NULL, MB_ICONEXCLAMATION);
         return 2;
     }

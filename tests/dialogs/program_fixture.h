@@ -66,7 +66,7 @@ protected:
     {
         script.prepend(DialogReady);
         script.start();
-        int result = DialogBox(hInstance, MAKEINTRESOURCE(100), hwndMain, (FARPROC)ABOUTMSGPROC);
+        int result = DialogBox(hInstance, MAKEINTRESOURCE(IDD_ABOUT), hwndMain, (FARPROC)ABOUTMSGPROC);
         FinishScript(script);
         return result;
     }
