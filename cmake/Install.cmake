@@ -1,8 +1,9 @@
 # What `cmake --install` puts in place around the two programs: the desktop
 # entry, the GRAFEL icon in the hicolor theme, the MIME type of diagram files,
-# the thumbnailer entry and the man pages. The programs install themselves
-# beside their targets (shell/, tools/plotvue-export/); the viewer only when
-# its window system is part of the build.
+# the thumbnailer entry and the man pages, whichever programs the build
+# makes. The programs install themselves beside their targets
+# (shell/CMakeLists.txt, tools/plotvue-export/CMakeLists.txt): plotvue only
+# when USER and the Qt host (win16_user, win16_host) are part of the build.
 #
 #   bin/plotvue, bin/plotvue-export
 #   share/applications/plotvue.desktop
