@@ -1,9 +1,7 @@
-/* Control ids of the About box (template 100). Included by the resource
-   script, so it holds nothing but #defines. */
+/* Control ids of the About box (template IDD_ABOUT). Included by the
+   resource script, so it holds nothing but #defines. */
 #ifndef PLOTVUE_ABOUT_H
 #define PLOTVUE_ABOUT_H
-
-#define IDD_ABOUT 100
 
 #define IDC_ABOUT_LINE1 101
 #define IDC_ABOUT_LINE2 102

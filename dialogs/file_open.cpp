@@ -2,7 +2,7 @@
    from the list of matching files, subdirectories and drives. Paths use this
    system's separator '/'; the root and the home directory stand for drives. */
 #include "document/diagram.h"
-#include "dialogs/fileopen.h"
+#include "dialogs/file_open.h"
 #include "dialogs/dialogs.h"
 
 char filePattern[14] = "*.gfl";

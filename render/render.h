@@ -7,14 +7,12 @@
 #include "document/diagram.h"
 
 /* Shape codes; any other value is drawn as SHAPE_PLAIN_BOX. */
-#ifndef SHAPE_PLAIN_BOX
 #define SHAPE_PLAIN_BOX 0
 #define SHAPE_OUTLINED_BOX 1
 #define SHAPE_TEXT_ONLY 2
 #define SHAPE_BORDERLESS_BOX 3
 #define SHAPE_SHADOWED_BOX 4
 #define SHAPE_DIAMOND 5
-#endif
 
 /* Each line of text is copied into a buffer of this size. It holds any line
    a node text can hold, so no line is ever cut. */

@@ -1,5 +1,6 @@
-/* Command ids of the GRAFEL menu and ids of the string table. Included by
-   the resource script and by the program, so it holds nothing but #defines. */
+/* Command ids of the GRAFEL menu, the About box's template id and the ids
+   of the string table. Included by the resource script and by the program,
+   so it holds nothing but #defines. */
 #ifndef PLOTVUE_IDS_H
 #define PLOTVUE_IDS_H
 
@@ -10,6 +11,13 @@
 #define IDM_COPYBITMAP 2100
 #define IDM_ABOUT 2150
 #define IDM_TOGGLEARROWS 3050
+
+/* The About box's dialog template; the Open dialog's is named "OPEN". */
+#define IDD_ABOUT 100
+
+/* Strings of the messages that say the program could not start. */
+#define IDS_REGISTERFAILED 1
+#define IDS_CREATEFAILED 2
 
 /* Strings of the messages that say a command failed. */
 #define IDS_CANNOTOPEN 32     /* the name as given, then the reason */

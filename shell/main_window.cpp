@@ -69,7 +69,7 @@ static void AboutCommand(HWND hWnd)
     FARPROC lpProc;
 
     lpProc = MakeProcInstance((FARPROC)ABOUTMSGPROC, hInstance);
-    DialogBox(hInstance, MAKEINTRESOURCE(100), hWnd, lpProc);
+    DialogBox(hInstance, MAKEINTRESOURCE(IDD_ABOUT), hWnd, lpProc);
     FreeProcInstance(lpProc);
 }
 

@@ -59,14 +59,14 @@ int PASCAL WinMain(HANDLE hInst, HANDLE hPrevInstance, LPSTR lpCmdLine, int nCmd
 
     if (hPrevInstance == 0) {
         if (RegisterWindowClass() == -1) {
-            LoadString(hInstance, 1, messageText, sizeof(messageText));
+            LoadString(hInstance, IDS_REGISTERFAILED, messageText, sizeof(messageText));
             MessageBox(NULL, messageText, NULL, MB_ICONEXCLAMATION);
             return -1;
         }
     }
 
     if (CreateMainWindow(nCmdShow) == 0) {
-        LoadString(hInstance, 2, messageText, sizeof(messageText));
+        LoadString(hInstance, IDS_CREATEFAILED, messageText, sizeof(messageText));
         MessageBox(NULL, messageText, NULL, MB_ICONEXCLAMATION);
         return 2;
     }

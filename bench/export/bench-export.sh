@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# plotvue-export of the capacity example as a whole process, in every
-# format: wall time and peak memory over several runs, next to a program
-# linked the same way that only starts. Reports; asserts nothing.
-#   bench/export/bench-export.sh [BUILD_DIR] [RUNS]
+# Whole plotvue-export processes on the capacity example (100 nodes, 100
+# links) with arrows, in each format (png bmp wmf svg pdf json), each run
+# writing a new file, and png-over, PNG over the same file every run: the
+# best and mean wall time of RUNS runs and the peak memory of one more,
+# the best time also as a multiple of plotvue-export-startup (linked as the
+# converter is, it only starts; left out when it was not built), and PDF's
+# best time as a multiple of SVG's. Reports; asserts nothing.
+#   bench/export/bench-export.sh [BUILD_DIR] [RUNS]   (build, 20)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}

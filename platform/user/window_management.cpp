@@ -189,6 +189,148 @@ POINT ClientOrigin(const Window& window)
     return pt;
 }
 
+
+// CreateWindow's steps, in the order it takes them.
+
+// The window's entry in the table, made before its widget so that the
+// widget can be given the window's handle.
+HWND AddWindowEntry(const std::shared_ptr<WindowClass>& cls, LPCSTR text, DWORD style, HWND parent, HMENU hMenu,
+                    HANDLE instance)
+{
+    auto window = std::make_unique<Window>();
+    window->cls = cls;
+    window->proc = cls->proc;
+    window->style = style & ~WS_VISIBLE;
+    window->parent = parent;
+    window->instance = instance;
+    window->enabled = (style & WS_DISABLED) == 0;
+    window->text = text ? text : "";
+    if ((style & WS_CHILD) != 0)
+        window->id = hMenu;
+    return AddWindow(std::move(window));
+}
+
+// The widget that is the window: the class's own (a control's), or a
+// FrameWidget for the program's classes, which `frame` then names. Hidden
+// until ShowWindow. False when the class made none.
+bool MakeWindowWidget(Window& window, DWORD style, const Window* parent, FrameWidget*& frame)
+{
+    bool child = (style & WS_CHILD) != 0;
+    QWidget* parentWidget = ParentWidgetFor(parent, child);
+    frame = nullptr;
+    if (window.cls->makeWidget) {
+        window.widget = window.cls->makeWidget(window, parentWidget);
+    } else {
+        frame = new FrameWidget(window.handle, style, parentWidget);
+        window.widget = frame;
+    }
+    if (!window.widget)
+        return false;
+    QWidget* widget = window.widget;
+    if (!child) {
+        if (frame)
+            frame->setWindowFlags(FrameFlagsFor(style, false));
+        new WindowStateGuard(widget, AllowsMinimize(style), AllowsMaximize(style));
+    }
+    widget->hide();
+    widget->setEnabled(window.enabled);
+    return true;
+}
+
+// A top-level window's title, icon and menu: the menu given, or else the
+// class's.
+void DressTopLevel(Window& window, FrameWidget* frame, HMENU hMenu)
+{
+    QWidget* widget = window.widget;
+    const WindowClass& cls = *window.cls;
+    widget->setWindowTitle(FromAnsi(window.text.c_str()));
+    QIcon icon = IconFor(cls.icon);
+    if (!icon.isNull())
+        widget->setWindowIcon(icon);
+    HMENU menu = hMenu;
+    if (menu == 0 && !cls.menuName.empty()) {
+        const std::string& m = cls.menuName;
+        menu = m[0] == '#' ? LoadMenu(window.instance, MAKEINTRESOURCE(std::atoi(m.c_str() + 1)))
+                           : LoadMenu(window.instance, m.c_str());
+    }
+    window.menu = menu;
+    if (frame && menu)
+        frame->setMenuBar(BuildMenuBar(menu, window.handle, frame));
+}
+
+// Places and sizes a new window from CreateWindow's numbers (GDI pixels, or
+// CW_USEDEFAULT); gives the place in the widget's own pixels: a child's in
+// its parent's client area, a top-level window's frame on the screen.
+QPoint PlaceNewWindow(Window& window, FrameWidget* frame, int X, int Y, int nWidth, int nHeight)
+{
+    QWidget* widget = window.widget;
+    bool child = window.isChild();
+    bool defaultPlace = X == CW_USEDEFAULT, defaultSize = nWidth == CW_USEDEFAULT;
+    QSize size;
+    if (defaultSize && frame && !child)
+        size = frame->sizeForClient(
+            QSize(GdiToLogical(frame, kDefaultClientWidth), GdiToLogical(frame, kDefaultClientHeight)));
+    else if (defaultSize)
+        size = QSize(0, 0);
+    else
+        size = QSize(GdiToLogical(widget, nWidth), GdiToLogical(widget, std::max(nHeight, 0)));
+    QPoint place;
+    if (defaultPlace && !child)
+        place = NextCascadePoint();
+    else if (!defaultPlace)
+        place = QPoint(GdiToLogical(widget, X), GdiToLogical(widget, Y));
+    if (child) {
+        widget->move(place);
+        widget->resize(std::max(size.width(), 0), std::max(size.height(), 0));
+        return place;
+    }
+    // The place is the frame's; a default size is the widget's own.
+    if (!IsResizableFrame(window.style))
+        widget->setFixedSize(size.expandedTo(QSize(1, 1)));
+    QMargins margins = FrameMarginsOf(widget);
+    QRect interior(place + QPoint(margins.left(), margins.top()), size);
+    if (!defaultSize)
+        interior.setSize((QRect(QPoint(), size).marginsRemoved(margins)).size());
+    if (defaultPlace || defaultSize) {
+        interior = FitDefaultPlace(interior, margins);
+        window.placedByDefault = true;
+    }
+    SetInteriorGeometry(window, interior);
+    return place;
+}
+
+// WM_CREATE, then the WM_SIZE and WM_MOVE that tell the new window where it
+// is, then WS_VISIBLE's ShowWindow. The window procedure may destroy the
+// window in any of these messages (DestroyWindow frees its entry and
+// widget), so no pointer to it is kept across a message: each step looks
+// the handle up again, and CreateWindow gives 0 for a window that is gone.
+HWND SendCreationMessages(HWND hwnd, QPoint place, bool visible)
+{
+    if (SendMessage(hwnd, WM_CREATE, 0, 0L) == -1) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    Window* window = LookUp(hwnd);
+    if (!window)
+        return 0;
+    window->created = true;
+    SyncClient(*window);
+    if (!(window = LookUp(hwnd)))
+        return 0;
+    SendMessage(hwnd, WM_SIZE, SIZENORMAL,
+                MAKELONG(static_cast<WORD>(window->clientWidth), static_cast<WORD>(window->clientHeight)));
+    if (!(window = LookUp(hwnd)))
+        return 0;
+    bool child = window->isChild();
+    POINT origin = child ? POINT{static_cast<int16_t>(LogicalToGdi(window->widget, place.x())),
+                                 static_cast<int16_t>(LogicalToGdi(window->widget, place.y()))}
+                         : ClientOrigin(*window);
+    SendMessage(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    if (visible && LookUp(hwnd))
+        ShowWindow(hwnd, SW_SHOW);
+    return LookUp(hwnd) ? hwnd : 0;
+}
+
 } // namespace
 } // namespace user
 
@@ -213,119 +355,27 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
     if (child && !parent)
         return 0;
 
-    auto owned = std::make_unique<Window>();
-    Window* window = owned.get();
-    window->cls = cls;
-    window->proc = cls->proc;
-    window->style = dwStyle & ~WS_VISIBLE;
-    window->parent = hWndParent;
-    window->instance = hInstance;
-    window->enabled = (dwStyle & WS_DISABLED) == 0;
-    window->text = lpWindowName ? lpWindowName : "";
-    if (child)
-        window->id = hMenu;
-    HWND hwnd = user::AddWindow(std::move(owned));
+    HWND hwnd = user::AddWindowEntry(cls, lpWindowName, dwStyle, hWndParent, hMenu, hInstance);
     if (hwnd == 0)
         return 0;
-
-    QWidget* parentWidget = user::ParentWidgetFor(parent, child);
+    Window* window = LookUp(hwnd);
     user::FrameWidget* frame = nullptr;
-    if (cls->makeWidget) {
-        window->widget = cls->makeWidget(*window, parentWidget);
-    } else {
-        frame = new user::FrameWidget(hwnd, dwStyle, parentWidget);
-        window->widget = frame;
-    }
-    if (!window->widget) {
+    if (!user::MakeWindowWidget(*window, dwStyle, parent, frame)) {
         user::TakeWindow(hwnd);
         return 0;
     }
-    QWidget* widget = window->widget;
-    if (!child) {
-        if (frame)
-            frame->setWindowFlags(user::FrameFlagsFor(dwStyle, false));
-        new user::WindowStateGuard(widget, user::AllowsMinimize(dwStyle), user::AllowsMaximize(dwStyle));
-    }
-    widget->hide();
-    widget->setEnabled(window->enabled);
-
-    if (!child) {
-        widget->setWindowTitle(user::FromAnsi(window->text.c_str()));
-        QIcon icon = user::IconFor(cls->icon);
-        if (!icon.isNull())
-            widget->setWindowIcon(icon);
-        HMENU menu = hMenu;
-        if (menu == 0 && !cls->menuName.empty()) {
-            const std::string& m = cls->menuName;
-            menu = m[0] == '#' ? LoadMenu(hInstance, MAKEINTRESOURCE(std::atoi(m.c_str() + 1)))
-                               : LoadMenu(hInstance, m.c_str());
-        }
-        window->menu = menu;
-        if (frame && menu)
-            frame->setMenuBar(user::BuildMenuBar(menu, hwnd, frame));
-    }
+    if (!child)
+        user::DressTopLevel(*window, frame, hMenu);
     if (frame && cls->cursor)
         frame->client()->setCursor(user::CursorFor(cls->cursor));
-    widget->ensurePolished();
-
-    // Place and size, in GDI pixels.
-    bool defaultPlace = X == CW_USEDEFAULT, defaultSize = nWidth == CW_USEDEFAULT;
-    QSize size;
-    if (defaultSize && frame && !child)
-        size = frame->sizeForClient(QSize(user::GdiToLogical(frame, user::kDefaultClientWidth),
-                                          user::GdiToLogical(frame, user::kDefaultClientHeight)));
-    else if (defaultSize)
-        size = QSize(0, 0);
-    else
-        size = QSize(user::GdiToLogical(widget, nWidth), user::GdiToLogical(widget, std::max(nHeight, 0)));
-    QPoint place;
-    if (defaultPlace && !child)
-        place = user::NextCascadePoint();
-    else if (!defaultPlace)
-        place = QPoint(user::GdiToLogical(widget, X), user::GdiToLogical(widget, Y));
-    if (child) {
-        widget->move(place);
-        widget->resize(std::max(size.width(), 0), std::max(size.height(), 0));
-    } else {
-        // The place is the frame's; a default size is the widget's own.
-        if (!user::IsResizableFrame(dwStyle))
-            widget->setFixedSize(size.expandedTo(QSize(1, 1)));
-        QMargins margins = user::FrameMarginsOf(widget);
-        QRect interior(place + QPoint(margins.left(), margins.top()), size);
-        if (!defaultSize)
-            interior.setSize((QRect(QPoint(), size).marginsRemoved(margins)).size());
-        if (defaultPlace || defaultSize) {
-            interior = user::FitDefaultPlace(interior, margins);
-            window->placedByDefault = true;
-        }
-        user::SetInteriorGeometry(*window, interior);
-    }
+    window->widget->ensurePolished();
+    QPoint place = user::PlaceNewWindow(*window, frame, X, Y, nWidth, nHeight);
     user::SyncClient(*window);
-    window = LookUp(hwnd);
-    if (!window)
+    if (!LookUp(hwnd))
         return 0;
     if (!cls->system)
         user::InstanceRegistry::session().addWindow(hwnd, cls->name);
-
-    if (SendMessage(hwnd, WM_CREATE, 0, 0L) == -1) {
-        DestroyWindow(hwnd);
-        return 0;
-    }
-    if (!LookUp(hwnd))
-        return 0;
-    LookUp(hwnd)->created = true;
-    user::SyncClient(*LookUp(hwnd));
-    SendMessage(hwnd, WM_SIZE, SIZENORMAL,
-                MAKELONG(static_cast<WORD>(LookUp(hwnd)->clientWidth), static_cast<WORD>(LookUp(hwnd)->clientHeight)));
-    if (Window* w = LookUp(hwnd)) {
-        POINT origin = child ? POINT{static_cast<int16_t>(user::LogicalToGdi(widget, place.x())),
-                                     static_cast<int16_t>(user::LogicalToGdi(widget, place.y()))}
-                             : user::ClientOrigin(*w);
-        SendMessage(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
-    }
-    if ((dwStyle & WS_VISIBLE) && LookUp(hwnd))
-        ShowWindow(hwnd, SW_SHOW);
-    return LookUp(hwnd) ? hwnd : 0;
+    return user::SendCreationMessages(hwnd, place, (dwStyle & WS_VISIBLE) != 0);
 }
 
 BOOL DestroyWindow(HWND hWnd)

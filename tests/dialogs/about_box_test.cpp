@@ -1,4 +1,4 @@
-// The About box (template 100, ABOUTMSGPROC, CenterDialog) over the
+// The About box (template IDD_ABOUT, ABOUTMSGPROC, CenterDialog) over the
 // program's main window, through its real widgets.
 #include "support/program_fixture.h"
 

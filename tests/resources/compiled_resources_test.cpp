@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "dialogs/about.h"
-#include "dialogs/fileopen.h"
+#include "dialogs/file_open.h"
 #include "platform/kernel/resources/dialog_template.h"
 #include "platform/kernel/resources/icon_image.h"
 #include "platform/kernel/resources/menu_template.h"

@@ -7,7 +7,7 @@
 #include "support/main_window.h"
 
 #include "dialogs/dialogs.h"
-#include "dialogs/fileopen.h"
+#include "dialogs/file_open.h"
 #include "document/diagram.h"
 #include "shell/plotvue.h"
 #include "render/view_state.h"
@@ -63,7 +63,7 @@ protected:
     {
         script.prepend(DialogReady);
         script.start();
-        int result = DialogBox(hInstance, MAKEINTRESOURCE(100), hwndMain, (FARPROC)ABOUTMSGPROC);
+        int result = DialogBox(hInstance, MAKEINTRESOURCE(IDD_ABOUT), hwndMain, (FARPROC)ABOUTMSGPROC);
         FinishScript(script);
         return result;
     }

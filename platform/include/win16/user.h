@@ -344,6 +344,11 @@
 #define VK_DELETE 0x2E
 #define VK_F4 0x73
 
+/* Pointers to a window procedure and a dialog procedure. Windows 3.0 writes
+   these types out where they are used (WNDCLASS's lpfnWndProc); later
+   headers call the first WNDPROC. Here they are WNDPROCPTR and DLGPROCPTR,
+   since WNDPROC is the name of this program's own window procedure (the
+   export of its module definition), which a type of that name would hide. */
 typedef LONG (FAR PASCAL *WNDPROCPTR)(HWND, WORD, WORD, LONG);
 typedef BOOL (FAR PASCAL *DLGPROCPTR)(HWND, WORD, WORD, LONG);
 

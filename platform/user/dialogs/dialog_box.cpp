@@ -7,7 +7,7 @@
 #include "platform/user/dialogs/controls.h"
 #include "platform/user/dialogs/dialog.h"
 #include "platform/user/dialogs/dialog_keyboard.h"
-#include "platform/user/dialogs/navigation.h"
+#include "platform/user/dialogs/dialog_navigation.h"
 #include "platform/user/modal_loop.h"
 #include "platform/user/window.h"
 

@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "platform/user/dialogs/list_box.h"
+#include "platform/user/dialogs/list_box_control.h"
 
 #include <optional>
 #include <string>

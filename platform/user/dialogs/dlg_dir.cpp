@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "platform/user/dialogs/directory_listing.h"
-#include "platform/user/dialogs/list_box.h"
+#include "platform/user/dialogs/list_box_control.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/user/dialogs/list_box.h"
+#include "platform/user/dialogs/list_box_control.h"
 
 #include "platform/user/ansi_text.h"
 #include "platform/user/dialogs/controls.h"

@@ -465,6 +465,59 @@ TEST_F(WindowTest, CallsWithAnInvalidWindowFailWithoutHarm)
     EXPECT_TRUE(IsWindow(0) == FALSE);
 }
 
+namespace {
+
+WORD destroyOn = 0;    // the message in which DestroyingProc destroys its window
+LONG createAnswer = 0; // what it answers WM_CREATE
+
+LONG FAR PASCAL DestroyingProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
+{
+    Calls().push_back({hwnd, message, wParam, lParam});
+    if (message == destroyOn && IsWindow(hwnd))
+        DestroyWindow(hwnd);
+    if (message == WM_CREATE)
+        return createAnswer;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(WindowTest, AWindowGoneDuringItsCreationMessagesMakesCreateWindowGiveZero)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DestroyingProc;
+    wc.hInstance = hInstance();
+    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    wc.lpszClassName = const_cast<LPSTR>("TestDestroying");
+    ASSERT_TRUE(RegisterClass(&wc));
+    classes_.push_back("TestDestroying");
+
+    struct Case {
+        WORD destroyOn;
+        LONG createAnswer;
+        DWORD style;
+    };
+    const Case cases[] = {
+        {0, -1, WS_OVERLAPPEDWINDOW},                  // WM_CREATE refuses
+        {WM_CREATE, 0, WS_OVERLAPPEDWINDOW},           // destroyed, yet answers 0
+        {WM_SIZE, 0, WS_OVERLAPPEDWINDOW},
+        {WM_MOVE, 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE}, // no ShowWindow after
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("destroyed in message " + std::to_string(c.destroyOn));
+        destroyOn = c.destroyOn;
+        createAnswer = c.createAnswer;
+        Calls().clear();
+        EXPECT_EQ(Create("TestDestroying", c.style), 0);
+        ASSERT_FALSE(Calls().empty());
+        EXPECT_FALSE(IsWindow(Calls()[0].hwnd));
+        EXPECT_TRUE(CallsOf(WM_SHOWWINDOW).empty());
+    }
+    destroyOn = 0;
+    createAnswer = 0;
+    EXPECT_NE(Create("TestDestroying", WS_OVERLAPPEDWINDOW), 0);
+}
+
 TEST_F(WindowTest, FaultInjectionRefusesRegistrationAndCreation)
 {
     setenv("PLOTVUE_FAIL", "RegisterClass, CreateWindow", 1);

@@ -1,7 +1,7 @@
 /* Control ids of the Open dialog (template OPEN). Included by the resource
    script, so it holds nothing but #defines. */
-#ifndef PLOTVUE_FILEOPEN_H
-#define PLOTVUE_FILEOPEN_H
+#ifndef PLOTVUE_FILE_OPEN_H
+#define PLOTVUE_FILE_OPEN_H
 
 #define IDC_FILENAME_LABEL 400 /* "Open File &Name:" */
 #define IDC_FILENAME 401

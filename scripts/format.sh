@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Formats the C and C++ sources with clang-format. Each file takes the
+# .clang-format nearest to it: the root one (the C++ of platform/, tools/,
+# tests/, bench/ and fuzz/) or the one in each of the program's folders
+# (shell/, document/, render/, output/, dialogs/, resources/: its C style).
+#
+#   scripts/format.sh [FILE...]           rewrites the files in place
+#   scripts/format.sh --check [FILE...]   changes nothing; names each file
+#                                         that would change and exits 1 if any
+#
+# Without FILEs: every .c, .cpp and .h that git tracks. CLANG_FORMAT names
+# another clang-format than the one on PATH.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+clang_format=${CLANG_FORMAT:-clang-format}
+
+check=0
+if [[ ${1:-} == --check ]]; then
+  check=1
+  shift
+fi
+if ! command -v "$clang_format" >/dev/null; then
+  echo "format.sh: $clang_format not found (Debian: apt-get install clang-format)" >&2
+  exit 2
+fi
+
+files=("$@")
+if ((${#files[@]} == 0)); then
+  mapfile -t files < <(git ls-files -- '*.c' '*.cpp' '*.h')
+fi
+
+if ((check == 0)); then
+  printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P 4 "$clang_format" -i --style=file
+  exit 0
+fi
+
+status=0
+for file in "${files[@]}"; do
+  if ! "$clang_format" --style=file "$file" | cmp -s - "$file"; then
+    echo "$file"
+    status=1
+  fi
+done
+exit $status
