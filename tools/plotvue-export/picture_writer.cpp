@@ -60,7 +60,7 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
         return false;
     }
     if (format == OutputFormat::Png)
-        out.assign(bytes.begin(), bytes.end());
+        out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 
@@ -94,7 +94,7 @@ bool MetafilePicture(const View &view, ShownSize shown, std::string &out, std::s
         error = "cannot record the metafile";
         return false;
     }
-    out.assign(bytes.begin(), bytes.end());
+    out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 
@@ -114,7 +114,7 @@ bool SvgPicture(const View &view, ShownSize shown, std::string &out, std::string
         error = "cannot write the SVG picture";
         return false;
     }
-    out.assign(bytes.begin(), bytes.end());
+    out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 
@@ -135,7 +135,7 @@ bool PdfPicture(const View &view, ShownSize shown, std::string &out, std::string
         error = "cannot write the PDF picture";
         return false;
     }
-    out.assign(bytes.begin(), bytes.end());
+    out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 

@@ -364,6 +364,11 @@ bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uin
     if (!deflate.finish())
         return false;
 
+    // The file's size is known now: its bytes are put in place once.
+    constexpr std::size_t kChunkFrame = 12; // length, type, CRC
+    const std::size_t idatChunks = (stream.size() + kIdatBytes - 1) / kIdatBytes;
+    out.reserve(out.size() + 8 + (kChunkFrame + 13) + (kChunkFrame + 3 * static_cast<std::size_t>(table.size())) +
+                (kChunkFrame + 9) + idatChunks * kChunkFrame + stream.size() + kChunkFrame);
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.insert(out.end(), std::begin(kSignature), std::end(kSignature));
     uint8_t header[13];
@@ -480,7 +485,6 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     std::vector<uint8_t> row;
     try {
         row.resize(static_cast<std::size_t>(surface.width()) * 3);
-        out.reserve(indexed ? pixels / 64 : pixels / 4);
     } catch (const std::bad_alloc&) {
         result.error = "out of memory";
         return result;
@@ -494,6 +498,12 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
         } catch (const std::bad_alloc&) {
         }
         out.clear();
+    }
+    try {
+        out.reserve(indexed ? pixels / 64 : pixels / 4);
+    } catch (const std::bad_alloc&) {
+        result.error = "out of memory";
+        return result;
     }
     if (!Encode(surface, indexed ? &table : nullptr, fromEntries ? &map : nullptr, row, out, result.error)) {
         out.clear();

@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi::image {
 
 namespace {
@@ -90,6 +94,32 @@ int DifferingByte(uint64_t differ)
         return std::countl_zero(differ) / 8;
 }
 
+// How many of the n bytes from `at` are `value`, up to the first that is
+// not: sixteen bytes at a time, then eight, then one.
+std::size_t RunLength(const uint8_t* at, std::size_t n, uint8_t value)
+{
+    std::size_t length = 0;
+#if defined(__SSE2__)
+    const __m128i wide = _mm_set1_epi8(static_cast<char>(value));
+    for (; length + 16 <= n; length += 16) {
+        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + length));
+        unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, wide)));
+        if (same != 0xFFFFu)
+            return length + static_cast<std::size_t>(std::countr_zero(~same));
+    }
+#endif
+    const uint64_t run = 0x0101010101010101ull * value;
+    for (; length + 8 <= n; length += 8) {
+        uint64_t word;
+        std::memcpy(&word, at + length, 8);
+        if (uint64_t differ = word ^ run)
+            return length + static_cast<std::size_t>(DifferingByte(differ));
+    }
+    while (length < n && at[length] == value)
+        ++length;
+    return length;
+}
+
 const StaticTables& Static()
 {
     static const StaticTables tables;
@@ -110,7 +140,7 @@ struct RleDeflate::Tree {
 
 RleDeflate::RleDeflate(std::vector<uint8_t>& out) : out_(out)
 {
-    symbols_.reserve(kBlockSymbols);
+    symbols_.reset(new uint16_t[kBlockSymbols]);
     literals_[kEndBlock].freq = 1;
     // CMF: deflate, a 32 KiB window; FLG: the fastest-level flag (zlib
     // writes it for Z_RLE), FCHECK making the pair a multiple of 31.
@@ -153,36 +183,22 @@ bool RleDeflate::consume(bool all)
             uint8_t before = bytes[p - 1];
             if (bytes[p] == before && bytes[p + 1] == before && bytes[p + 2] == before) {
                 std::size_t limit = std::min<std::size_t>(lookahead, kMaxMatch);
-                length = kMinMatch;
-                // Eight bytes at a time; the first that differs ends the run.
-                const uint64_t run = 0x0101010101010101ull * before;
-                while (length + 8 <= limit) {
-                    uint64_t word;
-                    std::memcpy(&word, bytes + p + length, 8);
-                    if (uint64_t differ = word ^ run) {
-                        length += static_cast<std::size_t>(DifferingByte(differ));
-                        break;
-                    }
-                    length += 8;
-                }
-                if (length + 8 > limit)
-                    while (length < limit && bytes[p + length] == before)
-                        ++length;
+                length = kMinMatch + RunLength(bytes + p + kMinMatch, limit - kMinMatch, before);
             }
         }
         if (length >= kMinMatch) {
             uint16_t value = static_cast<uint16_t>(length - kMinMatch);
-            symbols_.push_back({value, true});
+            symbols_[symbolCount_++] = static_cast<uint16_t>(kMatch | value);
             literals_[tables.lengthCode[value] + kLiterals + 1].freq++;
             distances_[0].freq++;
         } else {
             length = 1;
-            symbols_.push_back({bytes[p], false});
+            symbols_[symbolCount_++] = bytes[p];
             literals_[bytes[p]].freq++;
         }
         p += length;
         blockBytes_ += length;
-        if (symbols_.size() == kBlockSymbols && !flushBlock(false))
+        if (symbolCount_ == kBlockSymbols && !flushBlock(false))
             return false;
     }
     // Keep the last byte taken, which the next match starts from.
@@ -416,15 +432,17 @@ void RleDeflate::sendTree(const Node* tree, int maxCode)
 void RleDeflate::compress(const Node* literals, const Node* distances)
 {
     const StaticTables& tables = Static();
-    for (const Symbol& s : symbols_) {
-        if (!s.match) {
-            sendCode(literals, s.value);
+    for (std::size_t i = 0; i < symbolCount_; ++i) {
+        const uint16_t symbol = symbols_[i];
+        if (symbol < kMatch) {
+            sendCode(literals, symbol);
             continue;
         }
-        int code = tables.lengthCode[s.value];
+        const int value = symbol - kMatch;
+        int code = tables.lengthCode[value];
         sendCode(literals, code + kLiterals + 1);
         if (int extra = kLengthExtra[code])
-            sendBits(static_cast<uint32_t>(s.value - tables.baseLength[code]), extra);
+            sendBits(static_cast<uint32_t>(value - tables.baseLength[code]), extra);
         sendCode(distances, 0); // distance 1: code 0, no extra bits
     }
     sendCode(literals, kEndBlock);
@@ -491,7 +509,7 @@ bool RleDeflate::flushBlock(bool last)
         lengths_[n].freq = 0;
     literals_[kEndBlock].freq = 1;
     optLen_ = staticLen_ = 0;
-    symbols_.clear();
+    symbolCount_ = 0;
     blockBytes_ = 0;
     if (last)
         windUp();

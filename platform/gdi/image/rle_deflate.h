@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gdi::image {
@@ -31,10 +32,9 @@ public:
     bool finish();
 
 private:
-    struct Symbol {
-        uint16_t value;  // a literal byte, or a length less 3
-        bool match;
-    };
+    // A block's symbols, one a uint16_t: a literal byte, or kMatch plus a
+    // match's length less 3.
+    static constexpr uint16_t kMatch = 0x100;
     struct Node {
         uint32_t freq = 0;
         uint16_t len = 0;
@@ -46,7 +46,6 @@ private:
     // Matches or takes as literals the pending bytes; with `all`, to the
     // end, else while more than a longest match is left after them.
     bool consume(bool all);
-    void tally(Symbol symbol);
     bool flushBlock(bool last);
     void sendBits(uint32_t value, int length);
     void sendCode(const Node* tree, int code) { sendBits(tree[code].code, tree[code].len); }
@@ -64,7 +63,8 @@ private:
     bool started_ = false;          // a byte before next_ exists
     uint32_t adler_ = 1;
     std::size_t blockBytes_ = 0;
-    std::vector<Symbol> symbols_;
+    std::unique_ptr<uint16_t[]> symbols_; // room for a block's, unwritten until used
+    std::size_t symbolCount_ = 0;
     uint64_t bitBuffer_ = 0;
     int bitCount_ = 0;
     bool failed_ = false;
