@@ -6,7 +6,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -236,20 +241,69 @@ uint64_t PackEight(uint64_t indices)
     }
 }
 
-// The same from palette entries, each mapped to its table index, eight
+#if defined(__SSE2__)
+// Sixteen table indices, each below 1 << Depth, as the 2 * Depth bytes of
+// a row that hold them: neighbours are joined in ever wider lanes, two
+// 8-bit indices into a 16-bit lane, two of those into a 32-bit one.
+template <int Depth>
+void PackSixteen(const uint8_t* indices, uint8_t* row)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices));
+    if constexpr (Depth == 1) {
+        // The low bit of each index, the first in bit 0; a row has the
+        // first pixel in the high bit.
+        static constexpr auto kReversed = [] {
+            std::array<uint8_t, 256> table{};
+            for (unsigned b = 0; b < 256; ++b)
+                for (int i = 0; i < 8; ++i)
+                    table[b] |= static_cast<uint8_t>(((b >> i) & 1) << (7 - i));
+            return table;
+        }();
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(v, 7)));
+        row[0] = kReversed[bits & 0xFF];
+        row[1] = kReversed[bits >> 8];
+    } else {
+        const __m128i low = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+        __m128i pairs = _mm_or_si128(_mm_slli_epi16(low, Depth), _mm_srli_epi16(v, 8));
+        if constexpr (Depth == 4) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(pairs, pairs));
+        } else {
+            const __m128i lowPairs = _mm_and_si128(pairs, _mm_set1_epi32(0x0000FFFF));
+            __m128i quads = _mm_or_si128(_mm_slli_epi32(lowPairs, 4), _mm_srli_epi32(pairs, 16));
+            quads = _mm_packs_epi32(quads, quads);
+            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(quads, quads));
+            std::memcpy(row, &bytes, 4);
+        }
+    }
+}
+#endif
+
+// The same from palette entries, each mapped to its table index. When every
+// entry is its own index (the surface's palette in the picture's order), no
+// entry needs looking up, and sixteen are packed at a time. Otherwise eight
 // entries (one to eight bytes of the row) at a time; eight entries equal to
-// the last eight are written as those were. When every entry is its own
-// index (the surface's palette in the picture's order), no entry needs
-// looking up.
+// the last eight are written as those were.
 template <int Depth>
 void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], bool identity, uint8_t* row)
 {
     constexpr int kPerByte = 8 / Depth;
     constexpr int kBytesPerStep = 8 / kPerByte;
+    int x = 0;
+    if (identity && Depth == 8) {
+        std::memcpy(row, entries, static_cast<std::size_t>(width));
+        return;
+    }
+#if defined(__SSE2__)
+    if constexpr (Depth < 8) {
+        if (identity) {
+            for (; x + 16 <= width; x += 16, row += 2 * kBytesPerStep)
+                PackSixteen<Depth>(entries + x, row);
+        }
+    }
+#endif
     uint64_t lastKey = 0;
     uint8_t lastBytes[8] = {};
     bool haveLast = false;
-    int x = 0;
     for (; x + 8 <= width; x += 8) {
         uint64_t key;
         std::memcpy(&key, entries + x, 8);

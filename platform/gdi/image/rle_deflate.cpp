@@ -96,7 +96,7 @@ int DifferingByte(uint64_t differ)
 
 // How many of the n bytes from `at` are `value`, up to the first that is
 // not: sixteen bytes at a time, then eight, then one.
-std::size_t RunLength(const uint8_t* at, std::size_t n, uint8_t value)
+[[gnu::always_inline]] inline std::size_t RunLength(const uint8_t* at, std::size_t n, uint8_t value)
 {
     std::size_t length = 0;
 #if defined(__SSE2__)
@@ -148,6 +148,24 @@ RleDeflate::RleDeflate(std::vector<uint8_t>& out) : out_(out)
     out_.push_back(0x01);
 }
 
+inline bool RleDeflate::literal(uint8_t byte)
+{
+    symbols_[symbolCount_++] = byte;
+    literals_[byte].freq++;
+    blockBytes_ += 1;
+    return symbolCount_ < kBlockSymbols || flushBlock(false);
+}
+
+inline bool RleDeflate::match(std::size_t length)
+{
+    const uint16_t value = static_cast<uint16_t>(length - kMinMatch);
+    symbols_[symbolCount_++] = static_cast<uint16_t>(kMatch | value);
+    literals_[Static().lengthCode[value] + kLiterals + 1].freq++;
+    distances_[0].freq++;
+    blockBytes_ += length;
+    return symbolCount_ < kBlockSymbols || flushBlock(false);
+}
+
 bool RleDeflate::add(const uint8_t* data, std::size_t size)
 {
     if (failed_)
@@ -155,57 +173,54 @@ bool RleDeflate::add(const uint8_t* data, std::size_t size)
     if (size == 0)
         return true;
     adler_ = Adler32(adler_, data, size);
-    pending_.insert(pending_.end(), data, data + size);
-    return consume(false);
+    std::size_t i = 0;
+    if (!started_) {
+        started_ = true;
+        last_ = data[0];
+        i = 1;
+        if (!literal(last_))
+            return false;
+    }
+    // zlib matches a byte that the three from it repeat the one before,
+    // for as long as the run goes and at most 258 bytes: a run is counted
+    // whole, then taken as longest matches while it is longer than one,
+    // and what is left of it when it ends as one match or as literals.
+    while (i < size) {
+        const uint8_t byte = data[i];
+        if (byte == last_) {
+            std::size_t length = 1 + RunLength(data + i + 1, size - i - 1, byte);
+            i += length;
+            for (run_ += length; run_ > static_cast<std::size_t>(kMaxMatch); run_ -= kMaxMatch)
+                if (!match(kMaxMatch))
+                    return false;
+            continue;
+        }
+        if ((run_ != 0 && !endRun()) || !literal(byte))
+            return false;
+        last_ = byte;
+        ++i;
+    }
+    return true;
 }
 
 bool RleDeflate::finish()
 {
-    if (failed_ || !consume(true) || !flushBlock(true))
+    if (failed_ || !endRun() || !flushBlock(true))
         return false;
     for (int shift = 24; shift >= 0; shift -= 8)
         out_.push_back(static_cast<uint8_t>(adler_ >> shift));
     return true;
 }
 
-bool RleDeflate::consume(bool all)
+bool RleDeflate::endRun()
 {
-    const StaticTables& tables = Static();
-    const std::size_t n = pending_.size();
-    const uint8_t* bytes = pending_.data();
-    std::size_t p = started_ ? 1 : 0;
-    while (p < n) {
-        std::size_t lookahead = n - p;
-        if (!all && lookahead <= static_cast<std::size_t>(kMaxMatch))
-            break;
-        std::size_t length = 0;
-        if (p > 0 && lookahead >= kMinMatch) {
-            uint8_t before = bytes[p - 1];
-            if (bytes[p] == before && bytes[p + 1] == before && bytes[p + 2] == before) {
-                std::size_t limit = std::min<std::size_t>(lookahead, kMaxMatch);
-                length = kMinMatch + RunLength(bytes + p + kMinMatch, limit - kMinMatch, before);
-            }
-        }
-        if (length >= kMinMatch) {
-            uint16_t value = static_cast<uint16_t>(length - kMinMatch);
-            symbols_[symbolCount_++] = static_cast<uint16_t>(kMatch | value);
-            literals_[tables.lengthCode[value] + kLiterals + 1].freq++;
-            distances_[0].freq++;
-        } else {
-            length = 1;
-            symbols_[symbolCount_++] = bytes[p];
-            literals_[bytes[p]].freq++;
-        }
-        p += length;
-        blockBytes_ += length;
-        if (symbolCount_ == kBlockSymbols && !flushBlock(false))
+    std::size_t run = run_;
+    run_ = 0;
+    if (run >= static_cast<std::size_t>(kMinMatch))
+        return match(run);
+    for (; run > 0; --run)
+        if (!literal(last_))
             return false;
-    }
-    // Keep the last byte taken, which the next match starts from.
-    if (p > 0) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(p - 1));
-        started_ = true;
-    }
     return true;
 }
 
