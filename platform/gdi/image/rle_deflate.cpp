@@ -446,20 +446,50 @@ void RleDeflate::sendTree(const Node* tree, int maxCode)
 
 void RleDeflate::compress(const Node* literals, const Node* distances)
 {
+    // The bits are gathered in locals and the bytes in a buffer of the
+    // stack, which the compiler keeps apart from out_: a symbol costs a few
+    // shifts, and out_ grows a buffer at a time.
     const StaticTables& tables = Static();
+    uint64_t bits = bitBuffer_;
+    int count = bitCount_;
+    uint8_t buffer[4096];
+    std::size_t used = 0;
+    auto put = [&](uint32_t value, int length) {
+        bits |= uint64_t(value) << count;
+        count += length;
+        if (count >= 32) {
+            if constexpr (std::endian::native == std::endian::little) {
+                const auto low = static_cast<uint32_t>(bits);
+                std::memcpy(buffer + used, &low, 4);
+                used += 4;
+            } else {
+                for (int shift = 0; shift < 32; shift += 8)
+                    buffer[used++] = static_cast<uint8_t>(bits >> shift);
+            }
+            bits >>= 32;
+            count -= 32;
+        }
+    };
     for (std::size_t i = 0; i < symbolCount_; ++i) {
+        if (used > sizeof buffer - 16) {
+            out_.insert(out_.end(), buffer, buffer + used);
+            used = 0;
+        }
         const uint16_t symbol = symbols_[i];
         if (symbol < kMatch) {
-            sendCode(literals, symbol);
+            put(literals[symbol].code, literals[symbol].len);
             continue;
         }
         const int value = symbol - kMatch;
-        int code = tables.lengthCode[value];
-        sendCode(literals, code + kLiterals + 1);
-        if (int extra = kLengthExtra[code])
-            sendBits(static_cast<uint32_t>(value - tables.baseLength[code]), extra);
-        sendCode(distances, 0); // distance 1: code 0, no extra bits
+        const int code = tables.lengthCode[value] + kLiterals + 1;
+        put(literals[code].code, literals[code].len);
+        if (int extra = kLengthExtra[code - kLiterals - 1])
+            put(static_cast<uint32_t>(value - tables.baseLength[code - kLiterals - 1]), extra);
+        put(distances[0].code, distances[0].len); // distance 1: code 0, no extra bits
     }
+    out_.insert(out_.end(), buffer, buffer + used);
+    bitBuffer_ = bits;
+    bitCount_ = count;
     sendCode(literals, kEndBlock);
 }
 
