@@ -41,8 +41,7 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
     SelectObject(dc, old);
     DeleteDC(dc);
 
-    // A BMP is written straight into `out`: it is megabytes, a PNG is not.
-    std::vector<uint8_t> bytes;
+    // Both are encoded straight into `out`.
     gdi::image::WriteResult result;
     auto pixels = gdi::BitmapSurface(bitmap);
     if (pixels && (shown.width != view.width || shown.height != view.height))
@@ -50,7 +49,7 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
     if (!pixels)
         result.error = "the bitmap has no pixels";
     else
-        result = format == OutputFormat::Png ? gdi::image::EncodePng(*pixels, bytes)
+        result = format == OutputFormat::Png ? gdi::image::EncodePng(*pixels, out)
                                              : gdi::image::EncodeBmp(*pixels, out);
     pixels.reset();
     DeleteObject(bitmap);
@@ -59,8 +58,6 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
         error = result.error;
         return false;
     }
-    if (format == OutputFormat::Png)
-        out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 

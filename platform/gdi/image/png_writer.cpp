@@ -359,21 +359,25 @@ void RgbRow(const uint32_t* pixels, int width, uint8_t* row)
     }
 }
 
+// The encoded file goes into a byte vector or a string, Bytes.
+template <class Bytes>
 void AppendBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
 void NoFlush(png_structp) {}
 
-void AppendWord(std::vector<uint8_t>& out, uint32_t word)
+template <class Bytes>
+void AppendWord(Bytes& out, uint32_t word)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<uint8_t>(word >> shift));
 }
 
-void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, std::size_t size)
+template <class Bytes>
+void AppendChunk(Bytes& out, const char (&type)[5], const uint8_t* data, std::size_t size)
 {
     AppendWord(out, static_cast<uint32_t>(size));
     const uint8_t* name = reinterpret_cast<const uint8_t*>(type);
@@ -391,8 +395,8 @@ void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t
 // its rows compressed by RleDeflate rather than zlib: the same bytes. For
 // image data of at most 16 KiB libpng narrows zlib's window, and a block
 // zlib would store is not made; both are left to libpng (false).
-bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256],
-               std::vector<uint8_t>& out)
+template <class Bytes>
+bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256], Bytes& out)
 {
     constexpr std::size_t kSmallData = 16384, kIdatBytes = 8192;
     const int width = surface.width(), height = surface.height(), depth = table.bitDepth();
@@ -456,8 +460,9 @@ bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uin
 // One pass of libpng over the rows, made one at a time. A picture of at most
 // 256 colours is written with a palette, any other as 8-bit RGB; both are
 // mostly flat colour, for which run-length matching compresses well and fast.
+template <class Bytes>
 bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_t (*map)[256], std::vector<uint8_t>& row,
-            std::vector<uint8_t>& out, std::string& error)
+            Bytes& out, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -472,7 +477,7 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
         return false;
     }
     int width = surface.width(), height = surface.height();
-    png_set_write_fn(png, &out, AppendBytes, NoFlush);
+    png_set_write_fn(png, &out, AppendBytes<Bytes>, NoFlush);
     if (table) {
         png_color palette[ColourTable::kMaxColours];
         for (int i = 0; i < table->size(); ++i) {
@@ -517,9 +522,8 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
     return true;
 }
 
-} // namespace
-
-WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
+template <class Bytes>
+WriteResult EncodePngInto(const RasterSurface& surface, Bytes& out)
 {
     WriteResult result;
     out.clear();
@@ -566,6 +570,12 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     result.ok = true;
     return result;
 }
+
+} // namespace
+
+WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out) { return EncodePngInto(surface, out); }
+
+WriteResult EncodePng(const RasterSurface& surface, std::string& out) { return EncodePngInto(surface, out); }
 
 WriteResult WritePng(const RasterSurface& surface, const char* path)
 {
