@@ -181,10 +181,11 @@ bool RleDeflate::add(const uint8_t* data, std::size_t size)
         if (!literal(last_))
             return false;
     }
-    // zlib matches a byte that the three from it repeat the one before,
-    // for as long as the run goes and at most 258 bytes: a run is counted
-    // whole, then taken as longest matches while it is longer than one,
-    // and what is left of it when it ends as one match or as literals.
+    // zlib matches where a byte and the two after it repeat the byte
+    // before, for as long as the run goes and at most 258 bytes. So a run
+    // of the last byte is counted as it comes, a longest match taken
+    // whenever more than one is waiting, and the rest when it ends: one
+    // match, or literals when shorter than a match.
     while (i < size) {
         const uint8_t byte = data[i];
         if (byte == last_) {
