@@ -75,7 +75,7 @@ bool MetafilePicture(const View &view, ShownSize shown, std::string &out, std::s
         error = "cannot record the metafile";
         return false;
     }
-    out.assign(bytes.begin(), bytes.end());
+    out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 
@@ -95,7 +95,7 @@ bool SvgPicture(const View &view, ShownSize shown, std::string &out, std::string
         error = "cannot write the SVG picture";
         return false;
     }
-    out.assign(bytes.begin(), bytes.end());
+    out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 
@@ -116,7 +116,7 @@ bool PdfPicture(const View &view, ShownSize shown, std::string &out, std::string
         error = "cannot write the PDF picture";
         return false;
     }
-    out.assign(bytes.begin(), bytes.end());
+    out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 

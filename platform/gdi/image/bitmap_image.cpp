@@ -6,15 +6,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace gdi {
 
 bool EncodeBitmapImage(HBITMAP bitmap, ImageFormat format, int width, int height, std::string& out,
                        std::string& error)
 {
-    // A BMP is written straight into `out`: it is megabytes, a PNG is not.
-    std::vector<uint8_t> bytes;
+    // Both are encoded straight into `out`.
     image::WriteResult result;
     std::shared_ptr<RasterSurface> pixels = BitmapSurface(bitmap);
     if (pixels && (width != pixels->width() || height != pixels->height()))
@@ -22,14 +20,12 @@ bool EncodeBitmapImage(HBITMAP bitmap, ImageFormat format, int width, int height
     if (!pixels)
         result.error = "the bitmap has no pixels";
     else
-        result = format == ImageFormat::Png ? image::EncodePng(*pixels, bytes) : image::EncodeBmp(*pixels, out);
+        result = format == ImageFormat::Png ? image::EncodePng(*pixels, out) : image::EncodeBmp(*pixels, out);
     if (!result) {
         out.clear();
         error = result.error;
         return false;
     }
-    if (format == ImageFormat::Png)
-        out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

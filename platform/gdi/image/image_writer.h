@@ -24,6 +24,8 @@ struct WriteResult {
 
 WriteResult WritePng(const RasterSurface& surface, const char* path);
 WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out);
+// The same into a string, for a caller that keeps its output as one.
+WriteResult EncodePng(const RasterSurface& surface, std::string& out);
 WriteResult WriteBmp(const RasterSurface& surface, const char* path);
 // The whole .bmp file in memory; its bytes from offset 14 on are a
 // packed DIB (BITMAPINFOHEADER and bits).

@@ -6,7 +6,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -236,20 +241,69 @@ uint64_t PackEight(uint64_t indices)
     }
 }
 
-// The same from palette entries, each mapped to its table index, eight
+#if defined(__SSE2__)
+// Sixteen table indices, each below 1 << Depth, as the 2 * Depth bytes of
+// a row that hold them: neighbours are joined in ever wider lanes, two
+// 8-bit indices into a 16-bit lane, two of those into a 32-bit one.
+template <int Depth>
+void PackSixteen(const uint8_t* indices, uint8_t* row)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices));
+    if constexpr (Depth == 1) {
+        // The low bit of each index, the first in bit 0; a row has the
+        // first pixel in the high bit.
+        static constexpr auto kReversed = [] {
+            std::array<uint8_t, 256> table{};
+            for (unsigned b = 0; b < 256; ++b)
+                for (int i = 0; i < 8; ++i)
+                    table[b] |= static_cast<uint8_t>(((b >> i) & 1) << (7 - i));
+            return table;
+        }();
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(v, 7)));
+        row[0] = kReversed[bits & 0xFF];
+        row[1] = kReversed[bits >> 8];
+    } else {
+        const __m128i low = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+        __m128i pairs = _mm_or_si128(_mm_slli_epi16(low, Depth), _mm_srli_epi16(v, 8));
+        if constexpr (Depth == 4) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(pairs, pairs));
+        } else {
+            const __m128i lowPairs = _mm_and_si128(pairs, _mm_set1_epi32(0x0000FFFF));
+            __m128i quads = _mm_or_si128(_mm_slli_epi32(lowPairs, 4), _mm_srli_epi32(pairs, 16));
+            quads = _mm_packs_epi32(quads, quads);
+            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(quads, quads));
+            std::memcpy(row, &bytes, 4);
+        }
+    }
+}
+#endif
+
+// The same from palette entries, each mapped to its table index. When every
+// entry is its own index (the surface's palette in the picture's order), no
+// entry needs looking up, and sixteen are packed at a time. Otherwise eight
 // entries (one to eight bytes of the row) at a time; eight entries equal to
-// the last eight are written as those were. When every entry is its own
-// index (the surface's palette in the picture's order), no entry needs
-// looking up.
+// the last eight are written as those were.
 template <int Depth>
 void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], bool identity, uint8_t* row)
 {
     constexpr int kPerByte = 8 / Depth;
     constexpr int kBytesPerStep = 8 / kPerByte;
+    int x = 0;
+    if (identity && Depth == 8) {
+        std::memcpy(row, entries, static_cast<std::size_t>(width));
+        return;
+    }
+#if defined(__SSE2__)
+    if constexpr (Depth < 8) {
+        if (identity) {
+            for (; x + 16 <= width; x += 16, row += 2 * kBytesPerStep)
+                PackSixteen<Depth>(entries + x, row);
+        }
+    }
+#endif
     uint64_t lastKey = 0;
     uint8_t lastBytes[8] = {};
     bool haveLast = false;
-    int x = 0;
     for (; x + 8 <= width; x += 8) {
         uint64_t key;
         std::memcpy(&key, entries + x, 8);
@@ -305,21 +359,25 @@ void RgbRow(const uint32_t* pixels, int width, uint8_t* row)
     }
 }
 
+// The encoded file goes into a byte vector or a string, Bytes.
+template <class Bytes>
 void AppendBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
 void NoFlush(png_structp) {}
 
-void AppendWord(std::vector<uint8_t>& out, uint32_t word)
+template <class Bytes>
+void AppendWord(Bytes& out, uint32_t word)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<uint8_t>(word >> shift));
 }
 
-void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, std::size_t size)
+template <class Bytes>
+void AppendChunk(Bytes& out, const char (&type)[5], const uint8_t* data, std::size_t size)
 {
     AppendWord(out, static_cast<uint32_t>(size));
     const uint8_t* name = reinterpret_cast<const uint8_t*>(type);
@@ -337,8 +395,8 @@ void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t
 // its rows compressed by RleDeflate rather than zlib: the same bytes. For
 // image data of at most 16 KiB libpng narrows zlib's window, and a block
 // zlib would store is not made; both are left to libpng (false).
-bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256],
-               std::vector<uint8_t>& out)
+template <class Bytes>
+bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256], Bytes& out)
 {
     constexpr std::size_t kSmallData = 16384, kIdatBytes = 8192;
     const int width = surface.width(), height = surface.height(), depth = table.bitDepth();
@@ -364,6 +422,11 @@ bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uin
     if (!deflate.finish())
         return false;
 
+    // The file's size is known now: its bytes are put in place once.
+    constexpr std::size_t kChunkFrame = 12; // length, type, CRC
+    const std::size_t idatChunks = (stream.size() + kIdatBytes - 1) / kIdatBytes;
+    out.reserve(out.size() + 8 + (kChunkFrame + 13) + (kChunkFrame + 3 * static_cast<std::size_t>(table.size())) +
+                (kChunkFrame + 9) + idatChunks * kChunkFrame + stream.size() + kChunkFrame);
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.insert(out.end(), std::begin(kSignature), std::end(kSignature));
     uint8_t header[13];
@@ -397,8 +460,9 @@ bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uin
 // One pass of libpng over the rows, made one at a time. A picture of at most
 // 256 colours is written with a palette, any other as 8-bit RGB; both are
 // mostly flat colour, for which run-length matching compresses well and fast.
+template <class Bytes>
 bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_t (*map)[256], std::vector<uint8_t>& row,
-            std::vector<uint8_t>& out, std::string& error)
+            Bytes& out, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -413,7 +477,7 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
         return false;
     }
     int width = surface.width(), height = surface.height();
-    png_set_write_fn(png, &out, AppendBytes, NoFlush);
+    png_set_write_fn(png, &out, AppendBytes<Bytes>, NoFlush);
     if (table) {
         png_color palette[ColourTable::kMaxColours];
         for (int i = 0; i < table->size(); ++i) {
@@ -458,9 +522,8 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
     return true;
 }
 
-} // namespace
-
-WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
+template <class Bytes>
+WriteResult EncodePngInto(const RasterSurface& surface, Bytes& out)
 {
     WriteResult result;
     out.clear();
@@ -480,7 +543,6 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     std::vector<uint8_t> row;
     try {
         row.resize(static_cast<std::size_t>(surface.width()) * 3);
-        out.reserve(indexed ? pixels / 64 : pixels / 4);
     } catch (const std::bad_alloc&) {
         result.error = "out of memory";
         return result;
@@ -495,6 +557,12 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
         }
         out.clear();
     }
+    try {
+        out.reserve(indexed ? pixels / 64 : pixels / 4);
+    } catch (const std::bad_alloc&) {
+        result.error = "out of memory";
+        return result;
+    }
     if (!Encode(surface, indexed ? &table : nullptr, fromEntries ? &map : nullptr, row, out, result.error)) {
         out.clear();
         return result;
@@ -502,6 +570,12 @@ WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
     result.ok = true;
     return result;
 }
+
+} // namespace
+
+WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out) { return EncodePngInto(surface, out); }
+
+WriteResult EncodePng(const RasterSurface& surface, std::string& out) { return EncodePngInto(surface, out); }
 
 WriteResult WritePng(const RasterSurface& surface, const char* path)
 {

@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi::image {
 
 namespace {
@@ -90,6 +94,32 @@ int DifferingByte(uint64_t differ)
         return std::countl_zero(differ) / 8;
 }
 
+// How many of the n bytes from `at` are `value`, up to the first that is
+// not: sixteen bytes at a time, then eight, then one.
+[[gnu::always_inline]] inline std::size_t RunLength(const uint8_t* at, std::size_t n, uint8_t value)
+{
+    std::size_t length = 0;
+#if defined(__SSE2__)
+    const __m128i wide = _mm_set1_epi8(static_cast<char>(value));
+    for (; length + 16 <= n; length += 16) {
+        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + length));
+        unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, wide)));
+        if (same != 0xFFFFu)
+            return length + static_cast<std::size_t>(std::countr_zero(~same));
+    }
+#endif
+    const uint64_t run = 0x0101010101010101ull * value;
+    for (; length + 8 <= n; length += 8) {
+        uint64_t word;
+        std::memcpy(&word, at + length, 8);
+        if (uint64_t differ = word ^ run)
+            return length + static_cast<std::size_t>(DifferingByte(differ));
+    }
+    while (length < n && at[length] == value)
+        ++length;
+    return length;
+}
+
 const StaticTables& Static()
 {
     static const StaticTables tables;
@@ -110,12 +140,30 @@ struct RleDeflate::Tree {
 
 RleDeflate::RleDeflate(std::vector<uint8_t>& out) : out_(out)
 {
-    symbols_.reserve(kBlockSymbols);
+    symbols_.reset(new uint16_t[kBlockSymbols]);
     literals_[kEndBlock].freq = 1;
     // CMF: deflate, a 32 KiB window; FLG: the fastest-level flag (zlib
     // writes it for Z_RLE), FCHECK making the pair a multiple of 31.
     out_.push_back(0x78);
     out_.push_back(0x01);
+}
+
+inline bool RleDeflate::literal(uint8_t byte)
+{
+    symbols_[symbolCount_++] = byte;
+    literals_[byte].freq++;
+    blockBytes_ += 1;
+    return symbolCount_ < kBlockSymbols || flushBlock(false);
+}
+
+inline bool RleDeflate::match(std::size_t length)
+{
+    const uint16_t value = static_cast<uint16_t>(length - kMinMatch);
+    symbols_[symbolCount_++] = static_cast<uint16_t>(kMatch | value);
+    literals_[Static().lengthCode[value] + kLiterals + 1].freq++;
+    distances_[0].freq++;
+    blockBytes_ += length;
+    return symbolCount_ < kBlockSymbols || flushBlock(false);
 }
 
 bool RleDeflate::add(const uint8_t* data, std::size_t size)
@@ -125,71 +173,55 @@ bool RleDeflate::add(const uint8_t* data, std::size_t size)
     if (size == 0)
         return true;
     adler_ = Adler32(adler_, data, size);
-    pending_.insert(pending_.end(), data, data + size);
-    return consume(false);
+    std::size_t i = 0;
+    if (!started_) {
+        started_ = true;
+        last_ = data[0];
+        i = 1;
+        if (!literal(last_))
+            return false;
+    }
+    // zlib matches where a byte and the two after it repeat the byte
+    // before, for as long as the run goes and at most 258 bytes. So a run
+    // of the last byte is counted as it comes, a longest match taken
+    // whenever more than one is waiting, and the rest when it ends: one
+    // match, or literals when shorter than a match.
+    while (i < size) {
+        const uint8_t byte = data[i];
+        if (byte == last_) {
+            std::size_t length = 1 + RunLength(data + i + 1, size - i - 1, byte);
+            i += length;
+            for (run_ += length; run_ > static_cast<std::size_t>(kMaxMatch); run_ -= kMaxMatch)
+                if (!match(kMaxMatch))
+                    return false;
+            continue;
+        }
+        if ((run_ != 0 && !endRun()) || !literal(byte))
+            return false;
+        last_ = byte;
+        ++i;
+    }
+    return true;
 }
 
 bool RleDeflate::finish()
 {
-    if (failed_ || !consume(true) || !flushBlock(true))
+    if (failed_ || !endRun() || !flushBlock(true))
         return false;
     for (int shift = 24; shift >= 0; shift -= 8)
         out_.push_back(static_cast<uint8_t>(adler_ >> shift));
     return true;
 }
 
-bool RleDeflate::consume(bool all)
+bool RleDeflate::endRun()
 {
-    const StaticTables& tables = Static();
-    const std::size_t n = pending_.size();
-    const uint8_t* bytes = pending_.data();
-    std::size_t p = started_ ? 1 : 0;
-    while (p < n) {
-        std::size_t lookahead = n - p;
-        if (!all && lookahead <= static_cast<std::size_t>(kMaxMatch))
-            break;
-        std::size_t length = 0;
-        if (p > 0 && lookahead >= kMinMatch) {
-            uint8_t before = bytes[p - 1];
-            if (bytes[p] == before && bytes[p + 1] == before && bytes[p + 2] == before) {
-                std::size_t limit = std::min<std::size_t>(lookahead, kMaxMatch);
-                length = kMinMatch;
-                // Eight bytes at a time; the first that differs ends the run.
-                const uint64_t run = 0x0101010101010101ull * before;
-                while (length + 8 <= limit) {
-                    uint64_t word;
-                    std::memcpy(&word, bytes + p + length, 8);
-                    if (uint64_t differ = word ^ run) {
-                        length += static_cast<std::size_t>(DifferingByte(differ));
-                        break;
-                    }
-                    length += 8;
-                }
-                if (length + 8 > limit)
-                    while (length < limit && bytes[p + length] == before)
-                        ++length;
-            }
-        }
-        if (length >= kMinMatch) {
-            uint16_t value = static_cast<uint16_t>(length - kMinMatch);
-            symbols_.push_back({value, true});
-            literals_[tables.lengthCode[value] + kLiterals + 1].freq++;
-            distances_[0].freq++;
-        } else {
-            length = 1;
-            symbols_.push_back({bytes[p], false});
-            literals_[bytes[p]].freq++;
-        }
-        p += length;
-        blockBytes_ += length;
-        if (symbols_.size() == kBlockSymbols && !flushBlock(false))
+    std::size_t run = run_;
+    run_ = 0;
+    if (run >= static_cast<std::size_t>(kMinMatch))
+        return match(run);
+    for (; run > 0; --run)
+        if (!literal(last_))
             return false;
-    }
-    // Keep the last byte taken, which the next match starts from.
-    if (p > 0) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(p - 1));
-        started_ = true;
-    }
     return true;
 }
 
@@ -415,18 +447,50 @@ void RleDeflate::sendTree(const Node* tree, int maxCode)
 
 void RleDeflate::compress(const Node* literals, const Node* distances)
 {
+    // The bits are gathered in locals and the bytes in a buffer of the
+    // stack, which the compiler keeps apart from out_: a symbol costs a few
+    // shifts, and out_ grows a buffer at a time.
     const StaticTables& tables = Static();
-    for (const Symbol& s : symbols_) {
-        if (!s.match) {
-            sendCode(literals, s.value);
+    uint64_t bits = bitBuffer_;
+    int count = bitCount_;
+    uint8_t buffer[4096];
+    std::size_t used = 0;
+    auto put = [&](uint32_t value, int length) {
+        bits |= uint64_t(value) << count;
+        count += length;
+        if (count >= 32) {
+            if constexpr (std::endian::native == std::endian::little) {
+                const auto low = static_cast<uint32_t>(bits);
+                std::memcpy(buffer + used, &low, 4);
+                used += 4;
+            } else {
+                for (int shift = 0; shift < 32; shift += 8)
+                    buffer[used++] = static_cast<uint8_t>(bits >> shift);
+            }
+            bits >>= 32;
+            count -= 32;
+        }
+    };
+    for (std::size_t i = 0; i < symbolCount_; ++i) {
+        if (used > sizeof buffer - 16) {
+            out_.insert(out_.end(), buffer, buffer + used);
+            used = 0;
+        }
+        const uint16_t symbol = symbols_[i];
+        if (symbol < kMatch) {
+            put(literals[symbol].code, literals[symbol].len);
             continue;
         }
-        int code = tables.lengthCode[s.value];
-        sendCode(literals, code + kLiterals + 1);
-        if (int extra = kLengthExtra[code])
-            sendBits(static_cast<uint32_t>(s.value - tables.baseLength[code]), extra);
-        sendCode(distances, 0); // distance 1: code 0, no extra bits
+        const int value = symbol - kMatch;
+        const int code = tables.lengthCode[value] + kLiterals + 1;
+        put(literals[code].code, literals[code].len);
+        if (int extra = kLengthExtra[code - kLiterals - 1])
+            put(static_cast<uint32_t>(value - tables.baseLength[code - kLiterals - 1]), extra);
+        put(distances[0].code, distances[0].len); // distance 1: code 0, no extra bits
     }
+    out_.insert(out_.end(), buffer, buffer + used);
+    bitBuffer_ = bits;
+    bitCount_ = count;
     sendCode(literals, kEndBlock);
 }
 
@@ -491,7 +555,7 @@ bool RleDeflate::flushBlock(bool last)
         lengths_[n].freq = 0;
     literals_[kEndBlock].freq = 1;
     optLen_ = staticLen_ = 0;
-    symbols_.clear();
+    symbolCount_ = 0;
     blockBytes_ = 0;
     if (last)
         windUp();

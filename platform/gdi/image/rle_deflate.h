@@ -6,7 +6,8 @@
 // each block takes the static or the dynamic codes, whichever is shorter,
 // with the code trees built as zlib builds them. zlib keeps a window and a
 // hash table up to date as the data goes through, which run-length matching
-// never reads; here the data is only looked at once.
+// never reads; here the data is only looked at once, a run at a time, and
+// a run still going at the end of one add() goes on in the next.
 //
 // zlib stores a block uncompressed when that is no longer, but only while
 // the block's bytes are still in its window, which depends on how the data
@@ -16,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gdi::image {
@@ -31,10 +33,9 @@ public:
     bool finish();
 
 private:
-    struct Symbol {
-        uint16_t value;  // a literal byte, or a length less 3
-        bool match;
-    };
+    // A block's symbols, one a uint16_t: a literal byte, or kMatch plus a
+    // match's length less 3.
+    static constexpr uint16_t kMatch = 0x100;
     struct Node {
         uint32_t freq = 0;
         uint16_t len = 0;
@@ -43,10 +44,13 @@ private:
     };
     struct Tree;
 
-    // Matches or takes as literals the pending bytes; with `all`, to the
-    // end, else while more than a longest match is left after them.
-    bool consume(bool all);
-    void tally(Symbol symbol);
+    // A literal byte, or a match of 3 to 258 bytes; false when the block
+    // that fills cannot be made.
+    bool literal(uint8_t byte);
+    bool match(std::size_t length);
+    // Ends the run waiting after last_: a match, or literals when shorter
+    // than a match.
+    bool endRun();
     bool flushBlock(bool last);
     void sendBits(uint32_t value, int length);
     void sendCode(const Node* tree, int code) { sendBits(tree[code].code, tree[code].len); }
@@ -59,12 +63,13 @@ private:
     void windUp();
 
     std::vector<uint8_t>& out_;
-    std::vector<uint8_t> pending_;  // the byte before, then the bytes not yet matched
-    std::size_t next_ = 1;          // index in pending_ of the first byte not yet matched
-    bool started_ = false;          // a byte before next_ exists
+    bool started_ = false;   // a byte has been taken
+    uint8_t last_ = 0;       // the last byte taken as a symbol of its own
+    std::size_t run_ = 0;    // the bytes after it that repeat it, not yet matched
     uint32_t adler_ = 1;
     std::size_t blockBytes_ = 0;
-    std::vector<Symbol> symbols_;
+    std::unique_ptr<uint16_t[]> symbols_; // room for a block's, unwritten until used
+    std::size_t symbolCount_ = 0;
     uint64_t bitBuffer_ = 0;
     int bitCount_ = 0;
     bool failed_ = false;

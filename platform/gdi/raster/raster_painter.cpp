@@ -161,6 +161,15 @@ void RasterPainter::text(text::ScaledFont& font, const char* text, int count, in
         int64_t advance = font.advance(byte);
         if (glyph) {
             int64_t gx = pen + glyph->left, gy = int64_t(baseline) - glyph->top;
+            // Most glyphs lie wholly inside the clip: their spans go as they are.
+            if (gx >= clip_.left && gx + glyph->width <= clip_.right && gy >= clip_.top &&
+                gy + glyph->rows <= clip_.bottom) {
+                for (const text::GlyphSpan& span : glyph->spans)
+                    surface_.fillSpan(static_cast<int32_t>(gy + span.row), static_cast<int32_t>(gx + span.begin),
+                                      static_cast<int32_t>(gx + span.end), pixel);
+                pen += advance;
+                continue;
+            }
             for (const text::GlyphSpan& span : glyph->spans) {
                 int64_t y = gy + span.row;
                 if (y < clip_.top || y >= clip_.bottom)

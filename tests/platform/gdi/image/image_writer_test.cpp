@@ -99,7 +99,10 @@ DecodedPng Decode(const std::vector<uint8_t>& bytes)
 // than 256 colours stay RGB. Widths that end mid-byte check the packing.
 // The larger pictures' image data passes 16 KiB, where a palette picture's
 // rows are compressed by RleDeflate unless a block would be stored (as
-// with 256 colours in turn), which zlib then does.
+// with 256 colours in turn), which zlib then does. An indexed surface's
+// rows are packed from its palette entries: with opaque colours drawn over
+// a fill of the first, each entry is the colour's index in the picture;
+// with two alpha values a colour has two entries, looked up.
 TEST(ImageWriter, PngTakesThePaletteTheColoursFitIn)
 {
     struct Case {
@@ -107,19 +110,30 @@ TEST(ImageWriter, PngTakesThePaletteTheColoursFitIn)
         int colourType;
         int bitDepth;
     };
+    struct Surface {
+        const char* name;
+        gdi::RasterSurface::Form form;
+        bool twoAlphas;
+    };
+    const Surface surfaces[] = {{"32-bit", gdi::RasterSurface::Form::Rgb32, true},
+                                {"indexed, entries looked up", gdi::RasterSurface::Form::Indexed, true},
+                                {"indexed, entries are indices", gdi::RasterSurface::Form::Indexed, false}};
+    for (const Surface& surface : surfaces)
     for (int large = 0; large < 2; ++large) {
         for (Case c : {Case{1, 3, 1}, Case{2, 3, 1}, Case{3, 3, 2}, Case{4, 3, 2}, Case{5, 3, 4}, Case{16, 3, 4},
                        Case{17, 3, 8}, Case{256, 3, 8}, Case{257, 2, 8}, Case{3000, 2, 8}}) {
-            SCOPED_TRACE(testing::Message() << c.colours << (large ? " colours, large" : " colours"));
+            SCOPED_TRACE(testing::Message() << c.colours << (large ? " colours, large, " : " colours, ")
+                                            << surface.name);
             const int width = large ? 613 : 13, height = large ? 230 : 2 + 2 * c.colours / width;
-            gdi::RasterSurface s(width, height);
+            auto colour = [](uint32_t k) { return (k * 0x010307u) ^ 0x00A05000u; };
+            gdi::RasterSurface s(width, height, 0xFF000000u | colour(0), surface.form);
             std::vector<uint8_t> expected;
             for (int i = 0; i < width * height; ++i) {
                 // Colours 0..n-1 in turn, two pixels each, runs crossing rows;
                 // the alpha byte is not part of the colour.
-                uint32_t k = static_cast<uint32_t>((i / 2) % c.colours);
-                uint32_t rgb = (k * 0x010307u) ^ 0x00A05000u;
-                s.setPixel(i % width, i / width, (i % 2 ? 0xFF000000u : 0x7F000000u) | rgb);
+                uint32_t rgb = colour(static_cast<uint32_t>((i / 2) % c.colours));
+                uint32_t alpha = surface.twoAlphas && i % 2 == 0 ? 0x7F000000u : 0xFF000000u;
+                s.setPixel(i % width, i / width, alpha | rgb);
                 expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
             }
             std::vector<uint8_t> bytes;

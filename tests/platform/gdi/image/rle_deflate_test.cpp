@@ -68,6 +68,8 @@ TEST(RleDeflate, SameBytesAsZlib)
         {"a run of exactly three after the first", [] { return std::vector<uint8_t>(4, 9); }, 1},
         {"one run far past 258", [] { return std::vector<uint8_t>(100000, 0); }, 281},
         {"picture-like rows", [] { return Runs(200000, 4, 600, 1); }, 281},
+        // Every run goes on across the pieces, longest matches too.
+        {"picture-like rows a byte at a time", [] { return Runs(30000, 3, 700, 6); }, 1},
         // Mostly literals: blocks end on the symbol count, the dynamic
         // code lengths reach their limits, and most trees overflow 15 bits.
         {"many short runs", [] { return Runs(300000, 200, 3, 2); }, 1001},

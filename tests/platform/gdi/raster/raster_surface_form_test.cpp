@@ -161,6 +161,9 @@ TEST(RasterSurfaceForm, IndexedHoldsAndEncodesAsThe32BitForm)
         ASSERT_TRUE(gdi::image::EncodePng(rgb, expected));
         ASSERT_TRUE(gdi::image::EncodePng(indexed, actual));
         EXPECT_EQ(actual, expected) << "PNG";
+        std::string pngString;
+        ASSERT_TRUE(gdi::image::EncodePng(indexed, pngString));
+        EXPECT_TRUE(pngString == std::string(expected.begin(), expected.end())) << "PNG into a string";
         ASSERT_TRUE(gdi::image::EncodeBmp(rgb, expected));
         ASSERT_TRUE(gdi::image::EncodeBmp(indexed, actual));
         EXPECT_EQ(actual, expected) << "BMP";
