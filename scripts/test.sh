@@ -7,9 +7,27 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh"
 
+# The system's printing before the services start; after they have
+# stopped it must be the same (the tests have a scheduler of their own).
+printing_before=$("$root/scripts/system-printing-state.sh")
+finish() {
+  local rc=$?
+  services_stop
+  local changes
+  changes=$(diff <(printf '%s\n' "$printing_before") <("$root/scripts/system-printing-state.sh") || true)
+  if [[ -n "$changes" ]]; then
+    echo "== the tests changed the system's printing (/etc/cups, ~/.cups or the system scheduler's queues):" >&2
+    printf '%s\n' "$changes" >&2
+    rc=1
+  fi
+  exit $rc
+}
+
 source "$root/scripts/services.sh"
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 services_start
-trap services_stop EXIT
 
 jobs=$(nproc)
 status=0
