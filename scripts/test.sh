@@ -10,9 +10,15 @@ cd "$root"
 # The system's printing before the services start; after they have
 # stopped it must be the same (the tests have a scheduler of their own).
 printing_before=$("$root/scripts/system-printing-state.sh")
+# What the services and the tests put in a temporary folder goes into one
+# of this run's own, removed at the end (traversable, for the filters that
+# the scheduler runs as lp, but not listable).
+run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/plotvue-test-run-XXXXXX")
+chmod 711 "$run_tmp"
 finish() {
   local rc=$?
   services_stop
+  rm -rf "$run_tmp"
   local changes
   changes=$(diff <(printf '%s\n' "$printing_before") <("$root/scripts/system-printing-state.sh") || true)
   if [[ -n "$changes" ]]; then
@@ -27,6 +33,7 @@ source "$root/scripts/services.sh"
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
+export TMPDIR=$run_tmp
 services_start
 
 jobs=$(nproc)

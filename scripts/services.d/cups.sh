@@ -76,10 +76,11 @@ _cups_remove() {
 }
 
 # The folders of earlier runs that were killed before they could clean up:
-# those whose starting shell has gone.
+# those whose starting shell has gone (also inside the temporary folders
+# of earlier test commands).
 _cups_remove_stale() {
   local dir owner
-  for dir in "${TMPDIR:-/tmp}"/plotvue-cups-??????; do
+  for dir in "${TMPDIR:-/tmp}"/plotvue-cups-?????? /tmp/plotvue-test-run-??????/plotvue-cups-??????; do
     [[ -d "$dir" && -O "$dir" && -f "$dir/owner" ]] || continue
     owner=$(cat "$dir/owner")
     if [[ -n "$owner" ]] && kill -0 "$owner" 2>/dev/null; then
