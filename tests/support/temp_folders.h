@@ -22,26 +22,43 @@ inline std::string TempRoot()
     return dir && *dir == '/' ? std::string(dir) : std::string("/tmp");
 }
 
+namespace detail {
+
+struct MadeFolders {
+    pid_t owner = getpid();
+    std::vector<std::string> paths;
+};
+
+// Never destroyed, so that it is still there when the exit handler runs.
+inline MadeFolders& Made()
+{
+    static auto* made = new MadeFolders;
+    return *made;
+}
+
+} // namespace detail
+
+// Removes the folders given to RemoveAtExit, now: for a process that ends
+// with _exit, which runs no exit handlers.
+inline void RemoveMadeFolders()
+{
+    detail::MadeFolders& made = detail::Made();
+    if (getpid() != made.owner)
+        return;
+    for (const std::string& path : made.paths) {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    made.paths.clear();
+}
+
 inline void RemoveAtExit(const std::string& path)
 {
-    if (path.empty())
-        return;
-    // Never destroyed, so that it is still there when the handler runs.
-    static auto* paths = new std::vector<std::string>;
-    static const pid_t owner = getpid();
-    static const bool registered = [] {
-        return std::atexit([] {
-                   if (getpid() != owner)
-                       return;
-                   for (const std::string& p : *paths) {
-                       std::error_code error;
-                       std::filesystem::remove_all(p, error);
-                   }
-               }) == 0;
-    }();
+    detail::MadeFolders& made = detail::Made();
+    static const bool registered = std::atexit(RemoveMadeFolders) == 0;
     (void)registered;
-    if (getpid() == owner)
-        paths->push_back(path);
+    if (!path.empty() && getpid() == made.owner)
+        made.paths.push_back(path);
 }
 
 } // namespace testsupport
