@@ -1,8 +1,8 @@
 # A CUPS scheduler of the tests' own, for the printing tests. Its
 # configuration, spool, logs, cache and socket all live in one temporary
 # folder made here and removed again by cups_stop; it listens on a unix
-# socket in that folder only (no network port), and stays off the system
-# bus. The system's scheduler, /etc/cups, its queues and the user's ~/.cups
+# socket in that folder only (no network port; only this user may reach
+# it), and stays off the system bus. The system's scheduler, /etc/cups, its queues and the user's ~/.cups
 # are never touched, and any number of runs can have one at once.
 #
 # Its one queue, PlotvuePDF, takes PDF: CUPS's pdftopdf, then a backend of
@@ -30,7 +30,7 @@ _cups_env_names=(CUPS_SERVER CUPS_SERVERROOT PLOTVUE_CUPS_PDF_DIR PLOTVUE_CUPS_L
 _cups_saved_env=()
 
 _cups_running() {
-  lpstat -r 2>/dev/null | grep -q 'scheduler is running'
+  [[ "$(lpstat -r 2>/dev/null)" == *"scheduler is running"* ]]
 }
 
 # Waits up to $1 tenths of a second for the command in the other arguments.
@@ -134,18 +134,20 @@ _cups_write_ppd() {
 PPD
 }
 
-# The backend: called without arguments it names its device; with them
+# The backend $1: called without arguments it names its device; with them
 # (job-id user title copies options [file]) it writes the job, from the
-# file or standard input, into the folder its device URI names.
+# file or standard input, into folder $2 (and nowhere else, whatever the
+# device URI says).
 _cups_write_backend() {
-  cat >"$1" <<'BACKEND'
-#!/bin/sh
+  {
+    echo '#!/bin/sh'
+    printf "dir='%s'\n" "$2"
+    cat <<'BACKEND'
 if [ $# -eq 0 ]; then
   echo 'file plotvue-pdf "Unknown" "Plotvue test PDF"'
   exit 0
 fi
 umask 022
-dir=${DEVICE_URI#plotvue-pdf:}
 title=$(printf '%s' "$3" | tr -c 'A-Za-z0-9._-' '_')
 out="$dir/${title:-untitled}-job_$1.pdf"
 if [ -n "$6" ]; then
@@ -156,6 +158,7 @@ fi
 mv -f -- "$out.part" "$out" || exit 1
 echo "INFO: written to $out" >&2
 BACKEND
+  } >"$1"
 }
 
 cups_start() {
@@ -168,8 +171,9 @@ cups_start() {
   }
   local dir=$_cups_dir
   echo $$ >"$dir/owner"
-  mkdir -p "$dir/etc/ppd" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$dir/bin/backend" "$dir/pdf"
+  mkdir -p "$dir/etc/ppd" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$dir/bin/backend" "$dir/pdf" "$dir/run"
   chmod 755 "$dir" # the filters run as lp when we are root
+  chmod 700 "$dir/run" # the socket: for this user alone
 
   # From here on the clients of this shell and the tests it starts talk to
   # this scheduler only; cups_stop puts the environment back.
@@ -180,7 +184,7 @@ cups_start() {
       _cups_saved_env+=("$name=${!name}")
     fi
   done
-  export CUPS_SERVER="$dir/cupsd.sock"
+  export CUPS_SERVER="$dir/run/cupsd.sock"
   export CUPS_SERVERROOT="$dir/etc"
   export PLOTVUE_CUPS_PDF_DIR="$dir/pdf"
   export PLOTVUE_CUPS_LOG="$dir/log/error_log"
@@ -195,7 +199,7 @@ cups_start() {
   for sub in /usr/lib/cups/*; do
     [[ "$(basename "$sub")" == backend* ]] || ln -s "$sub" "$dir/bin/$(basename "$sub")"
   done
-  _cups_write_backend "$dir/bin/backend/plotvue-pdf"
+  _cups_write_backend "$dir/bin/backend/plotvue-pdf" "$dir/pdf"
   if [[ $(id -u) -eq 0 ]]; then
     chmod 700 "$dir/bin/backend/plotvue-pdf"
   else
@@ -223,9 +227,10 @@ cups_start() {
       echo "SystemGroup $(id -gn)"
     fi
   } >"$dir/etc/cups-files.conf"
-  # Only this folder's socket; anyone who can reach it may do anything.
+  # Only the socket, which this user alone can reach; whoever reaches it
+  # may do anything.
   cat >"$dir/etc/cupsd.conf" <<CONF
-Listen $dir/cupsd.sock
+Listen $dir/run/cupsd.sock
 Browsing No
 BrowseLocalProtocols none
 DefaultShared No
@@ -259,7 +264,7 @@ CONF
     tail -n 5 "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
     return 0
   fi
-  lpadmin -p "$PLOTVUE_CUPS_DEST" -E -v "plotvue-pdf:$dir/pdf" -P "$dir/plotvue-pdf.ppd" 2>/dev/null \
+  lpadmin -p "$PLOTVUE_CUPS_DEST" -E -v "plotvue-pdf:/" -P "$dir/plotvue-pdf.ppd" 2>/dev/null \
     || echo "cups: could not add the destination $PLOTVUE_CUPS_DEST" >&2
   return 0
 }
