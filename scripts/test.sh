@@ -12,8 +12,9 @@ cd "$root"
 printing_before=$("$root/scripts/system-printing-state.sh")
 # What the services and the tests put in a temporary folder goes into one
 # of this run's own, removed at the end (traversable, for the filters that
-# the scheduler runs as lp, but not listable).
-run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/plotvue-test-run-XXXXXX")
+# the scheduler runs as lp, but not listable). Its name is short: some
+# tests name files in it in WIN.INI's Device entry, which holds 79 bytes.
+run_tmp=$(mktemp -d "/tmp/pvt-XXXXXX")
 chmod 711 "$run_tmp"
 finish() {
   local rc=$?

@@ -80,7 +80,7 @@ _cups_remove() {
 # of earlier test commands).
 _cups_remove_stale() {
   local dir owner
-  for dir in "${TMPDIR:-/tmp}"/plotvue-cups-?????? /tmp/plotvue-test-run-??????/plotvue-cups-??????; do
+  for dir in "${TMPDIR:-/tmp}"/plotvue-cups-?????? /tmp/pvt-??????/plotvue-cups-??????; do
     [[ -d "$dir" && -O "$dir" && -f "$dir/owner" ]] || continue
     owner=$(cat "$dir/owner")
     if [[ -n "$owner" ]] && kill -0 "$owner" 2>/dev/null; then
