@@ -162,6 +162,7 @@ BACKEND
 }
 
 cups_start() {
+  [[ -z "$_cups_dir" ]] || return 0 # started already
   _cups_remove_stale
   local base=${TMPDIR:-/tmp}
   ((${#base} <= 60)) || base=/tmp # a socket's path has room for 107 bytes
