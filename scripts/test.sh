@@ -7,9 +7,35 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh"
 
+# The system's printing before the services start; after they have
+# stopped it must be the same (the tests have a scheduler of their own).
+printing_before=$("$root/scripts/system-printing-state.sh")
+# What the services and the tests put in a temporary folder goes into one
+# of this run's own, removed at the end (traversable, for the filters that
+# the scheduler runs as lp, but not listable). Its name is short: some
+# tests name files in it in WIN.INI's Device entry, which holds 79 bytes.
+run_tmp=$(mktemp -d "/tmp/pvt-XXXXXX")
+chmod 711 "$run_tmp"
+finish() {
+  local rc=$?
+  services_stop
+  rm -rf "$run_tmp"
+  local changes
+  changes=$(diff <(printf '%s\n' "$printing_before") <("$root/scripts/system-printing-state.sh") || true)
+  if [[ -n "$changes" ]]; then
+    echo "== the tests changed the system's printing (/etc/cups, ~/.cups or the system scheduler's queues):" >&2
+    printf '%s\n' "$changes" >&2
+    rc=1
+  fi
+  exit $rc
+}
+
 source "$root/scripts/services.sh"
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+export TMPDIR=$run_tmp
 services_start
-trap services_stop EXIT
 
 jobs=$(nproc)
 status=0

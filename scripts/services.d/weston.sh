@@ -18,6 +18,12 @@ _weston_pid=
 _weston_xvfb_pid=
 _weston_dir=
 
+# True when display :$1 is served by process $2, as its lock file says (and
+# not by some other server that answers on the same number).
+_weston_xvfb_serves() {
+  [[ "$(tr -d ' \n' </tmp/.X"$1"-lock 2>/dev/null)" == "$2" ]]
+}
+
 _weston_stop_children() {
   local pid
   for pid in "$_weston_pid" "$_weston_xvfb_pid"; do
@@ -65,7 +71,7 @@ INI
     local tries=100
     while ((tries-- > 0)); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        input=":$n"
+        _weston_xvfb_serves "$n" "$_weston_xvfb_pid" && input=":$n"
         break
       fi
       kill -0 "$_weston_xvfb_pid" 2>/dev/null || break

@@ -7,6 +7,12 @@
 
 _xvfb_pid=
 
+# True when display :$1 is served by process $2, as its lock file says (and
+# not by some other server that answers on the same number).
+_xvfb_serves() {
+  [[ "$(tr -d ' \n' </tmp/.X"$1"-lock 2>/dev/null)" == "$2" ]]
+}
+
 xvfb_start() {
   if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
     return 0
@@ -23,6 +29,7 @@ xvfb_start() {
     local tries=100
     while ((tries-- > 0)); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        _xvfb_serves "$n" "$_xvfb_pid" || break
         export DISPLAY=":$n"
         return 0
       fi

@@ -3,8 +3,18 @@
 # xvfb.sh (name order) and only on a display that has no window manager
 # yet: a developer's own desktop keeps its own. Waits (at most 10 s) until
 # openbox announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
+# Its log and settings lie in a temporary folder of its own, removed again
+# by xwm_stop (not in ~/.cache, and not the user's own ~/.config/openbox).
 
 _xwm_pid=
+_xwm_dir=
+
+_xwm_remove_dir() {
+  if [[ -n "$_xwm_dir" ]]; then
+    rm -rf "$_xwm_dir"
+    _xwm_dir=
+  fi
+}
 
 _xwm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
@@ -17,7 +27,9 @@ xwm_start() {
     return 0
   fi
   _xwm_running && return 0
-  openbox --sm-disable </dev/null >/dev/null 2>&1 &
+  _xwm_dir=$(mktemp -d "${TMPDIR:-/tmp}/plotvue-xwm-XXXXXX") || return 0
+  XDG_CACHE_HOME="$_xwm_dir/cache" XDG_CONFIG_HOME="$_xwm_dir/config" \
+    openbox --sm-disable </dev/null >/dev/null 2>&1 &
   _xwm_pid=$!
   local tries=100
   while ((tries-- > 0)); do
@@ -29,6 +41,7 @@ xwm_start() {
   kill "$_xwm_pid" 2>/dev/null || true
   wait "$_xwm_pid" 2>/dev/null || true
   _xwm_pid=
+  _xwm_remove_dir
   return 0
 }
 
@@ -38,4 +51,5 @@ xwm_stop() {
     wait "$_xwm_pid" 2>/dev/null || true
     _xwm_pid=
   fi
+  _xwm_remove_dir
 }

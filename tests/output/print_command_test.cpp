@@ -1,6 +1,6 @@
 // The viewer's File > Print: how GetPrinterDC cuts WIN.INI's Device entry
 // into device, driver and port; one job of one page through the real CUPS
-// scheduler to its cups-pdf destination; the page of a scrolled view and of
+// scheduler to its PDF destination; the page of a scrolled view and of
 // an empty one; no printer at all, which prints nothing, returns at once and
 // says so; and a job that fails, which says why.
 #include <windows.h>
@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -194,7 +195,10 @@ TEST_F(PrintCommand, NoPrinterPrintsNothingReturnsAtOnceAndSaysSo)
         {"a destination CUPS does not know", "[windows]\nDevice=NoSuchPrinter,CUPS,CUPS:\n", true},
     };
     // For the missing entry: a scheduler that is not there has no default.
+    // The test command's scheduler is put back for the other cases.
     std::string socket = (dir_ / "no-cupsd.sock").string();
+    const char* server = std::getenv("CUPS_SERVER");
+    std::optional<std::string> savedServer = server ? std::optional<std::string>(server) : std::nullopt;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         calls_.clear();
@@ -206,7 +210,10 @@ TEST_F(PrintCommand, NoPrinterPrintsNothingReturnsAtOnceAndSaysSo)
         }
         cupsSetServer(nullptr);
         auto took = Print();
-        unsetenv("CUPS_SERVER");
+        if (savedServer)
+            setenv("CUPS_SERVER", savedServer->c_str(), 1);
+        else
+            unsetenv("CUPS_SERVER");
         cupsSetServer(nullptr);
         EXPECT_EQ(calls_.size(), c.reachesCreateDC ? 1u : 0u);
         EXPECT_LT(took, std::chrono::seconds(6));
@@ -356,7 +363,7 @@ int LastJobId(const std::string& destination)
     return last;
 }
 
-// The cups-pdf file of a job: named after the title and the job id.
+// The destination's file of a job: named after the title and the job id.
 std::string JobFile(int id)
 {
     std::string suffix = "-job_" + std::to_string(id) + ".pdf";
@@ -423,7 +430,7 @@ TEST_F(PrintCommand, PrintsOneJobOfOnePageThroughCups)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    ASSERT_EQ(ours.size(), 1u) << jobs.size() << " new jobs; see /var/log/cups/error_log";
+    ASSERT_EQ(ours.size(), 1u) << jobs.size() << " new jobs; see " << cups_test::ErrorLog();
     const Job& job = ours[0];
     EXPECT_EQ(job.title, kTitle);
     EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);

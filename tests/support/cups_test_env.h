@@ -1,6 +1,7 @@
-// What the printing tests need of the machine's CUPS: the scheduler that
-// scripts/services.d/cups.sh starts, with its cups-pdf destination. Without
-// it the tests skip, except under CI=true, where they fail.
+// What the printing tests need of CUPS: the private scheduler that
+// scripts/services.d/cups.sh starts (CUPS_SERVER names its socket), with
+// its PDF destination. The tests never print through any other scheduler:
+// without that one they skip, except under CI=true, where they fail.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@ inline std::string EnvOr(const char* name, const char* fallback)
 }
 
 inline std::string Destination() { return EnvOr("PLOTVUE_CUPS_DEST", "PlotvuePDF"); }
-inline std::string OutputDir() { return EnvOr("PLOTVUE_CUPS_PDF_DIR", "/var/spool/cups-pdf/plotvue"); }
+// Where the destination writes each job, and the scheduler's log; empty
+// when the test command's scheduler is not there.
+inline std::string OutputDir() { return EnvOr("PLOTVUE_CUPS_PDF_DIR", ""); }
+inline std::string ErrorLog() { return EnvOr("PLOTVUE_CUPS_LOG", "the scheduler's error_log"); }
 
 inline bool InCi()
 {
@@ -32,9 +36,12 @@ inline bool InCi()
     return ci && std::string(ci) == "true";
 }
 
-// True when the scheduler answers and knows the test destination.
+// True when the test command's scheduler answers and knows the test
+// destination.
 inline bool DestinationReady()
 {
+    if (OutputDir().empty())
+        return false;
     cupsSetServer(nullptr);
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 2000, nullptr);

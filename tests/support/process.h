@@ -3,6 +3,8 @@
 // status, and reading small files the programs write.
 #pragma once
 
+#include "support/temp_folders.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,13 +22,16 @@ extern char** environ;
 
 namespace testsupport {
 
-// A fresh directory under /tmp (mode 0700).
+// A fresh directory under $TMPDIR or /tmp (mode 0700), removed with all it
+// holds when this process exits.
 inline std::string TempDir(const char* what = "session")
 {
-    std::string pattern = std::string("/tmp/plotvue-test-") + what + "-XXXXXX";
+    std::string pattern = TempRoot() + "/plotvue-test-" + what + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+    std::string dir = mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+    RemoveAtExit(dir);
+    return dir;
 }
 
 inline std::string ReadFile(const std::string& path)

@@ -1,14 +1,18 @@
 // What every test of windows shares: one Qt application, on the offscreen
 // platform unless the test's environment names another, with a session
 // registry of its own so that parallel tests never see each other as
-// earlier instances; and a pump that works off the program's queue.
+// earlier instances (removed when the process exits); and a pump that
+// works off the program's queue.
 #pragma once
 
 #include <windows.h>
 
+#include "support/temp_folders.h"
+
 #include <QApplication>
 
 #include <cstdlib>
+#include <string>
 
 namespace testsupport {
 
@@ -20,9 +24,11 @@ inline QApplication& App()
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         if (!std::getenv("PLOTVUE_SESSION_DIR")) {
-            static char dir[] = "/tmp/plotvue-test-session-XXXXXX";
-            if (mkdtemp(dir))
-                setenv("PLOTVUE_SESSION_DIR", dir, 1);
+            std::string dir = TempRoot() + "/plotvue-test-session-XXXXXX";
+            if (mkdtemp(dir.data())) {
+                setenv("PLOTVUE_SESSION_DIR", dir.c_str(), 1);
+                RemoveAtExit(dir);
+            }
         }
         auto* a = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,5 @@
 // Printer DCs: a job into a PDF file, a job through the real CUPS scheduler
-// to its cups-pdf destination, and the refusals that keep printing from
+// to its PDF destination, and the refusals that keep printing from
 // hanging or writing anything when there is no printer.
 #include <windows.h>
 
@@ -508,9 +508,9 @@ TEST_F(PrinterDC, CupsJobReachesTheCupsPdfQueue)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_EQ(title, kTitle);
-    ASSERT_EQ(state, IPP_JSTATE_COMPLETED) << "the job did not complete; see /var/log/cups/error_log";
+    ASSERT_EQ(state, IPP_JSTATE_COMPLETED) << "the job did not complete; see " << cups_test::ErrorLog();
 
-    // cups-pdf names its file after the title and the job id.
+    // The destination names its file after the title and the job id.
     std::string suffix = "job_" + std::to_string(jobId) + ".pdf";
     std::string found;
     for (auto deadline = Clock::now() + std::chrono::seconds(10); found.empty() && Clock::now() < deadline;) {

@@ -372,7 +372,9 @@ HandleCounts countsAtStart;
 void CheckNothingLeftAtExit()
 {
     // Runs after the clipboard's own clean-up, which was registered later.
-    _exit(LiveHandles() == countsAtStart ? 0 : 1);
+    int status = LiveHandles() == countsAtStart ? 0 : 1;
+    testsupport::RemoveMadeFolders(); // _exit would leave the session folder
+    _exit(status);
 }
 
 TEST(ClipboardAtExit, WhatItHoldsIsFreedWhenTheProcessEnds)
