@@ -2,7 +2,7 @@
 // poppler renders the page (device pixel for device pixel at 96 dpi), takes
 // its text out and lists its fonts; qpdf checks the file's structure. Its
 // shapes follow the pixel rules every driver shares
-// (tests/gdi/pixel_rules_test.cpp).
+// (tests/platform/gdi/pixel_rules_test.cpp).
 #include <windows.h>
 
 #include "platform/gdi/gdi_host.h"
@@ -138,7 +138,7 @@ TEST_F(PdfPicture, BlocksAndPixels)
     // (Poppler's own renderer resamples images onto its own grid and may
     // widen them by a pixel, so the white pixel is found as the block's
     // lightest one; the block's exact pixels are among the pixel rules every
-    // driver shares, tests/gdi/pixel_rules_test.cpp.)
+    // driver shares, tests/platform/gdi/pixel_rules_test.cpp.)
     auto image = render();
     if (image.width != 0) {
         int lightX = 0, lightY = 0;
