@@ -11,11 +11,11 @@
 #include "platform/kernel/code_page.h"
 #include "support/drawing_probes.h"
 #include "support/pdf_tools.h"
+#include "support/required_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,20 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace drawing_probes;
-
-bool Have(const char* tool)
-{
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-#define REQUIRE_TOOL(tool)                                                                                   \
-    do {                                                                                                     \
-        if (!Have(tool)) {                                                                                   \
-            if (std::getenv("CI"))                                                                           \
-                FAIL() << tool << " is missing";                                                             \
-            GTEST_SKIP() << tool << " is not installed";                                                     \
-        }                                                                                                    \
-    } while (0)
 
 class PdfPicture : public ::testing::Test {
 protected:
