@@ -90,12 +90,16 @@ uint32_t CodePage::character(uint8_t byte) const
     return IsControl(c) ? 0 : c;
 }
 
+uint32_t CodePage::characterOrReplacement(uint8_t byte) const
+{
+    uint32_t c = character(byte);
+    return c != 0 ? c : kReplacementCharacter;
+}
+
 std::size_t CodePage::appendUtf8(std::string& out, uint8_t byte) const
 {
     std::size_t before = out.size();
-    uint32_t c = character(byte);
-    if (c == 0)
-        c = kReplacementCharacter;
+    uint32_t c = characterOrReplacement(byte);
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

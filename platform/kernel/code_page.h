@@ -12,7 +12,8 @@
 // unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) are the C1 controls of their own
 // value, as Windows' own conversion has them. A control is no character to
 // show: character() answers 0 for it, a font draws its default glyph, and
-// text written out as characters (UTF-8) has U+FFFD in its place.
+// text written out as characters (UTF-8, a PDF's text) has U+FFFD in its
+// place (characterOrReplacement()).
 #pragma once
 
 #include <array>
@@ -39,6 +40,9 @@ public:
     char16_t unicode(uint8_t byte) const { return unicode_[byte]; }
     // The character the byte shows; 0 for a byte without one (a control).
     uint32_t character(uint8_t byte) const;
+    // The character the byte is written out as: character(), or U+FFFD for
+    // a byte without one.
+    uint32_t characterOrReplacement(uint8_t byte) const;
 
     // Appends the byte's character in UTF-8 (U+FFFD for a byte without
     // one) and answers how many bytes that took.

@@ -5,6 +5,7 @@
 // "lines", the metafile's TextOut records) never change.
 #include "platform/gdi/metafile/record_function.h"
 #include "platform/gdi/metafile/record_reader.h"
+#include "support/required_tool.h"
 #include "support/svg_text_contents.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,6 @@ std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Have(const char* command)
-{
-    return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string Escaped(std::string text)
@@ -98,11 +94,7 @@ TEST_F(ExportCodePage, SvgTextIsTheLettersOfTheCodePage)
 
 TEST_F(ExportCodePage, PdfTextReadsBackAsTheLetters)
 {
-    if (!Have("pdftotext")) {
-        if (std::getenv("CI"))
-            FAIL() << "pdftotext (poppler-utils) is missing";
-        GTEST_SKIP() << "pdftotext is not installed";
-    }
+    REQUIRE_TOOL("pdftotext");
     struct Case {
         std::string codePage;
         const std::vector<std::string>& lines;

@@ -1,7 +1,7 @@
 // Drawings and the pixels they must give, for the drivers whose output is
 // read back as a rendered page: each test draws on its own DC, renders its
 // page, and checks the probes here. (The shapes' pixel rules, which every
-// driver shares, are in tests/gdi/pixel_rules_test.cpp.)
+// driver shares, are in tests/platform/gdi/pixel_rules_test.cpp.)
 #pragma once
 
 #include <windows.h>

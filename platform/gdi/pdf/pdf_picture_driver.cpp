@@ -28,8 +28,6 @@ constexpr double kCentre = 0.5;
 // thousandth.
 constexpr double kGrid = 256;
 constexpr double kPointsPerPixel = 72.0 / PdfPictureDriver::kScreenDpi;
-// The character the text of a byte without one is given.
-constexpr uint32_t kReplacementCharacter = 0xFFFD;
 
 } // namespace
 
@@ -325,8 +323,7 @@ BOOL PdfPictureDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const ch
     int target = 0; // where it belongs, pixels
     for (int i = 0; i < count; ++i) {
         auto byte = static_cast<uint8_t>(text[i]);
-        uint32_t unicode = font.codePage().character(byte);
-        uint16_t cid = font_->cid(font.glyphIndex(byte), unicode ? unicode : kReplacementCharacter);
+        uint16_t cid = font_->cid(font.glyphIndex(byte), font.codePage().characterOrReplacement(byte));
         static const char kHex[] = "0123456789ABCDEF";
         content_ += kHex[cid >> 12 & 15];
         content_ += kHex[cid >> 8 & 15];

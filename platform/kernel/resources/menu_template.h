@@ -1,6 +1,7 @@
 // A menu resource (RT_MENU, the standard MENUHEADER followed by its items)
 // decoded into a tree. Texts are ANSI (Windows-1252) bytes, converted from the
-// resource's UTF-16; a character with no ANSI form becomes '?'.
+// resource's UTF-16 by the kernel's code page: '?' for each UTF-16 unit of a
+// character with no ANSI form (two for one beyond the BMP).
 #pragma once
 
 #include <cstdint>

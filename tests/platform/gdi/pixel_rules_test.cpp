@@ -32,12 +32,12 @@
 #include "platform/gdi/printer/printer_dc.h"
 #include <plotvue_platform/svg_dc.h>
 #include "support/pdf_tools.h"
+#include "support/required_tool.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -141,11 +141,6 @@ private:
     HDC dc_;
     int width_, height_;
 };
-
-bool Have(const char* tool)
-{
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // A scratch folder of the running test's own, one for each target it makes.
 fs::path Scratch()
@@ -711,11 +706,8 @@ TEST_P(PixelRules, DrawingGivesTheRulesPixels)
     const Driver& driver = GetParam().driver;
     const Rule& rule = *GetParam().rule;
     bool rows = !rule.rows.empty() && !(rule.rowsNotOn & driver.bit);
-    if (driver.tool && !Have(driver.tool)) {
-        if (std::getenv("CI"))
-            FAIL() << driver.tool << " is missing";
-        GTEST_SKIP() << driver.tool << " is not installed";
-    }
+    if (driver.tool)
+        REQUIRE_TOOL(driver.tool);
     std::unique_ptr<Target> target = driver.make(rule.width, rule.height);
     ASSERT_NE(target->dc(), 0);
     rule.draw(target->dc());
@@ -741,12 +733,8 @@ class LinesLeavingThePicture : public ::testing::TestWithParam<Driver> {
 protected:
     void SetUp() override
     {
-        const char* tool = GetParam().tool;
-        if (tool && !Have(tool)) {
-            if (std::getenv("CI"))
-                FAIL() << tool << " is missing";
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        if (GetParam().tool)
+            REQUIRE_TOOL(GetParam().tool);
     }
     // The line on a width by height picture, drawn with the viewport
     // origin at (x, y).

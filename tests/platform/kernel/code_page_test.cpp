@@ -55,7 +55,7 @@ TEST(CodePage, BytesAreTheCharactersOfTheirCodePage)
 
 // Every byte has a UTF-16 form of its own, so every byte of a text comes
 // back from UTF-16; a byte's character is its UTF-16 form but for the
-// controls, which have none.
+// controls, which have none and are written out as U+FFFD.
 TEST(CodePage, EveryByteComesBackFromUtf16)
 {
     const std::string bytes = AllBytes();
@@ -70,6 +70,8 @@ TEST(CodePage, EveryByteComesBackFromUtf16)
             EXPECT_EQ(wide[byte], c);
             bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
             EXPECT_EQ(page->character(static_cast<uint8_t>(byte)), control ? 0u : uint32_t(c)) << byte;
+            EXPECT_EQ(page->characterOrReplacement(static_cast<uint8_t>(byte)), control ? 0xFFFDu : uint32_t(c))
+                << byte;
         }
     }
 }

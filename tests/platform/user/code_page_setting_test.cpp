@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,7 +22,12 @@ class CodePageSetting : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ini_ = (fs::path(::testing::TempDir()) / "code-page-setting.ini").string();
+        // A file of this test's own: ctest runs the tests of this fixture
+        // side by side.
+        ini_ = (fs::path(::testing::TempDir()) /
+                ("code-page-setting-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + std::to_string(getpid()) + ".ini"))
+                   .string();
         setenv("PLOTVUE_WININI", ini_.c_str(), 1);
     }
     void TearDown() override

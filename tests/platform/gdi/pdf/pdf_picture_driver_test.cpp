@@ -2,7 +2,7 @@
 // poppler renders the page (device pixel for device pixel at 96 dpi), takes
 // its text out and lists its fonts; qpdf checks the file's structure. Its
 // shapes follow the pixel rules every driver shares
-// (tests/gdi/pixel_rules_test.cpp).
+// (tests/platform/gdi/pixel_rules_test.cpp).
 #include <windows.h>
 
 #include "platform/gdi/gdi_host.h"
@@ -11,11 +11,11 @@
 #include "platform/kernel/code_page.h"
 #include "support/drawing_probes.h"
 #include "support/pdf_tools.h"
+#include "support/required_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,20 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace drawing_probes;
-
-bool Have(const char* tool)
-{
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-#define REQUIRE_TOOL(tool)                                                                                   \
-    do {                                                                                                     \
-        if (!Have(tool)) {                                                                                   \
-            if (std::getenv("CI"))                                                                           \
-                FAIL() << tool << " is missing";                                                             \
-            GTEST_SKIP() << tool << " is not installed";                                                     \
-        }                                                                                                    \
-    } while (0)
 
 class PdfPicture : public ::testing::Test {
 protected:
@@ -138,7 +124,7 @@ TEST_F(PdfPicture, BlocksAndPixels)
     // (Poppler's own renderer resamples images onto its own grid and may
     // widen them by a pixel, so the white pixel is found as the block's
     // lightest one; the block's exact pixels are among the pixel rules every
-    // driver shares, tests/gdi/pixel_rules_test.cpp.)
+    // driver shares, tests/platform/gdi/pixel_rules_test.cpp.)
     auto image = render();
     if (image.width != 0) {
         int lightX = 0, lightY = 0;

@@ -1,6 +1,6 @@
 // The raster driver's own clip: a surface DC draws only inside its clip
 // rectangle. (The pixel rules every driver shares, lines clipped at the
-// picture's edge among them, are in pixel_rules_test.cpp.)
+// picture's edge among them, are in tests/platform/gdi/pixel_rules_test.cpp.)
 #include "support/pixel_canvas.h"
 
 #include "platform/gdi/gdi_host.h"

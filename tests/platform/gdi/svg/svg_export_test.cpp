@@ -1,5 +1,6 @@
 // plotvue-export's SVG pictures: well-formed XML for every example, and a
 // <text> element per drawn line holding that line's characters.
+#include "support/required_tool.h"
 #include "support/svg_text_contents.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +24,11 @@ std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool HaveXmllint()
-{
-    return std::system("command -v xmllint >/dev/null 2>&1") == 0;
-}
-
 class SvgExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HaveXmllint()) {
-            if (std::getenv("CI"))
-                FAIL() << "xmllint (libxml2-utils) is missing";
-            GTEST_SKIP() << "xmllint is not installed";
-        }
+        REQUIRE_TOOL("xmllint");
         dir_ = fs::path(::testing::TempDir()) /
                ("svg-export-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);

@@ -1,7 +1,7 @@
 // The vector driver's text, blocks and pixels, read back from its output:
 // PDF pages rendered without antialiasing by poppler at the printer's
 // resolution (one pixel per device unit). Its shapes follow the pixel rules
-// every driver shares (tests/gdi/pixel_rules_test.cpp).
+// every driver shares (tests/platform/gdi/pixel_rules_test.cpp).
 #include <windows.h>
 
 #include "platform/gdi/gdi_host.h"
@@ -72,7 +72,7 @@ TEST_F(VectorDriver, TextIsDrawnInItsExtentWithOpaqueBackground)
 }
 
 // (What the mapping does to shapes is one of the pixel rules of every
-// driver, tests/gdi/pixel_rules_test.cpp.)
+// driver, tests/platform/gdi/pixel_rules_test.cpp.)
 TEST_F(VectorDriver, TextExtentsAnswerInLogicalUnits)
 {
     SetMapMode(hdc_, MM_ANISOTROPIC);
