@@ -7,6 +7,7 @@
 #include "platform/gdi/metafile/record_reader.h"
 #include "support/required_tool.h"
 #include "support/svg_text_contents.h"
+#include "support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +61,7 @@ class ExportCodePage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("export-code-page-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::FreshTestFolder("export-code-page-");
     }
     void TearDown() override { fs::remove_all(dir_); }
 

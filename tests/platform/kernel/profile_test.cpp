@@ -6,6 +6,7 @@
 #include "platform/kernel/cups/cups_connection.h"
 #include "platform/kernel/profile_default_device.h"
 #include "support/cups_test_env.h"
+#include "support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,7 @@ class Profile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::FreshTestFolder("profile-");
         ini_ = (dir_ / "win.ini").string();
         write(ini_, kWinIni);
         setenv("PLOTVUE_WININI", ini_.c_str(), 1);

@@ -12,6 +12,7 @@
 #include "support/drawing_probes.h"
 #include "support/pdf_tools.h"
 #include "support/required_tool.h"
+#include "support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ class PdfPicture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("pdf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::FreshTestFolder("pdf-");
         pdf_ = (dir_ / "picture.pdf").string();
         hdc_ = gdi::CreatePdfPictureDC(200, 200);
         ASSERT_NE(hdc_, 0);

@@ -7,6 +7,7 @@
 #include "platform/kernel/cups/cups_library.h"
 #include "support/cups_test_env.h"
 #include "support/pdf_tools.h"
+#include "support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,7 @@ class PrinterDC : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("printer-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::FreshTestFolder("printer-");
         pdf_ = (dir_ / "out.pdf").string();
     }
     void TearDown() override

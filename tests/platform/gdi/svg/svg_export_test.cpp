@@ -2,6 +2,7 @@
 // <text> element per drawn line holding that line's characters.
 #include "support/required_tool.h"
 #include "support/svg_text_contents.h"
+#include "support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,7 @@ protected:
     void SetUp() override
     {
         REQUIRE_TOOL("xmllint");
-        dir_ = fs::path(::testing::TempDir()) /
-               ("svg-export-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::FreshTestFolder("svg-export-");
     }
     void TearDown() override { fs::remove_all(dir_); }
 

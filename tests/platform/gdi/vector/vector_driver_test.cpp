@@ -10,6 +10,7 @@
 #include <plotvue_platform/pdf_picture_dc.h>
 #include "support/drawing_probes.h"
 #include "support/pdf_tools.h"
+#include "support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,7 @@ class VectorDriver : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("vector-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::FreshTestFolder("vector-");
         pdf_ = (dir_ / "page.pdf").string();
         hdc_ = gdi::CreatePdfFileDC(pdf_.c_str());
         ASSERT_NE(hdc_, 0);
