@@ -27,7 +27,11 @@ fi
 
 files=("$@")
 if ((${#files[@]} == 0)); then
-  mapfile -t files < <(git ls-files -- '*.c' '*.cpp' '*.h')
+  if ! listed=$(git ls-files -- '*.c' '*.cpp' '*.h') || [[ -z $listed ]]; then
+    echo "format.sh: no sources tracked by git here; name the files to format" >&2
+    exit 2
+  fi
+  mapfile -t files <<<"$listed"
 fi
 
 if ((check == 0)); then
