@@ -12,7 +12,6 @@
 # another clang-format than the one on PATH.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
 clang_format=${CLANG_FORMAT:-clang-format}
 
 check=0
@@ -25,9 +24,21 @@ if ! command -v "$clang_format" >/dev/null; then
   exit 2
 fi
 
-files=("$@")
+# Named files (and a CLANG_FORMAT path) count from where the script was
+# started; the files git lists, from the top of the tree.
+[[ $clang_format == */* && $clang_format != /* ]] && clang_format=$PWD/$clang_format
+files=()
+for file in "$@"; do
+  [[ $file == /* ]] || file=$PWD/$file
+  files+=("$file")
+done
+cd "$root"
 if ((${#files[@]} == 0)); then
-  mapfile -t files < <(git ls-files -- '*.c' '*.cpp' '*.h')
+  if ! listed=$(git ls-files -- '*.c' '*.cpp' '*.h') || [[ -z $listed ]]; then
+    echo "format.sh: no sources tracked by git here; name the files to format" >&2
+    exit 2
+  fi
+  mapfile -t files <<<"$listed"
 fi
 
 if ((check == 0)); then

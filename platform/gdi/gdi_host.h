@@ -1,14 +1,12 @@
-// What the rest of the platform (USER, the clipboard bridge, the converter's
-// tooling) asks of GDI beyond the Windows API: device contexts on a window's
-// backing surface, and access to the pixels of a bitmap; and what the
-// converter asks too (ReleaseAllGdi).
+// What the rest of the platform (USER, the clipboard bridge, GDI's own
+// image writers) asks of GDI beyond the Windows API: device contexts on a
+// window's backing surface, and access to the pixels of a bitmap. What the
+// converter asks is in plotvue_platform/.
 #pragma once
 
 #include <windows.h>
 
 #include "platform/gdi/raster/raster_surface.h"
-
-#include <plotvue_platform/gdi_reset.h>
 
 #include <memory>
 

@@ -7,7 +7,8 @@
 //
 // The converter stands on the platform's public face only: windows.h and
 // the headers of plotvue_platform/, none of the platform's implementation;
-// the program sees windows.h alone.
+// of the program it takes the document, the renderer and the printed page.
+// The program sees windows.h alone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,9 +39,13 @@ struct Library {
     const char* file;
 };
 
+// A build without the viewer has the libraries the converter takes alone.
 const Library kLibraries[] = {
+#if PLOTVUE_VIEWER_BUILT
     {"shell", LIBRARY_plotvue_shell},     {"dialogs", LIBRARY_plotvue_dialogs},
-    {"output", LIBRARY_plotvue_output},   {"output", LIBRARY_plotvue_print_page},
+    {"output", LIBRARY_plotvue_output},
+#endif
+    {"output", LIBRARY_plotvue_print_page},
     {"render", LIBRARY_plotvue_render},
     {"render", LIBRARY_plotvue_view},     {"document", LIBRARY_plotvue_document},
 };
@@ -116,6 +121,10 @@ std::vector<std::pair<std::string, std::string>> Includes(const fs::path& folder
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
+const std::regex kProjectFolder(
+    R"re((shell|dialogs|output|render|document|resources|tools|platform|kernel|gdi|user|host|win16)/.*)re");
+const std::regex kConverterMayInclude(R"re((document|render)/[a-z_]+\.h|output/print\.h)re");
+
 TEST(FolderDependencies, TheConverterIncludesOnlyThePlatformsPublicHeaders)
 {
     auto includes = Includes(fs::path(PLOTVUE_SOURCE_DIR) / "tools" / "plotvue-export");
@@ -125,6 +134,11 @@ TEST(FolderDependencies, TheConverterIncludesOnlyThePlatformsPublicHeaders)
         EXPECT_FALSE(StartsWith(header, "platform/") || header.find("../") != std::string::npos)
             << file << " includes " << header;
         publicOnes += StartsWith(header, "plotvue_platform/");
+        // Of the project's own folders, only the program's document and
+        // renderer, and the printed page that plotvue_print_page holds.
+        if (std::regex_match(header, kProjectFolder)) {
+            EXPECT_TRUE(std::regex_match(header, kConverterMayInclude)) << file << " includes " << header;
+        }
     }
     EXPECT_GT(publicOnes, 0);
 

@@ -3,13 +3,9 @@
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/gdi_object.h"
 
+#include <plotvue_platform/screen_picture.h>
+
 namespace gdi {
-
-namespace {
-
-constexpr int kPixelsPerInch = 96;
-
-} // namespace
 
 int BoundsDriver::deviceCaps(DeviceContext&, int index)
 {
@@ -19,7 +15,7 @@ int BoundsDriver::deviceCaps(DeviceContext&, int index)
     case PLANES: return 1;
     case BITSPIXEL: return 1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return kPixelsPerInch;
+    case LOGPIXELSY: return kScreenPictureDpi;
     default: return 0;
     }
 }

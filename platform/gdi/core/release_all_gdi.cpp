@@ -1,4 +1,4 @@
-#include "platform/gdi/gdi_host.h"
+#include <plotvue_platform/gdi_reset.h>
 
 #include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/core/object_table.h"
