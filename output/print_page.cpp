@@ -1,6 +1,6 @@
 /* One printed page: the page scaled so that the client width fills its
    width, one job of one page. */
-#include "output/print.h"
+#include "output/print_page.h"
 #include "render/render.h"
 
 static char jobTitle[] = "Plotvue 1.0";

@@ -123,7 +123,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) { return tex
 
 const std::regex kProjectFolder(
     R"re((shell|dialogs|output|render|document|resources|tools|platform|kernel|gdi|user|host|win16)/.*)re");
-const std::regex kConverterMayInclude(R"re((document|render)/[a-z_]+\.h|output/print\.h)re");
+const std::regex kConverterMayInclude(R"re((document|render)/[a-z_]+\.h|output/print_page\.h)re");
 
 TEST(FolderDependencies, TheConverterIncludesOnlyThePlatformsPublicHeaders)
 {

@@ -1,6 +1,6 @@
 #include "picture_writer.h"
 
-#include "output/print.h"
+#include "output/print_page.h"
 #include "render/render.h"
 
 #include <plotvue_platform/bitmap_image.h>
