@@ -16,27 +16,27 @@
 #define MAX_NODES 100
 #define MAX_NODE_LINES 10
 #define MAX_LINKS 100
-#define NODE_TEXT_SIZE 255      /* bytes of text per node, the NUL included */
-#define FILE_NAME_SIZE 128      /* bytes of fileName, the NUL included */
+#define NODE_TEXT_SIZE 255 /* bytes of text per node, the NUL included */
+#define FILE_NAME_SIZE 128 /* bytes of fileName, the NUL included */
 
 /* Counters */
 extern int16_t nodeCount;
 extern int16_t linkCount;
 
 /* Node tables: node number n of the file lives at index n - 1. */
-extern char nodeText[MAX_NODES][NODE_TEXT_SIZE];  /* the text line as read, LF included */
+extern char nodeText[MAX_NODES][NODE_TEXT_SIZE]; /* the text line as read, LF included */
 extern int16_t nodeShape[MAX_NODES];
 extern int16_t nodeX[MAX_NODES];
 extern int16_t nodeY[MAX_NODES];
-extern int16_t nodeLineCount[MAX_NODES];          /* display lines of the text */
-extern int16_t nodeTextWidth[MAX_NODES];          /* measured by the renderer */
-extern int16_t nodeTextHeight[MAX_NODES];         /* measured by the renderer */
+extern int16_t nodeLineCount[MAX_NODES];  /* display lines of the text */
+extern int16_t nodeTextWidth[MAX_NODES];  /* measured by the renderer */
+extern int16_t nodeTextHeight[MAX_NODES]; /* measured by the renderer */
 
 /* Line tables: display line k of node index i, as offset and length into
    nodeText[i]; neither separators nor the final LF are counted. */
 extern int16_t lineStart[MAX_NODES][MAX_NODE_LINES];
 extern int16_t lineLength[MAX_NODES][MAX_NODE_LINES];
-extern int16_t lineWidth[MAX_NODES][MAX_NODE_LINES];  /* measured by the renderer */
+extern int16_t lineWidth[MAX_NODES][MAX_NODE_LINES]; /* measured by the renderer */
 
 /* Link tables: the node numbers (from 1) of each link's two ends. The
    arrowhead points at the first end. */

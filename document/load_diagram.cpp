@@ -34,8 +34,8 @@
    device error), nothing more is read from it. */
 static FILE *diagramFile;
 static BOOL fileEnded;
-static BOOL fileFailed;   /* the stream reported a read error */
-static int pendingByte;   /* the byte read ahead after a CR, or -1 */
+static BOOL fileFailed; /* the stream reported a read error */
+static int pendingByte; /* the byte read ahead after a CR, or -1 */
 
 static int NextByte(void)
 {
@@ -75,7 +75,7 @@ static BOOL ReadLine(char *buffer)
             else if (next == EOF)
                 fileEnded = TRUE;
             else
-                pendingByte = next;  /* Ctrl-Z included: the next turn sees it */
+                pendingByte = next; /* Ctrl-Z included: the next turn sees it */
         }
         buffer[count++] = (char)c;
         if (c == '\n')
@@ -257,7 +257,7 @@ int16_t LoadDiagram(void)
             ScanNumber(line, &nodeY[i]);
         } else {
             if (fileEnded)
-                break;  /* every further read fails and changes nothing */
+                break; /* every further read fails and changes nothing */
             for (j = 0; j < 4; j++)
                 ReadLine(line);
         }

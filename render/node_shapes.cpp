@@ -40,8 +40,8 @@ void DrawNodeShapes(HDC hdc)
 
         if (shape == SHAPE_SHADOWED_BOX) {
             SelectObject(hdc, greyBrush);
-            Rectangle(hdc, (int16_t)(left + 4), (int16_t)(top + 4),
-                      (int16_t)(right + 4), (int16_t)(bottom + 4));
+            Rectangle(hdc, (int16_t)(left + 4), (int16_t)(top + 4), (int16_t)(right + 4),
+                      (int16_t)(bottom + 4));
             SelectObject(hdc, whiteBrush);
         }
 

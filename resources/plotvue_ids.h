@@ -20,14 +20,14 @@
 #define IDS_CREATEFAILED 2
 
 /* Strings of the messages that say a command failed. */
-#define IDS_CANNOTOPEN 32     /* the name as given, then the reason */
+#define IDS_CANNOTOPEN 32 /* the name as given, then the reason */
 #define IDS_NOTREGULAR 33
 #define IDS_NOPRINTER 34
-#define IDS_PRINTFAILED 35    /* the reason */
+#define IDS_PRINTFAILED 35 /* the reason */
 #define IDS_CLIPBOARDBUSY 36
 /* Why a job failed, for the printer escapes' SP_ codes: IDS_SPBASE - code. */
 #define IDS_SPBASE 40
-#define IDS_SPERROR 41        /* SP_ERROR, and any code without a text */
+#define IDS_SPERROR 41 /* SP_ERROR, and any code without a text */
 #define IDS_SPAPPABORT 42
 #define IDS_SPUSERABORT 43
 #define IDS_SPOUTOFDISK 44

@@ -43,8 +43,7 @@ HWND CreateMainWindow(int nCmdShow)
 {
     hwndMain = CreateWindow(className, "Plotvue",
                             WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
-                            NULL, NULL, hInstance, NULL);
+                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, NULL, NULL, hInstance, NULL);
     if (hwndMain != 0)
         ShowWindow(hwndMain, nCmdShow);
     return hwndMain;

@@ -40,8 +40,10 @@ void DrawOnce(HDC dc, const Node* nodes, int count)
         const Node& n = nodes[i];
         int w = widths[i][1] / 2;
         if (i % 5 == 4) {
-            POINT d[4] = {{int16_t(n.x), int16_t(n.y - 26)}, {int16_t(n.x + 4 + w * 3 / 2), int16_t(n.y)},
-                          {int16_t(n.x), int16_t(n.y + 26)}, {int16_t(n.x - 4 - w * 3 / 2), int16_t(n.y)}};
+            POINT d[4] = {{int16_t(n.x), int16_t(n.y - 26)},
+                          {int16_t(n.x + 4 + w * 3 / 2), int16_t(n.y)},
+                          {int16_t(n.x), int16_t(n.y + 26)},
+                          {int16_t(n.x - 4 - w * 3 / 2), int16_t(n.y)}};
             Polygon(dc, d, 4);
         } else {
             SelectObject(dc, GetStockObject(i % 2 ? BLACK_PEN : NULL_PEN));

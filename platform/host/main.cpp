@@ -35,15 +35,14 @@ bool NeedsDisplay()
     return std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
 }
 
-const char kUsage[] =
-    "Usage: plotvue [FILE]\n"
-    "View a Grafel diagram (.gfl). FILE, if given, is opened at start; without\n"
-    "an extension, .gfl is added. Only the first argument is used.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "To convert diagrams without a display, use plotvue-export.\n";
+const char kUsage[] = "Usage: plotvue [FILE]\n"
+                      "View a Grafel diagram (.gfl). FILE, if given, is opened at start; without\n"
+                      "an extension, .gfl is added. Only the first argument is used.\n"
+                      "\n"
+                      "  --help     show this help and exit\n"
+                      "  --version  show the version and exit\n"
+                      "\n"
+                      "To convert diagrams without a display, use plotvue-export.\n";
 
 // One argument as the program's command line carries it: in double quotes
 // when it is empty or holds a blank, a tab or a double quote, which is then

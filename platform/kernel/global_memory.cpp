@@ -41,7 +41,10 @@ GlobalBlock* Find(HANDLE handle)
 
 } // namespace
 
-void FreeAllGlobalBlocks() { Blocks().clear(); }
+void FreeAllGlobalBlocks()
+{
+    Blocks().clear();
+}
 
 } // namespace kernel
 

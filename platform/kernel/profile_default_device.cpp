@@ -111,7 +111,8 @@ std::chrono::milliseconds lifetime = kDefaultDeviceLifetime;
 std::string Question(const CupsLibrary& cups)
 {
     // cupsServer() leaves the port of "host:port" out.
-    std::string question = std::string(cups.cupsServer() ? cups.cupsServer() : "") + ":" + std::to_string(cups.ippPort());
+    std::string question =
+        std::string(cups.cupsServer() ? cups.cupsServer() : "") + ":" + std::to_string(cups.ippPort());
     for (const char* name : {"LPDEST", "PRINTER", "HOME", "CUPS_SERVERROOT"}) {
         const char* value = std::getenv(name);
         question += '\n';

@@ -21,7 +21,8 @@ QString FromAnsi(const char* text, int length)
 std::string ToAnsi(const QString& text)
 {
     QStringView view(text);
-    return kernel::CodePage::Ansi1252().fromUtf16(std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
+    return kernel::CodePage::Ansi1252().fromUtf16(
+        std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
 }
 
 } // namespace user

@@ -27,8 +27,8 @@ void ClientWidget::paintEvent(QPaintEvent* event)
         return;
     }
     const gdi::RasterSurface& surface = *window->surface;
-    QImage image(reinterpret_cast<const uchar*>(surface.data()), surface.width(), surface.height(),
-                 surface.stride(), QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(surface.data()), surface.width(), surface.height(), surface.stride(),
+                 QImage::Format_RGB32);
     double ratio = devicePixelRatioF();
     image.setDevicePixelRatio(ratio / WholeScaleFactor(ratio));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

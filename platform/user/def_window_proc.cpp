@@ -30,23 +30,13 @@ LONG DefWindowProc(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)
             EndPaint(hWnd, &ps);
         return 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-            SendMessage(hWnd, WM_CLOSE, 0, 0L);
-            break;
-        case SC_MINIMIZE:
-            ShowWindow(hWnd, SW_MINIMIZE);
-            break;
-        case SC_MAXIMIZE:
-            ShowWindow(hWnd, SW_SHOWMAXIMIZED);
-            break;
-        case SC_RESTORE:
-            ShowWindow(hWnd, SW_RESTORE);
-            break;
+        case SC_CLOSE: SendMessage(hWnd, WM_CLOSE, 0, 0L); break;
+        case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(hWnd, SW_SHOWMAXIMIZED); break;
+        case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); break;
         }
         return 0;
     case WM_SYSKEYDOWN:
@@ -54,8 +44,7 @@ LONG DefWindowProc(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)
         if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & 0x20000000u) && !window->isChild())
             PostMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0L);
         return 0;
-    case WM_GETTEXTLENGTH:
-        return static_cast<LONG>(window->text.size());
+    case WM_GETTEXTLENGTH: return static_cast<LONG>(window->text.size());
     }
     return 0;
 }

@@ -9,7 +9,10 @@ namespace {
 constexpr WORD kHeaderSize = 8;
 constexpr std::size_t kMostFiles = 0xFFFE; // 0xFFFF asks for the count
 
-void PutWord(char* at, WORD value) { std::memcpy(at, &value, sizeof value); }
+void PutWord(char* at, WORD value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
 
 WORD GetWord(const char* at)
 {

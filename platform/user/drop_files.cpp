@@ -42,7 +42,8 @@ WORD DragQueryFile(HDROP hDrop, WORD iFile, LPSTR lpszFile, WORD cb)
     }
     if (cb == 0)
         return 0;
-    std::size_t copied = name.size() < static_cast<std::size_t>(cb - 1) ? name.size() : static_cast<std::size_t>(cb - 1);
+    std::size_t copied =
+        name.size() < static_cast<std::size_t>(cb - 1) ? name.size() : static_cast<std::size_t>(cb - 1);
     std::memcpy(lpszFile, name.data(), copied);
     lpszFile[copied] = '\0';
     return static_cast<WORD>(copied);

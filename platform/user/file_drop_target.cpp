@@ -80,8 +80,7 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
         dropEvent->acceptProposedAction();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

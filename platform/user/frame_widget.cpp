@@ -139,9 +139,9 @@ void FrameWidget::moveEvent(QMoveEvent* event)
     // The client area's top-left corner: on the screen for a top-level
     // window, in the parent's client area for a child.
     QPoint origin = isWindow() ? client_->mapToGlobal(QPoint(0, 0)) : pos() + client_->pos();
-    SendMessage(hwnd_, WM_MOVE, 0,
-                MAKELONG(static_cast<WORD>(LogicalToGdi(this, origin.x())),
-                         static_cast<WORD>(LogicalToGdi(this, origin.y()))));
+    SendMessage(
+        hwnd_, WM_MOVE, 0,
+        MAKELONG(static_cast<WORD>(LogicalToGdi(this, origin.x())), static_cast<WORD>(LogicalToGdi(this, origin.y()))));
 }
 
 void FrameWidget::closeEvent(QCloseEvent* event)

@@ -165,7 +165,8 @@ std::vector<InstanceRegistry::Record> InstanceRegistry::read() const
         std::size_t start = 2;
         for (;;) {
             std::size_t tab = line.find('\t', start);
-            r.fields.push_back(Unescape(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
+            r.fields.push_back(
+                Unescape(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
             if (tab == std::string::npos)
                 break;
             start = tab + 1;
@@ -221,12 +222,9 @@ void InstanceRegistry::clean(std::vector<Record>& records) const
             return true;
         switch (r.kind) {
         case 'I':
-        case 'W':
-            return r.fields.size() < 2 || !alive.contains(r.fields[1]);
-        case 'C':
-            return !modulesAlive.contains(r.fields[0]);
-        default:
-            return true;
+        case 'W': return r.fields.size() < 2 || !alive.contains(r.fields[1]);
+        case 'C': return !modulesAlive.contains(r.fields[0]);
+        default: return true;
         }
     });
 }
@@ -256,9 +254,8 @@ bool InstanceRegistry::join()
         bool other = std::any_of(records.begin(), records.end(), [this](const Record& r) {
             return r.kind == 'I' && r.fields[0] == module_ && r.fields[1] != self_;
         });
-        bool present = std::any_of(records.begin(), records.end(), [this](const Record& r) {
-            return r.kind == 'I' && r.fields[1] == self_;
-        });
+        bool present = std::any_of(records.begin(), records.end(),
+                                   [this](const Record& r) { return r.kind == 'I' && r.fields[1] == self_; });
         if (!present)
             records.push_back({'I', {module_, self_}});
         return other;
@@ -285,8 +282,9 @@ bool InstanceRegistry::addClass(const SharedClass& cls)
                 strcasecmp(r.fields[1].c_str(), cls.name.c_str()) == 0)
                 return false;
         }
-        records.push_back({'C', {module_, cls.name, std::to_string(cls.style), cls.procName, cls.iconName,
-                                 cls.cursorName, cls.background, cls.menuName}});
+        records.push_back({'C',
+                           {module_, cls.name, std::to_string(cls.style), cls.procName, cls.iconName, cls.cursorName,
+                            cls.background, cls.menuName}});
         return true;
     });
 }

@@ -12,9 +12,9 @@
 namespace user {
 namespace {
 
-constexpr uint16_t kGrayed = 0x0001;   // MF_GRAYED
-constexpr uint16_t kDisabled = 0x0002; // MF_DISABLED
-constexpr uint16_t kChecked = 0x0008;  // MF_CHECKED
+constexpr uint16_t kGrayed = 0x0001;    // MF_GRAYED
+constexpr uint16_t kDisabled = 0x0002;  // MF_DISABLED
+constexpr uint16_t kChecked = 0x0008;   // MF_CHECKED
 constexpr uint16_t kSeparator = 0x0800; // MF_SEPARATOR
 
 kernel::HandleTable<kernel::MenuTemplate>& Menus()

@@ -163,8 +163,8 @@ int FillRect(HDC hDC, LPRECT lpRect, HBRUSH hBrush)
     if (!lpRect || hBrush == 0)
         return 0;
     HGDIOBJ previous = SelectObject(hDC, hBrush);
-    BOOL done = PatBlt(hDC, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
-                       PATCOPY);
+    BOOL done =
+        PatBlt(hDC, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, PATCOPY);
     if (previous)
         SelectObject(hDC, previous);
     return done ? 1 : 0;

@@ -56,31 +56,18 @@ void ScrollBar::showPosition()
 
 void ScrollBar::post(WORD code, int16_t position)
 {
-    PostMessage(owner_, bar_ == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, code,
-                MAKELONG(static_cast<WORD>(position), 0));
+    PostMessage(owner_, bar_ == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, code, MAKELONG(static_cast<WORD>(position), 0));
 }
 
 void ScrollBar::onAction(int action)
 {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        post(SB_LINEUP);
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        post(SB_LINEDOWN);
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        post(SB_PAGEUP);
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        post(SB_PAGEDOWN);
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        post(SB_TOP);
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        post(SB_BOTTOM);
-        break;
+    case QAbstractSlider::SliderSingleStepSub: post(SB_LINEUP); break;
+    case QAbstractSlider::SliderSingleStepAdd: post(SB_LINEDOWN); break;
+    case QAbstractSlider::SliderPageStepSub: post(SB_PAGEUP); break;
+    case QAbstractSlider::SliderPageStepAdd: post(SB_PAGEDOWN); break;
+    case QAbstractSlider::SliderToMinimum: post(SB_TOP); break;
+    case QAbstractSlider::SliderToMaximum: post(SB_BOTTOM); break;
     case QAbstractSlider::SliderMove:
         if (widget_->isSliderDown()) {
             // The drag is shown; the program hears where the thumb is.
@@ -90,9 +77,7 @@ void ScrollBar::onAction(int action)
         }
         widget_->setSliderPosition(position_);
         return;
-    default:
-        widget_->setSliderPosition(position_);
-        return;
+    default: widget_->setSliderPosition(position_); return;
     }
     acted_ = true;
     // Undo the step Qt is about to make: only SetScrollPos moves the thumb.
@@ -114,9 +99,7 @@ bool ScrollBar::eventFilter(QObject* watched, QEvent* event)
     if (watched != widget_)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        acted_ = false;
-        break;
+    case QEvent::MouseButtonPress: acted_ = false; break;
     case QEvent::MouseButtonRelease:
         // A thumb drag ends through sliderReleased.
         if (acted_ && !widget_->isSliderDown()) {
@@ -130,11 +113,8 @@ bool ScrollBar::eventFilter(QObject* watched, QEvent* event)
             acted_ = false;
         }
         break;
-    case QEvent::Wheel:
-        ScrollByWheel(owner_, static_cast<QWheelEvent*>(event), bar_);
-        return true;
-    default:
-        break;
+    case QEvent::Wheel: ScrollByWheel(owner_, static_cast<QWheelEvent*>(event), bar_); return true;
+    default: break;
     }
     return false;
 }
@@ -156,8 +136,7 @@ bool ScrollByWheel(HWND hwnd, QWheelEvent* event, int forcedBar)
         return false;
     QPoint angle = event->angleDelta();
     QPoint pixels = event->pixelDelta();
-    bool sideways = std::abs(angle.x()) > std::abs(angle.y()) ||
-                    (event->modifiers() & Qt::ShiftModifier);
+    bool sideways = std::abs(angle.x()) > std::abs(angle.y()) || (event->modifiers() & Qt::ShiftModifier);
     int bar = forcedBar >= 0 ? forcedBar : (sideways ? SB_HORZ : SB_VERT);
     ScrollBar* target = window->scrollBar(bar);
     if (!target || !target->wanted())

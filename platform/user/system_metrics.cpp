@@ -65,41 +65,30 @@ int GetSystemMetrics(int nIndex)
 {
     switch (nIndex) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-        return ScreenSize(true);
+    case SM_CXFULLSCREEN: return ScreenSize(true);
     case SM_CYSCREEN:
-    case SM_CYFULLSCREEN:
-        return ScreenSize(false);
+    case SM_CYFULLSCREEN: return ScreenSize(false);
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB:
-        return StyleMetric(QStyle::PM_ScrollBarExtent, 16);
-    case SM_CYCAPTION:
-        return StyleMetric(QStyle::PM_TitleBarHeight, 20);
-    case SM_CYMENU:
-        return StyleMetric(QStyle::PM_MenuBarItemSpacing, 0) + 20;
+    case SM_CXHTHUMB: return StyleMetric(QStyle::PM_ScrollBarExtent, 16);
+    case SM_CYCAPTION: return StyleMetric(QStyle::PM_TitleBarHeight, 20);
+    case SM_CYMENU: return StyleMetric(QStyle::PM_MenuBarItemSpacing, 0) + 20;
     case SM_CXBORDER:
-    case SM_CYBORDER:
-        return 1;
+    case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
     case SM_CXFRAME:
-    case SM_CYFRAME:
-        return 4;
+    case SM_CYFRAME: return 4;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR:
-        return 32;
-    case SM_MOUSEPRESENT:
-        return 1;
-    case SM_CXMIN:
-        return 100;
-    case SM_CYMIN:
-        return 27;
+    case SM_CYCURSOR: return 32;
+    case SM_MOUSEPRESENT: return 1;
+    case SM_CXMIN: return 100;
+    case SM_CYMIN: return 27;
     }
     return 0;
 }

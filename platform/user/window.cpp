@@ -90,8 +90,8 @@ void Window::resizeClient(int width, int height)
     update &= QRegion(0, 0, width, height);
 
     WORD classStyle = cls ? cls->style : 0;
-    bool redrawAll = ((classStyle & CS_HREDRAW) && width != oldWidth) ||
-                     ((classStyle & CS_VREDRAW) && height != oldHeight);
+    bool redrawAll =
+        ((classStyle & CS_HREDRAW) && width != oldWidth) || ((classStyle & CS_VREDRAW) && height != oldHeight);
     if (redrawAll) {
         invalidate(nullptr, true);
         return;

@@ -35,8 +35,8 @@ public:
     std::string text;
     bool enabled = true;
     bool visible = false;
-    bool created = false;   // WM_CREATE handled: size and move messages flow
-    bool destroyed = false; // WM_DESTROY sent; the entry goes soon
+    bool created = false;         // WM_CREATE handled: size and move messages flow
+    bool destroyed = false;       // WM_DESTROY sent; the entry goes soon
     bool placedByDefault = false; // CW_USEDEFAULT: kept inside the screen
 
     // The client area in GDI pixels, its pixels and what needs painting.

@@ -189,7 +189,6 @@ POINT ClientOrigin(const Window& window)
     return pt;
 }
 
-
 // CreateWindow's steps, in the order it takes them.
 
 // The window's entry in the table, made before its widget so that the
@@ -417,24 +416,14 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     if (show && widget->isWindow() && !widget->isVisible())
         user::TieToOwner(*window);
     switch (nCmdShow) {
-    case SW_HIDE:
-        widget->hide();
-        break;
+    case SW_HIDE: widget->hide(); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-        widget->isWindow() ? widget->showMinimized() : widget->show();
-        break;
-    case SW_SHOWMAXIMIZED:
-        widget->isWindow() ? widget->showMaximized() : widget->show();
-        break;
+    case SW_SHOWMINNOACTIVE: widget->isWindow() ? widget->showMinimized() : widget->show(); break;
+    case SW_SHOWMAXIMIZED: widget->isWindow() ? widget->showMaximized() : widget->show(); break;
     case SW_SHOWNORMAL:
-    case SW_RESTORE:
-        widget->isWindow() ? widget->showNormal() : widget->show();
-        break;
-    default:
-        widget->show();
-        break;
+    case SW_RESTORE: widget->isWindow() ? widget->showNormal() : widget->show(); break;
+    default: widget->show(); break;
     }
     window = LookUp(hWnd);
     if (!window)
@@ -571,8 +560,8 @@ void MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
     // A hidden widget hears of its move only when shown; tell the program now.
     window = LookUp(hWnd);
     if (window && widget && !widget->isVisible() && widget->pos() != before) {
-        POINT origin = window->isChild() ? POINT{static_cast<int16_t>(X), static_cast<int16_t>(Y)}
-                                         : user::ClientOrigin(*window);
+        POINT origin =
+            window->isChild() ? POINT{static_cast<int16_t>(X), static_cast<int16_t>(Y)} : user::ClientOrigin(*window);
         SendMessage(hWnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
     }
 }

@@ -10,13 +10,9 @@ WORD GetWindowWord(HWND hWnd, int nIndex)
     if (!window)
         return 0;
     switch (nIndex) {
-    case GWW_HINSTANCE:
-        return window->instance;
-    case GWW_HWNDPARENT:
-        return window->parent;
-    case GWW_ID:
-        return window->id;
-    default:
-        return 0;
+    case GWW_HINSTANCE: return window->instance;
+    case GWW_HWNDPARENT: return window->parent;
+    case GWW_ID: return window->id;
+    default: return 0;
     }
 }

@@ -22,8 +22,7 @@ std::vector<Command> commands;
 BOOL FAR PASCAL RecordingProc(HWND hDlg, WORD message, WORD wParam, LONG lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
         commands.push_back({wParam, HIWORD(lParam)});
         if (wParam == IDCANCEL)
@@ -94,6 +93,7 @@ TEST_F(DialogManagerTest, DialogBoxGivesMinusOneWhenTheDialogCannotBeMade)
 // the control with the expected id.
 TEST_F(DialogManagerTest, TabShiftTabMnemonicsAndArrowsMoveTheFocusInTemplateOrder)
 {
+    // clang-format off
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -112,6 +112,7 @@ TEST_F(DialogManagerTest, TabShiftTabMnemonicsAndArrowsMoveTheFocusInTemplateOrd
         {Qt::Key_N, Qt::NoModifier, IDC_FILENAME},   // the letter alone outside an edit field
         {Qt::Key_F, Qt::NoModifier, IDC_FILENAME},   // ... but inside one it is typed
     };
+    // clang-format on
     Script script;
     for (const Case& c : cases) {
         script.then([&] { Key(FocusWidget(), c.key, c.mods); });
@@ -203,6 +204,7 @@ TEST_F(DialogManagerTest, ListKeysMoveTheSelectionAndTellTheProgram)
         tree_->Write("f" + std::to_string(10 + i) + ".gfl", TempTree::kDiagram);
     // plan.gfl, ROUTE.GFL, f10..f29 and the seven others: 29 entries, sorted
     // f10 ... f29, plan.gfl, ROUTE.GFL, [-/-], [-~-], [..], [other], [sub].
+    // clang-format off
     struct Case {
         Qt::Key key;
         std::string edit;
@@ -216,6 +218,7 @@ TEST_F(DialogManagerTest, ListKeysMoveTheSelectionAndTellTheProgram)
         {Qt::Key_F, "f10.gfl"},  // wraps round to the first 'f'
         {Qt::Key_F, "f11.gfl"},
     };
+    // clang-format on
     Script script;
     script.then([&] {
         Key(FocusWidget(), Qt::Key_F, Qt::AltModifier);
@@ -250,6 +253,7 @@ TEST_F(DialogManagerTest, CloseFromTheWindowManagerCancelsTheOpenDialog)
 
 TEST_F(DialogManagerTest, EditFieldSelectionAndTextMessages)
 {
+    // clang-format off
     struct Case {
         WORD start, end;
         LONG selection;
@@ -261,6 +265,7 @@ TEST_F(DialogManagerTest, EditFieldSelectionAndTextMessages)
         {0xFFFF, 4, MAKELONG(8, 8)}, // -1: no selection, the caret stays
         {40, 50, MAKELONG(8, 8)},    // past the end: the end
     };
+    // clang-format on
     Script script;
     script.then([&] {
         HWND hDlg = Dlg();
@@ -456,6 +461,7 @@ TEST_F(DialogManagerTest, DlgDirSelectGivesPrefixesForDirectoriesAndDrivesAndCut
 
 TEST(DosWildcardTest, MatchesWithoutRegardToCase)
 {
+    // clang-format off
     struct Case {
         const char* pattern;
         const char* name;
@@ -468,6 +474,7 @@ TEST(DosWildcardTest, MatchesWithoutRegardToCase)
         {"a*b*c", "aXXbYY", false},    {"*.G?L", "x.gfl", true},       {"caf\xC9*", "caf\xE9.gfl", true},
         {"", "", true},                {"", "x", false},               {"****x", "aaaaaaaaaaaaaaaaaaaaaaaaaaay", false},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(user::dialogs::MatchesDosPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
 }

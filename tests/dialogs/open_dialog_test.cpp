@@ -60,10 +60,13 @@ TEST_F(OpenDialogTest, FirstOpeningListsDiagramsDirectoriesAndDrivesWithThePatte
 
         // Placed and sized from the template in system-font dialog units,
         // counted from the owner's client area.
-        std::pair<int, int> base =
-            FittingBaseUnits(hDlg, 148, 112,
-                             {{400, 4, 4, 60, 10}, {IDC_FILENAME, 4, 16, 100, 12}, {402, 4, 40, 32, 10},
-                              {IDC_PATH, 40, 40, 100, 10}, {IDOK, 87, 60, 50, 14}, {IDCANCEL, 87, 80, 50, 14}});
+        std::pair<int, int> base = FittingBaseUnits(hDlg, 148, 112,
+                                                    {{400, 4, 4, 60, 10},
+                                                     {IDC_FILENAME, 4, 16, 100, 12},
+                                                     {402, 4, 40, 32, 10},
+                                                     {IDC_PATH, 40, 40, 100, 10},
+                                                     {IDOK, 87, 60, 50, 14},
+                                                     {IDCANCEL, 87, 80, 50, 14}});
         ASSERT_NE(base.first, 0);
         // The list box (no LBS_NOINTEGRALHEIGHT) shrinks to whole rows: the
         // tallest such height within the template's.
@@ -113,6 +116,7 @@ TEST_F(OpenDialogTest, EnterOnTheUntouchedPatternListsAgainAndStays)
 // extension are kept as typed; the edit field gives at most 127 bytes.
 TEST_F(OpenDialogTest, TypedNamesGetTheDefaultExtensionOnlyWithoutAnyDot)
 {
+    // clang-format off
     struct Case {
         std::string typed;
         std::string expected;
@@ -126,6 +130,7 @@ TEST_F(OpenDialogTest, TypedNamesGetTheDefaultExtensionOnlyWithoutAnyDot)
         {std::string(124, 'n'), std::string(124, 'n')},   // no room left: as typed
         {std::string(140, 'n'), std::string(127, 'n')},   // cut to 127 by GetDlgItemText
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Script script;
@@ -167,6 +172,7 @@ TEST_F(OpenDialogTest, TypedDirectoryAndPatternMovesThereAndSetsTheDefaultExtens
 // extension becomes the default only without a wildcard and when it fits.
 TEST_F(OpenDialogTest, TypedPatternsChangeThePatternAndKeepOrTakeTheExtension)
 {
+    // clang-format off
     struct Case {
         std::string typed;
         std::string pattern;
@@ -179,6 +185,7 @@ TEST_F(OpenDialogTest, TypedPatternsChangeThePatternAndKeepOrTakeTheExtension)
         {"*.abcdefg", "*.abcdefg", ".gfl"},             // extension too long: ignored
         {"abcdefghijklmnop*.gfl", "abcdefghijklm", ".gfl"}, // name part cut to 13
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         lstrcpy(filePattern, "*.gfl");
@@ -201,9 +208,8 @@ TEST_F(OpenDialogTest, TypedPatternsChangeThePatternAndKeepOrTakeTheExtension)
     lstrcpy(filePattern, "*.*");
     Script script;
     script.then([&] {
-        EXPECT_EQ(ListTexts(Dlg(), IDC_FILES),
-                  (std::vector<std::string>{"notes.txt", "plan.gfl", "ROUTE.GFL", "[-/-]", "[-~-]", "[..]", "[other]",
-                                            "[sub]"}));
+        EXPECT_EQ(ListTexts(Dlg(), IDC_FILES), (std::vector<std::string>{"notes.txt", "plan.gfl", "ROUTE.GFL", "[-/-]",
+                                                                         "[-~-]", "[..]", "[other]", "[sub]"}));
         Key(Edit(), Qt::Key_Escape);
     });
     EXPECT_EQ(RunOpen(script), 0);
@@ -211,6 +217,7 @@ TEST_F(OpenDialogTest, TypedPatternsChangeThePatternAndKeepOrTakeTheExtension)
 
 TEST_F(OpenDialogTest, ClicksInTheListFillTheEditFieldWithoutListing)
 {
+    // clang-format off
     struct Case {
         QString item;
         std::string edit;
@@ -221,6 +228,7 @@ TEST_F(OpenDialogTest, ClicksInTheListFillTheEditFieldWithoutListing)
         {"[-~-]", Home() + "/*.gfl"},
         {"plan.gfl", "plan.gfl"},
     };
+    // clang-format on
     Script script;
     for (const Case& c : cases) {
         script.then([&] { Click(c.item); });

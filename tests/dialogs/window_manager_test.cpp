@@ -120,9 +120,8 @@ QRect OuterRect(const QString& id)
         return m.hasMatch() ? m.captured(1).toInt() : 0;
     };
     QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
-    QRegularExpressionMatch m =
-        QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
-            .match(QString::fromStdString(Tool("xprop", {"-id", id, "_NET_FRAME_EXTENTS"})));
+    QRegularExpressionMatch m = QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
+                                    .match(QString::fromStdString(Tool("xprop", {"-id", id, "_NET_FRAME_EXTENTS"})));
     if (!m.hasMatch())
         return client;
     return client.marginsAdded(
@@ -267,9 +266,9 @@ TEST_F(WindowManagerTest, ADialogMinimisedOrMadeFullScreenComesBackAsItWasWithIt
         EXPECT_EQ(OuterRect(Dialog()), before);
         Dialog()->showFullScreen();
     });
-    script.until(Within(
-        [&] { return !(Dialog()->windowState() & Qt::WindowFullScreen) && OuterRect(Dialog()) == before; },
-        "the dialog back at its size"));
+    script.until(
+        Within([&] { return !(Dialog()->windowState() & Qt::WindowFullScreen) && OuterRect(Dialog()) == before; },
+               "the dialog back at its size"));
     script.then([&] { Key(Edit(), Qt::Key_Escape); });
     EXPECT_EQ(RunOpen(script), 0);
     EXPECT_FALSE(script.timedOut()) << "the dialog did not come back";
@@ -385,8 +384,8 @@ TEST(WindowManager, TheViewerAtScaleFactorTwoStaysInsideTheWorkArea)
         GTEST_SKIP() << problem;
     }
     std::string session = testsupport::TempDir();
-    pid_t pid = testsupport::Spawn({PLOTVUE_BIN}, {"QT_SCALE_FACTOR=2", "QT_QPA_PLATFORM=xcb",
-                                                   "PLOTVUE_SESSION_DIR=" + session});
+    pid_t pid = testsupport::Spawn({PLOTVUE_BIN},
+                                   {"QT_SCALE_FACTOR=2", "QT_QPA_PLATFORM=xcb", "PLOTVUE_SESSION_DIR=" + session});
     ASSERT_GT(pid, 0);
     // Ended however the test ends.
     struct Ender {
@@ -419,7 +418,7 @@ TEST(WindowManager, TheViewerAtScaleFactorTwoStaysInsideTheWorkArea)
     ASSERT_TRUE(m.hasMatch());
     QRect area(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
     QRect outer = OuterRect(id);
-    EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
-                                      << outer.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height()
+                                      << " in " << area.width() << "x" << area.height();
     EXPECT_GT(outer.width(), area.width() / 2) << "the window is as large as fits";
 }

@@ -64,7 +64,7 @@ TEST_F(LoadTest, ExampleFileGivesItsTables)
     for (const char *name : {"example.gfl", "example-crlf.gfl"}) {
         SCOPED_TRACE(name);
         ClearDiagram();
-        nodeTextWidth[0] = 5;  // measured sizes survive a load
+        nodeTextWidth[0] = 5; // measured sizes survive a load
         ASSERT_EQ(LoadTest::LoadPath(Fixture(name)), 0);
 
         EXPECT_EQ(nodeCount, 2);
@@ -103,6 +103,7 @@ TEST_F(LoadTest, ReadRules)
 {
     const std::string long253(253, 'a');
     const std::string long254(254, 'b');
+    // clang-format off
     struct Case {
         const char *name;
         std::string file;
@@ -127,6 +128,7 @@ TEST_F(LoadTest, ReadRules)
         {"Ctrl-Z after CR", OneNode("ab\r\x1A\n"), "ab\r", 77, 88, 99},
         {"end of file without LF", "1\n12\n3\n10\n20", "12\n", 3, 10, 20},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FillWithOldDiagram();
@@ -144,6 +146,7 @@ TEST_F(LoadTest, ReadRules)
 // whose previous shape was 77.
 TEST_F(LoadTest, NumberScanRules)
 {
+    // clang-format off
     struct Case {
         std::string line;
         int16_t shape;
@@ -175,6 +178,7 @@ TEST_F(LoadTest, NumberScanRules)
         {"+-5", 77},
         {"\x1B" "5", 77},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE("line \"" + c.line + "\"");
         FillWithOldDiagram();
@@ -188,6 +192,7 @@ TEST_F(LoadTest, NumberScanRules)
 TEST_F(LoadTest, SplitRules)
 {
     const std::string nine = "a\\b\\c\\d\\e\\f\\g\\h\\i\\j";
+    // clang-format off
     struct Case {
         const char *name;
         std::string textLine;  // as it stands in the file
@@ -212,6 +217,7 @@ TEST_F(LoadTest, SplitRules)
         // the end of the stored text.
         {"cut text", std::string(250, 'x') + "\\abcdef\n", {std::string(250, 'x'), "abc"}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ClearDiagram();
@@ -225,6 +231,7 @@ TEST_F(LoadTest, SplitRules)
 // for every line a short file lacks, and what lies past the last record.
 TEST_F(LoadTest, RecordStructure)
 {
+    // clang-format off
     struct Case {
         const char *name;
         std::string file;
@@ -245,6 +252,7 @@ TEST_F(LoadTest, RecordStructure)
         {"links outside the nodes stored as read", "1\nA\n0\n0\n0\n3\n0\n-5\n101\n32767\n2\n1\n", 1, 3,
          {"A\n"}, {0}, {0, -5, 101, 32767, 2, 1}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ClearDiagram();
@@ -288,7 +296,7 @@ TEST_F(LoadTest, LeftoversOfAnEarlierLoad)
     EXPECT_EQ(nodeCount, 5);
     EXPECT_EQ(linkCount, 1);
     EXPECT_EQ(NodeText(4), "M5\n");
-    EXPECT_EQ(nodeX[1], 20);  // the earlier file's value at the same index
+    EXPECT_EQ(nodeX[1], 20); // the earlier file's value at the same index
     EXPECT_EQ(nodeX[2], 3);
     for (int i = 5; i < 8; i++) {
         EXPECT_EQ(NodeText(i), "N" + std::to_string(i + 1) + "\\two\\three\n");
@@ -296,8 +304,8 @@ TEST_F(LoadTest, LeftoversOfAnEarlierLoad)
         EXPECT_EQ(nodeLineCount[i], 3);
     }
     EXPECT_EQ(nodeLineCount[0], 1);
-    EXPECT_EQ(lineStart[0][1], 3);   // "N1\" ends at 2, "two" starts at 3
-    EXPECT_EQ(lineLength[0][2], 5);  // "three"
+    EXPECT_EQ(lineStart[0][1], 3);  // "N1\" ends at 2, "two" starts at 3
+    EXPECT_EQ(lineLength[0][2], 5); // "three"
     EXPECT_EQ(linkFirst[0], 5);
     EXPECT_EQ(linkFirst[1], 2);
     EXPECT_EQ(linkSecond[2], 4);
@@ -306,9 +314,11 @@ TEST_F(LoadTest, LeftoversOfAnEarlierLoad)
 
     // A count line without a number: the old count decides how many
     // records are read.
+    // clang-format off
     ASSERT_EQ(Load("\n" "A\n0\n1\n1\n" "B\n0\n2\n2\n" "C\n0\n3\n3\n" "D\n0\n4\n4\n" "E\n0\n5\n5\n"
                    "none\n"),
               0);
+    // clang-format on
     EXPECT_EQ(nodeCount, 5);
     EXPECT_EQ(NodeText(4), "E\n");
     EXPECT_EQ(nodeY[4], 5);
@@ -340,12 +350,13 @@ TEST_F(LoadTest, UnopenableFileTouchesNothing)
     ASSERT_EQ(bind(sock, (struct sockaddr *)&address, sizeof(address)), 0);
     listen(sock, 1);
     const bool root = geteuid() == 0;
-    if (root) {  // the null device, made anew
+    if (root) { // the null device, made anew
         ASSERT_EQ(mknod((dir_ + "/null.gfl").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
     }
     std::string locked = Write("1\nLocked\n1\n1\n1\n0\n");
     chmod(locked.c_str(), 0);
 
+    // clang-format off
     struct Case {
         std::string path;
         int error;
@@ -361,6 +372,7 @@ TEST_F(LoadTest, UnopenableFileTouchesNothing)
         {"/dev/zero", LOAD_NOT_REGULAR_FILE, false},
         {locked, EACCES, root},  // root reads it anyway
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         if (c.skip)
@@ -397,7 +409,9 @@ TEST_F(LoadTest, UnopenableFileTouchesNothing)
 // rest untouched (a "repeat the last line" rule has no line to repeat).
 TEST_F(LoadTest, FileWithoutAnyLineIsEmpty)
 {
-    for (const std::string &bytes : {""s, "\x1A"s, "\x1A" "2\nA\n1\n2\n3\n0\n"s}) {
+    for (const std::string &bytes : {""s, "\x1A"s,
+                                     "\x1A"
+                                     "2\nA\n1\n2\n3\n0\n"s}) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         FillWithOldDiagram();
         ASSERT_EQ(Load(bytes), 0);

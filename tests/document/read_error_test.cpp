@@ -13,7 +13,7 @@ extern "C" int __real_fgetc(FILE *stream);
 extern "C" int __real_ferror(FILE *stream);
 
 namespace {
-long bytesUntilFailure = -1;  // -1: the device never fails
+long bytesUntilFailure = -1; // -1: the device never fails
 bool failed = false;
 } // namespace
 
@@ -59,15 +59,15 @@ protected:
 TEST_F(ReadErrorTest, ErrorInsideALineEndsTheFile)
 {
     const std::string file = "2\nAB\n1\n2\n3\nCD\n4\n5\n6\n1\n1\n2\n";
-    ASSERT_EQ(LoadFailingAfter(file, 3), 0);  // "2\n" and "A" were read
+    ASSERT_EQ(LoadFailingAfter(file, 3), 0); // "2\n" and "A" were read
     EXPECT_EQ(nodeCount, 2);
     EXPECT_EQ(NodeText(0), "A");
     EXPECT_EQ(NodeText(1), "A");
-    EXPECT_EQ(nodeShape[0], 0);  // "A" holds no number
+    EXPECT_EQ(nodeShape[0], 0); // "A" holds no number
     EXPECT_EQ(linkCount, 0);
     plotvue_test::ExpectLinesConsistent(0);
 
-    ASSERT_EQ(LoadFailingAfter(file, 8), 0);  // up to "1\n2" of node 1
+    ASSERT_EQ(LoadFailingAfter(file, 8), 0); // up to "1\n2" of node 1
     EXPECT_EQ(NodeText(0), "AB\n");
     EXPECT_EQ(nodeShape[0], 1);
     EXPECT_EQ(nodeX[0], 2);

@@ -26,8 +26,14 @@ namespace {
 const std::string tool = PLOTVUE_EXPORT;
 const std::string source = PLOTVUE_SOURCE_DIR;
 
-std::string Corpus(const std::string &name) { return source + "/tests/export/corpus/" + name; }
-std::string Example(const std::string &name) { return source + "/examples/" + name; }
+std::string Corpus(const std::string &name)
+{
+    return source + "/tests/export/corpus/" + name;
+}
+std::string Example(const std::string &name)
+{
+    return source + "/examples/" + name;
+}
 
 // The PDF's creation date is the only byte that may differ between runs.
 std::string WithoutDate(std::string bytes)
@@ -101,8 +107,8 @@ TEST_F(ExportBatch, StateOfOneInputNeverReachesTheNext)
         {Corpus("wide-coords.gfl"), Corpus("few-3.gfl"), {"-f", "svg", "--size", "300x200"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(fs::path(c.first).filename().string() + " then " + fs::path(c.second).filename().string() +
-                     " " + c.options[1]);
+        SCOPED_TRACE(fs::path(c.first).filename().string() + " then " + fs::path(c.second).filename().string() + " " +
+                     c.options[1]);
         std::vector<std::string> batch = c.options;
         batch.insert(batch.end(), {"-j", "1", c.first, c.second});
         Result both = Run(batch);
@@ -132,7 +138,7 @@ TEST_F(ExportBatch, AFaultFailsOnlyItsInput)
 
     struct Case {
         std::string fault;
-        std::string message;  // what stderr says of the faulty input
+        std::string message; // what stderr says of the faulty input
     };
     const std::vector<Case> cases = {
         {"kill", "stopped on signal 9"},
@@ -152,8 +158,8 @@ TEST_F(ExportBatch, AFaultFailsOnlyItsInput)
                 env.push_back("PLOTVUE_EXPORT_TEST_TIME_LIMIT_MS=300");
             Result r = Run(args, env);
             EXPECT_EQ(r.status, 1);
-            EXPECT_TRUE(std::regex_search(r.err, std::regex("plotvue-export: .*" + inputs[faulty] + ".*(" +
-                                                            c.message + ")")))
+            EXPECT_TRUE(
+                std::regex_search(r.err, std::regex("plotvue-export: .*" + inputs[faulty] + ".*(" + c.message + ")")))
                 << r.err;
             std::string expected;
             for (size_t k = 0; k < inputs.size(); k++)
@@ -198,14 +204,14 @@ TEST(ExportStartState, EverythingGoesBack)
     LoadDiagram();
     scrollX = 7;
     showArrows = 1;
-    lineHeight = 16;  // what a drawing measured; JSON reports it
+    lineHeight = 16; // what a drawing measured; JSON reports it
     HDC dc = CreateCompatibleDC(0);
     SelectObject(dc, CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
     SelectObject(dc, CreateCompatibleBitmap(dc, 10, 10));
     HDC meta = CreateMetaFile(nullptr);
     Rectangle(meta, 0, 0, 5, 5);
-    CloseMetaFile(meta);  // a metafile handle left live
-    GlobalLock(GlobalAlloc(GMEM_MOVEABLE, 64));  // a locked block left live
+    CloseMetaFile(meta);                        // a metafile handle left live
+    GlobalLock(GlobalAlloc(GMEM_MOVEABLE, 64)); // a locked block left live
     fs::remove_all(fs::path(path).parent_path());
 
     ASSERT_TRUE(plotvue_export::return_to_start_state());

@@ -34,8 +34,8 @@ using export_test::WriteFile;
 
 struct RunOptions {
     std::string cwd;
-    std::string stdout_path;         // instead of a captured file
-    std::function<void()> in_child;  // runs just before exec
+    std::string stdout_path;        // instead of a captured file
+    std::function<void()> in_child; // runs just before exec
 };
 
 RunOptions InDir(const std::string &cwd)
@@ -103,7 +103,8 @@ protected:
     {
         std::vector<std::string> names;
         for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().filename().string()[0] != '.' || entry.path().filename().string().find(".tmp-") != std::string::npos)
+            if (entry.path().filename().string()[0] != '.' ||
+                entry.path().filename().string().find(".tmp-") != std::string::npos)
                 names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -118,7 +119,8 @@ const char *exampleJson =
     " \"nodes\": [\n"
     "  {\"index\": 1, \"text\": \"Start\\\\Here\\n\", \"lines\": [\"Start\", \"Here\"], "
     "\"displayLines\": [\"Start\", \"Here\"], \"shape\": 1, \"x\": 100, \"y\": 50, "
-    "\"visible\": true, \"textWidth\": 40, \"textHeight\": 32, \"lineWidths\": [40, 37], \"frame\": [76, 32, 124, 68]},\n"
+    "\"visible\": true, \"textWidth\": 40, \"textHeight\": 32, \"lineWidths\": [40, 37], \"frame\": [76, 32, 124, "
+    "68]},\n"
     "  {\"index\": 2, \"text\": \"End\\n\", \"lines\": [\"End\"], \"displayLines\": [\"End\"], "
     "\"shape\": 5, \"x\": 200, \"y\": 150, "
     "\"visible\": true, \"textWidth\": 29, \"textHeight\": 16, \"lineWidths\": [29], \"frame\": [182, 140, 218, 160]}\n"
@@ -219,8 +221,10 @@ TEST_F(ExportTest, EachInputStartsFresh)
     for (const char *jobs : {"1", "2"}) {
         Result r = Run({"-j", jobs, "full.gfl", "blank.gfl"}, InDir(dir_));
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("{\"file\": \"blank.gfl\",\n \"nodeCount\": 0, \"linkCount\": 0, \"codePage\": 850,\n \"nodes\": [],"),
-                  std::string::npos)
+        EXPECT_NE(
+            r.out.find(
+                "{\"file\": \"blank.gfl\",\n \"nodeCount\": 0, \"linkCount\": 0, \"codePage\": 850,\n \"nodes\": [],"),
+            std::string::npos)
             << r.out;
     }
 }
@@ -287,8 +291,8 @@ TEST_F(ExportTest, UsageErrors)
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(dir_ / "d"));
     // The image options are read already, and do not change the JSON.
-    Result r = Run({"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter,landscape",
-                    "--max-size", "64", in});
+    Result r = Run(
+        {"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter,landscape", "--max-size", "64", in});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, Run({in}).out);
 }
@@ -303,9 +307,9 @@ TEST_F(ExportTest, InputsThatCannotBeOpened)
     Result r = Run({"--out-dir", (dir_ / "out").string(), "-j", "2", (dir_ / "missing.gfl").string(), good,
                     (dir_ / "folder.gfl").string(), long_path});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("plotvue-export: cannot open " + (dir_ / "missing.gfl").string() +
-                         ": No such file or directory\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("plotvue-export: cannot open " + (dir_ / "missing.gfl").string() + ": No such file or directory\n"),
+        std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("plotvue-export: " + (dir_ / "folder.gfl").string() + " holds no Grafel diagram (*.gfl)\n"),
               std::string::npos)
@@ -348,16 +352,14 @@ TEST_F(ExportTest, NoHalfWrittenOutput)
     EXPECT_NE(r.err.find("plotvue-export: cannot write " + target.string() + ": File too large"), std::string::npos)
         << r.err;
     EXPECT_EQ(ReadFile(target), "earlier output\n");
-    r = Run({"--out-dir", (dir_ / "d").string(), big, source + "/examples/flowchart.gfl"},
-            InChild(small_disk));
+    r = Run({"--out-dir", (dir_ / "d").string(), big, source + "/examples/flowchart.gfl"}, InChild(small_disk));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Listing(dir_ / "d"), std::vector<std::string>{"flowchart.json"});
     EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"d", "out.json"}));
 
     r = Run({big}, StdoutTo("/dev/full"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("plotvue-export: cannot write standard output: No space left on device"),
-              std::string::npos)
+    EXPECT_NE(r.err.find("plotvue-export: cannot write standard output: No space left on device"), std::string::npos)
         << r.err;
 
     // A closed standard output is an error at once (the small disk stops a
@@ -395,6 +397,7 @@ TEST_F(ExportTest, ProgressLineOnATerminal)
         close(feed[1]);
         dup2(feed[0], 0);
     };
+    // clang-format off
     struct Case {
         std::vector<std::string> extra;
         bool slow, terminal, shown;
@@ -407,6 +410,7 @@ TEST_F(ExportTest, ProgressLineOnATerminal)
         {{}, true, true, true, 60},
         {{}, true, true, true, 30},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.extra) + (c.slow ? " slow" : " quick") +
                      (c.terminal ? " terminal" : " file") + " of " + std::to_string(c.columns) + " columns");

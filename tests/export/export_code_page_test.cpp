@@ -25,14 +25,18 @@ const std::string tool = PLOTVUE_EXPORT;
 const std::string fixture = std::string(PLOTVUE_SOURCE_DIR) + "/examples/languages.gfl";
 
 // The lines of the fixture as drawn, node by node, in each reading.
+// clang-format off
 const std::vector<std::string> kAs850 = {
     "Caf\xC3\xA9 cr\xC3\xA8me", "Stra\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e", "Fran\xC3\xA7" "ais",
     "sch\xC3\xB6n & B\xC3\xA4r", "Ma\xC3\xB1" "ana", "ESPA\xC3\x91" "A", "\xE2\x95\x94\xE2\x95\x90 Box \xE2\x95\x90\xE2\x95\x97",
 };
+// clang-format on
+// clang-format off
 const std::vector<std::string> kAs1252 = {
     "Caf\xE2\x80\x9A cr\xC5\xA0me", "Stra\xC3\xA1" "e", "Gr\xEF\xBF\xBD\xC3\xA1" "e", "Fran\xE2\x80\xA1" "ais",
     "sch\xE2\x80\x9Dn & B\xE2\x80\x9Er", "Ma\xC2\xA4" "ana", "ESPA\xC2\xA5" "A", "\xC3\x89\xC3\x8D Box \xC3\x8D\xC2\xBB",
 };
+// clang-format on
 
 std::string ReadFile(const fs::path& path)
 {
@@ -59,18 +63,15 @@ std::vector<std::string> JsonArrays(const std::string& json, const std::string& 
 
 class ExportCodePage : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = testsupport::FreshTestFolder("export-code-page-");
-    }
+    void SetUp() override { dir_ = testsupport::FreshTestFolder("export-code-page-"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     // The fixture in one format; codePage empty for the default.
     std::string Export(const std::string& format, const std::string& codePage = "")
     {
         fs::path out = dir_ / ("out-" + codePage + "." + format);
-        std::string command = tool + " -f " + format + (codePage.empty() ? "" : " --code-page " + codePage) +
-                              " -o " + out.string() + " " + fixture;
+        std::string command = tool + " -f " + format + (codePage.empty() ? "" : " --code-page " + codePage) + " -o " +
+                              out.string() + " " + fixture;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return out.string();
     }
@@ -114,7 +115,10 @@ TEST_F(ExportCodePage, JsonKeepsTheBytesAndShowsTheLettersDrawn)
     EXPECT_NE(as1252.find("\"codePage\": 1252,"), std::string::npos) << as1252;
     EXPECT_EQ(JsonArrays(as850, "lines"), JsonArrays(as1252, "lines")) << "the bytes, whatever the code page";
     EXPECT_EQ(JsonArrays(as850, "text"), JsonArrays(as1252, "text"));
-    EXPECT_NE(as850.find("\"lines\": [\"Stra\xC3\xA1" "e\", \"Gr\\u0081\xC3\xA1" "e\"]"), std::string::npos)
+    EXPECT_NE(as850.find("\"lines\": [\"Stra\xC3\xA1"
+                         "e\", \"Gr\\u0081\xC3\xA1"
+                         "e\"]"),
+              std::string::npos)
         << "0x9C separates the two lines and belongs to neither";
 
     auto joined = [](const std::vector<std::string>& lines, std::size_t from, std::size_t count) {

@@ -105,7 +105,7 @@ TEST_F(ExportImages, EveryExampleInEveryFormat)
     for (const Format &f : formats) {
         fs::path out = dir_ / f.name;
         ASSERT_EQ(Export(std::string("-f ") + f.name + " --arrows -j 4 --out-dir " + out.string() + " " + examples +
-                      "/*.gfl"),
+                         "/*.gfl"),
                   0)
             << f.name;
         int count = 0;
@@ -188,13 +188,13 @@ bool HavePoppler()
     return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
 }
 
-#define REQUIRE_POPPLER()                                                              \
-    do {                                                                               \
-        if (!HavePoppler()) {                                                          \
-            if (const char *ci = std::getenv("CI"); ci && std::string(ci) == "true")   \
-                FAIL() << "pdfinfo and pdftotext (poppler-utils) are missing";          \
-            GTEST_SKIP() << "poppler-utils is not installed";                           \
-        }                                                                              \
+#define REQUIRE_POPPLER() \
+    do { \
+        if (!HavePoppler()) { \
+            if (const char *ci = std::getenv("CI"); ci && std::string(ci) == "true") \
+                FAIL() << "pdfinfo and pdftotext (poppler-utils) are missing"; \
+            GTEST_SKIP() << "poppler-utils is not installed"; \
+        } \
     } while (0)
 
 // One field of pdfinfo, trimmed.
@@ -283,12 +283,14 @@ TEST_F(ExportImages, TallDiagramPdfKeepsEveryNode)
     std::string size = PdfInfo(fitted, "Page size");
     // From the first node's centre to the last one's, at least.
     EXPECT_GT(std::atof(size.substr(size.find(" x ") + 3).c_str()), 120 * (count - 1) * 0.75) << size;
-    EXPECT_EQ(Output("pdftotext " + a4.string() + " -").find("Step " + std::to_string(count) + "\n"),
-              std::string::npos)
+    EXPECT_EQ(Output("pdftotext " + a4.string() + " -").find("Step " + std::to_string(count) + "\n"), std::string::npos)
         << "the printed page was expected to cut the diagram off";
 }
 
-uint16_t Le16(const std::string &b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+uint16_t Le16(const std::string &b, size_t at)
+{
+    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
 
 uint32_t Be32(const std::string &b, size_t at)
 {
@@ -317,6 +319,7 @@ TEST_F(ExportImages, MaxSizeMakesTheLargerSideThatLong)
     ASSERT_GT(full.height, full.width) << "the case below expects a tall picture";
     auto across = [&](int n) { return (2 * full.width * n + full.height) / (2 * full.height); };
 
+    // clang-format off
     struct Case {
         const char *format;
         std::string args;
@@ -331,6 +334,7 @@ TEST_F(ExportImages, MaxSizeMakesTheLargerSideThatLong)
         {"pdf", "--max-size 256", across(256), 256},
         {"wmf", "--max-size 256", full.width, full.height},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + c.args);
         fs::path out = dir_ / (std::string("out.") + c.format);

@@ -42,7 +42,7 @@ TEST_F(ExportProcessTest, InputsThatAreNotRegularFilesAreRefusedAtOnce)
 
     struct Case {
         std::string name;
-        std::string reason;  // after "cannot open NAME: "
+        std::string reason; // after "cannot open NAME: "
         bool skip;
     } cases[] = {
         {"missing.gfl", "No such file or directory", false},
@@ -73,7 +73,7 @@ TEST_F(ExportProcessTest, InputsThatAreNotRegularFilesAreRefusedAtOnce)
     batch.push_back(good);
     Result r = Run(batch);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.size(), batch_err.size()) << r.err;  // the same lines, in the order the workers end
+    EXPECT_EQ(r.err.size(), batch_err.size()) << r.err; // the same lines, in the order the workers end
     EXPECT_EQ(Listing(dir_ / "out"), std::vector<std::string>{"flowchart.json"});
     // The FIFO still holds what its writer put there.
     char start[8];
@@ -112,6 +112,7 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
     json.replace(0, 21, "{\"file\": \"stdin\",");
     const std::string png = Run({"-f", "png", "stdin.gfl"}).out;
 
+    // clang-format off
     struct Case {
         std::vector<std::string> args;
         std::string out;  // on standard output
@@ -122,6 +123,7 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
         {{"--out-dir", "out", "-", "stdin.gfl"}, ""},  // the same name twice: refused
         {{"--out-dir", "out", "-"}, ""},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         Result r = RunWithInput(c.args, diagram);
@@ -167,6 +169,7 @@ TEST_F(ExportProcessTest, FoldersAsInputs)
 
     const std::string warnings = "plotvue-export: warning: tree/a.gfl does not look like a Grafel diagram\n"
                                  "plotvue-export: warning: tree/sub/text.gfl does not look like a Grafel diagram\n";
+    // clang-format off
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -176,6 +179,7 @@ TEST_F(ExportProcessTest, FoldersAsInputs)
         {{"--out-dir", "out", "-j", "3", "-q", "tree/"}, 0, ""},
         {{"--out-dir", "out", "empty", "tree"}, 1, "plotvue-export: empty holds no Grafel diagram (*.gfl)\n" + warnings},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         Result r = Run(c.args);

@@ -73,9 +73,10 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
     WriteFile(dir_ / "sub/far.json", "old\n");
     fs::create_symlink("sub/far.json", dir_ / "relative.json");
     fs::create_symlink("sub/made.json", dir_ / "dangling.json");
-    const std::string longest = std::string(NAME_MAX - 5, 'n') + ".json";  // no room for a longer name
+    const std::string longest = std::string(NAME_MAX - 5, 'n') + ".json"; // no room for a longer name
     WriteFile(dir_ / longest, "old\n");
 
+    // clang-format off
     struct Case {
         std::string name;  // given to -o
         fs::path file;     // where the output must then be
@@ -92,6 +93,7 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
         {longest, longest, 0644},
         {"new-" + longest.substr(4), "new-" + longest.substr(4), 0644},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Result r = Run({"-o", c.name, input}, [] { umask(022); });
@@ -144,8 +146,8 @@ TEST_F(ExportOutputsTest, SpecialFilesAreWrittenIntoNeverReplaced)
     struct Case {
         std::string name;
         int status;
-        std::string message;  // on stderr
-        mode_t kind;          // what the name still is afterwards (0: nothing)
+        std::string message; // on stderr
+        mode_t kind;         // what the name still is afterwards (0: nothing)
         bool skip;
     } cases[] = {
         {"read.fifo", 0, "", S_IFIFO, false},
@@ -210,7 +212,7 @@ TEST_F(ExportOutputsTest, AnOutputThatIsAnInputIsNotWritten)
     fs::create_hard_link(dir_ / "same.gfl", dir_ / "hard.json");
     fs::create_symlink("same.gfl", dir_ / "soft.json");
     fs::create_directory(dir_ / "out");
-    WriteFile(dir_ / "out/own.json", diagram);  // a diagram with an output's name
+    WriteFile(dir_ / "out/own.json", diagram); // a diagram with an output's name
 
     struct Case {
         std::vector<std::string> args;
@@ -240,8 +242,8 @@ TEST_F(ExportOutputsTest, AnOutputThatIsAnInputIsNotWritten)
 
     // Standard output appended to an input (>>) is that input: no result
     // goes into it, the diagram's nor another's.
-    Result r = Run({"-f", "png", "same.gfl", input},
-                   [&] { dup2(open((dir_ / "same.gfl").c_str(), O_WRONLY | O_APPEND), 1); });
+    Result r =
+        Run({"-f", "png", "same.gfl", input}, [&] { dup2(open((dir_ / "same.gfl").c_str(), O_WRONLY | O_APPEND), 1); });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "plotvue-export: standard output is the input same.gfl; not written\n"
                      "plotvue-export: standard output is the input same.gfl; not written\n");
@@ -301,8 +303,7 @@ TEST_F(ExportOutputsTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace)
         setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("plotvue-export: cannot write locked/big.json: File too large"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("plotvue-export: cannot write locked/big.json: File too large"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(dir_ / "locked/big.json"), "earlier output\n");
 
     // A new name there cannot be made at all.

@@ -38,7 +38,7 @@ inline void WriteFile(const fs::path &path, const std::string &bytes)
 }
 
 struct Result {
-    int status = -1;  // exit status, or 128 + signal
+    int status = -1; // exit status, or 128 + signal
     std::string out, err;
 };
 
@@ -105,7 +105,7 @@ protected:
         char pattern[] = "/tmp/plotvue-export-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        chmod(dir_.c_str(), 0755);  // readable by a dropped-privilege child
+        chmod(dir_.c_str(), 0755); // readable by a dropped-privilege child
     }
     void TearDown() override
     {
@@ -123,7 +123,7 @@ protected:
     {
         fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
         Result result;
-        ToolForAnyUser();  // made before the fork, for a child that gives up root
+        ToolForAnyUser(); // made before the fork, for a child that gives up root
         pid_t pid = fork();
         if (pid == 0) {
             if (chdir(dir_.c_str()) != 0)

@@ -55,8 +55,7 @@ bool DecodeLatin1(const std::string &json, std::string &bytes)
                 k += 4;
                 break;
             }
-            default:
-                return false;
+            default: return false;
             }
         } else if (c < 0x80) {
             bytes += (char)c;
@@ -76,6 +75,7 @@ bool DecodeLatin1(const std::string &json, std::string &bytes)
 
 TEST(JsonString, Escapes)
 {
+    // clang-format off
     struct Case {
         std::string bytes, json;
     } cases[] = {
@@ -93,6 +93,7 @@ TEST(JsonString, Escapes)
         {"\xFF", "\"\xC3\xBF\""},
         {"/", "\"/\""},
     };
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(Json(c.bytes), c.json) << testing::PrintToString(c.bytes);
 }
@@ -138,12 +139,12 @@ TEST_F(DiagramJson, LinesFollowTheTables)
     lineLength[0][0] = 2;
     lineStart[0][1] = 3;
     lineLength[0][1] = 2;
-    lineStart[0][2] = 300;  // outside the text: an empty line
+    lineStart[0][2] = 300; // outside the text: an empty line
     lineLength[0][2] = 5;
     std::string json = diagram_json("t.gfl");
     EXPECT_NE(json.find("\"text\": \"ab\\\\cd\\n\", \"lines\": [\"ab\", \"cd\", \"\"]"), std::string::npos) << json;
 
-    nodeLineCount[0] = 500;  // more lines than a node has: at most ten
+    nodeLineCount[0] = 500; // more lines than a node has: at most ten
     lineStart[0][3] = 250;
     lineLength[0][3] = 200;
     json = diagram_json("t.gfl");
@@ -159,13 +160,16 @@ TEST_F(DiagramJson, LinesFollowTheTables)
 TEST_F(DiagramJson, DisplayLinesAreTheCharactersOfTheCodePage)
 {
     nodeCount = 1;
-    strcpy(nodeText[0], "Caf\x82 \"\x8A\"\x9CStra\xE1" "e\x01\n");
+    strcpy(nodeText[0], "Caf\x82 \"\x8A\"\x9CStra\xE1"
+                        "e\x01\n");
     nodeLineCount[0] = 2;
     lineStart[0][0] = 0;
     lineLength[0][0] = 8;
     lineStart[0][1] = 9;
     lineLength[0][1] = 7;
-    const char *bytes = "\"lines\": [\"Caf\\u0082 \\\"\\u008a\\\"\", \"Stra\xC3\xA1" "e\\u0001\"]";
+    const char *bytes = "\"lines\": [\"Caf\\u0082 \\\"\\u008a\\\"\", \"Stra\xC3\xA1"
+                        "e\\u0001\"]";
+    // clang-format off
     struct Case {
         const kernel::CodePage &codePage;
         const char *codePageField, *displayLines;
@@ -175,6 +179,7 @@ TEST_F(DiagramJson, DisplayLinesAreTheCharactersOfTheCodePage)
         {kernel::CodePage::Ansi1252(), "\"codePage\": 1252",
          "\"displayLines\": [\"Caf\xE2\x80\x9A \\\"\xC5\xA0\\\"\", \"Stra\xC3\xA1" "e\xEF\xBF\xBD\"]"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.codePage.number());
         gdi::SetTextCodePage(c.codePage);

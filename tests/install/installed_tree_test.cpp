@@ -75,8 +75,8 @@ public:
         if (!mkdtemp(pattern))
             return;
         root = pattern;
-        install = Shell("DESTDIR=" + Quote(root) + " " + Quote(PLOTVUE_CMAKE_COMMAND) + " --install "
-                      + Quote(PLOTVUE_BINARY_DIR) + " --prefix /usr 2>&1");
+        install = Shell("DESTDIR=" + Quote(root) + " " + Quote(PLOTVUE_CMAKE_COMMAND) + " --install " +
+                        Quote(PLOTVUE_BINARY_DIR) + " --prefix /usr 2>&1");
     }
     void TearDown() override
     {
@@ -344,7 +344,8 @@ TEST_F(Installed, HoldsEveryFile)
         for (const std::string& file : viewerFiles)
             EXPECT_FALSE(fs::exists(Usr() / file)) << file << " without the viewer";
     for (int size : kIconSizes)
-        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/plotvue.png");
+        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                        "/apps/plotvue.png");
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         fs::path path = Usr() / file;
@@ -383,8 +384,8 @@ TEST_F(Installed, ViewerAnswersVersionWithoutADisplay)
 {
     if (!kViewerBuilt)
         GTEST_SKIP() << "this build has no viewer (its window system is not part of it)";
-    RunResult version = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(Usr() / "bin/plotvue")
-                            + " --version 2>&1");
+    RunResult version = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(Usr() / "bin/plotvue") +
+                              " --version 2>&1");
     EXPECT_EQ(version.status, 0) << version.output;
     EXPECT_EQ(version.output, "plotvue " + std::string(kVersion) + "\n");
     std::string page = ReadText(Share() / "man/man1/plotvue.1");
@@ -430,7 +431,8 @@ TEST_F(Installed, DesktopEntryValidatesAndStartsTheViewer)
     EXPECT_TRUE(categories.count("Graphics") && categories.count("Viewer")) << keys["Categories"];
     std::string type = DiagramMimeType();
     ASSERT_FALSE(type.empty());
-    EXPECT_EQ(SemicolonList(keys["MimeType"]), std::set<std::string>{type}) << "the entry and the MIME package disagree";
+    EXPECT_EQ(SemicolonList(keys["MimeType"]), std::set<std::string>{type})
+        << "the entry and the MIME package disagree";
 }
 
 TEST_F(Installed, MimeTypeRegistersDiagramFilesWithTheIcon)
@@ -469,7 +471,8 @@ TEST_F(Installed, IconsAreTheDrawingEnlargedWithoutBlur)
         SCOPED_TRACE(size);
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
-        fs::path png = Share() / "icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/plotvue.png";
+        fs::path png =
+            Share() / "icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/plotvue.png";
         ASSERT_TRUE(ReadPng(png, width, height, pixels));
         ASSERT_EQ(width, size);
         ASSERT_EQ(height, size);
@@ -483,7 +486,8 @@ TEST_F(Installed, IconsAreTheDrawingEnlargedWithoutBlur)
             for (int x = 0; x < size; ++x) {
                 int dx = x - left, dy = y - top;
                 bool inside = dx >= 0 && dy >= 0 && dx < drawing.width * factor && dy < drawing.height * factor;
-                uint32_t want = inside ? drawing.rgba[static_cast<size_t>(dy / factor * drawing.width + dx / factor)] : 0;
+                uint32_t want =
+                    inside ? drawing.rgba[static_cast<size_t>(dy / factor * drawing.width + dx / factor)] : 0;
                 uint32_t got = pixels[static_cast<size_t>(y * size + x)];
                 if (got != want && wrong++ < 3) {
                     ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << ", not " << want;
@@ -546,7 +550,8 @@ TEST_F(Installed, ThumbnailerMakesAPreviewAsAFileManagerAsks)
     ASSERT_TRUE(fs::is_regular_file(Usr() / "bin" / keys["TryExec"]));
     std::string type = DiagramMimeType();
     ASSERT_FALSE(type.empty());
-    EXPECT_EQ(SemicolonList(keys["MimeType"]), std::set<std::string>{type}) << "the entry and the MIME package disagree";
+    EXPECT_EQ(SemicolonList(keys["MimeType"]), std::set<std::string>{type})
+        << "the entry and the MIME package disagree";
     ASSERT_NE(keys["Exec"].find("%i"), std::string::npos);
     ASSERT_NE(keys["Exec"].find("%o"), std::string::npos);
     ASSERT_NE(keys["Exec"].find("%s"), std::string::npos);
@@ -568,7 +573,8 @@ TEST_F(Installed, ThumbnailerMakesAPreviewAsAFileManagerAsks)
         fs::path out = pattern;
         fs::path thumbnail = out / "gnome-thumbnail";
         std::vector<std::string> args = ExecArguments(
-            keys["Exec"], {{'i', (folder / "flowchart.gfl").string()}, {'o', thumbnail.string()}, {'s', std::to_string(size)}});
+            keys["Exec"],
+            {{'i', (folder / "flowchart.gfl").string()}, {'o', thumbnail.string()}, {'s', std::to_string(size)}});
         int status = RunAsThumbnailer(args, (Usr() / "bin").string() + ":/usr/bin:/bin", out);
         EXPECT_EQ(status, 0);
 

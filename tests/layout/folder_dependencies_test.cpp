@@ -40,6 +40,7 @@ struct Library {
 };
 
 // A build without the viewer has the libraries the converter takes alone.
+// clang-format off
 const Library kLibraries[] = {
 #if PLOTVUE_VIEWER_BUILT
     {"shell", LIBRARY_plotvue_shell},     {"dialogs", LIBRARY_plotvue_dialogs},
@@ -49,6 +50,7 @@ const Library kLibraries[] = {
     {"render", LIBRARY_plotvue_render},
     {"render", LIBRARY_plotvue_view},     {"document", LIBRARY_plotvue_document},
 };
+// clang-format on
 
 std::string ReadFile(const fs::path& path)
 {
@@ -63,8 +65,7 @@ std::string ReadFile(const fs::path& path)
 std::set<std::string> Symbols(const std::string& library, bool defined)
 {
     std::string command = std::string("'") + PLOTVUE_NM + "' -g --format=posix " +
-                          (defined ? "--defined-only " : "--undefined-only ") +
-                          "'" + library + "' 2>/dev/null";
+                          (defined ? "--defined-only " : "--undefined-only ") + "'" + library + "' 2>/dev/null";
     std::set<std::string> symbols;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -119,7 +120,10 @@ std::vector<std::pair<std::string, std::string>> Includes(const fs::path& folder
     return found;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 const std::regex kProjectFolder(
     R"re((shell|dialogs|output|render|document|resources|tools|platform|kernel|gdi|user|host|win16)/.*)re");

@@ -33,7 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint16_t Fn(RecordFunction f) { return gdi::ToWord(f); }
+uint16_t Fn(RecordFunction f)
+{
+    return gdi::ToWord(f);
+}
 
 struct Frame {
     int left, top, right, bottom;
@@ -159,8 +162,9 @@ TEST_F(CopyCommands, MetafilePictureHoldsTheDiagramAtTheClientSize)
     std::vector<gdi::MetaRecord> records = PictureRecords();
     ASSERT_GE(records.size(), 2u);
     EXPECT_EQ(records[0], (gdi::MetaRecord{Fn(RecordFunction::SetBkMode), {TRANSPARENT}}));
-    EXPECT_EQ(records[1], (gdi::MetaRecord{Fn(RecordFunction::SetWindowExt),
-                                           {static_cast<uint16_t>(client_.bottom), static_cast<uint16_t>(client_.right)}}));
+    EXPECT_EQ(records[1],
+              (gdi::MetaRecord{Fn(RecordFunction::SetWindowExt),
+                               {static_cast<uint16_t>(client_.bottom), static_cast<uint16_t>(client_.right)}}));
     for (const gdi::MetaRecord& r : records) {
         EXPECT_NE(r.function, Fn(RecordFunction::SetMapMode));
         EXPECT_NE(r.function, Fn(RecordFunction::SetWindowOrg));
@@ -170,8 +174,9 @@ TEST_F(CopyCommands, MetafilePictureHoldsTheDiagramAtTheClientSize)
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0], (Frame{100 - 4 - nodeTextWidth[0] / 2, 60 - 2 - nodeTextHeight[0] / 2,
                                 100 + 4 + nodeTextWidth[0] / 2, 60 + 2 + nodeTextHeight[0] / 2}));
-    std::size_t texts = std::count_if(records.begin(), records.end(),
-                                      [](const gdi::MetaRecord& r) { return r.function == Fn(RecordFunction::TextOut); });
+    std::size_t texts = std::count_if(records.begin(), records.end(), [](const gdi::MetaRecord& r) {
+        return r.function == Fn(RecordFunction::TextOut);
+    });
     EXPECT_EQ(texts, 4u);
 }
 
@@ -190,8 +195,9 @@ TEST_F(CopyCommands, ScrolledViewIsCopiedAsTheWindowShowsIt)
     EXPECT_EQ(frames[0].left, 100 - 80 - 4 - nodeTextWidth[0] / 2);
     EXPECT_EQ(frames[0].top, 60 - 40 - 2 - nodeTextHeight[0] / 2);
     std::vector<gdi::MetaRecord> records = PictureRecords();
-    std::size_t lines = std::count_if(records.begin(), records.end(),
-                                      [](const gdi::MetaRecord& r) { return r.function == Fn(RecordFunction::LineTo); });
+    std::size_t lines = std::count_if(records.begin(), records.end(), [](const gdi::MetaRecord& r) {
+        return r.function == Fn(RecordFunction::LineTo);
+    });
     EXPECT_GT(lines, kLinks.size()) << "arrowheads are on";
 
     // The bitmap holds the client area pixel for pixel: the window's
@@ -355,7 +361,9 @@ TEST_F(CopyCommands, MetafileRightAfterPrintIsSizedWithThePrintersMeasurements)
 // copy made in 1252 says ANSI_CHARSET and reads so.
 TEST_F(CopyCommands, MetafileCopyNamesItsCharacterSetAndItsFormsShowTheLetters)
 {
-    viewer::LoadNodes({{"Caf\x82 cr\x8Ame\\Stra\xE1" "e", 1, 150, 60}});
+    viewer::LoadNodes({{"Caf\x82 cr\x8Ame\\Stra\xE1"
+                        "e",
+                        1, 150, 60}});
     viewer::Repaint(hwnd_);
     auto copy = [this] {
         viewer::Command(hwnd_, IDM_COPYMETAFILE);
@@ -381,19 +389,22 @@ TEST_F(CopyCommands, MetafileCopyNamesItsCharacterSetAndItsFormsShowTheLetters)
 
     std::vector<uint8_t> metafile = copy();
     int charSet = -1;
-    EXPECT_EQ(fontAndTexts(metafile, &charSet), (std::vector<std::string>{"Caf\x82 cr\x8Ame", "Stra\xE1" "e"}));
+    EXPECT_EQ(fontAndTexts(metafile, &charSet), (std::vector<std::string>{"Caf\x82 cr\x8Ame", "Stra\xE1"
+                                                                                              "e"}));
     EXPECT_EQ(charSet, OEM_CHARSET);
     std::vector<uint8_t> png = user::MetaFileAsPng(metafile, size);
     ASSERT_FALSE(png.empty());
 
     gdi::SetTextCodePage(kernel::CodePage::Ansi1252());
     EXPECT_TRUE(svgHas(metafile, "Caf\xC3\xA9 cr\xC3\xA8me"));
-    EXPECT_TRUE(svgHas(metafile, "Stra\xC3\x9F" "e"));
+    EXPECT_TRUE(svgHas(metafile, "Stra\xC3\x9F"
+                                 "e"));
     EXPECT_EQ(user::MetaFileAsPng(metafile, size), png) << "the same glyphs, whatever the process reads";
 
     viewer::Repaint(hwnd_);
     std::vector<uint8_t> ansi = copy();
-    EXPECT_EQ(fontAndTexts(ansi, &charSet), (std::vector<std::string>{"Caf\x82 cr\x8Ame", "Stra\xE1" "e"}));
+    EXPECT_EQ(fontAndTexts(ansi, &charSet), (std::vector<std::string>{"Caf\x82 cr\x8Ame", "Stra\xE1"
+                                                                                          "e"}));
     EXPECT_EQ(charSet, ANSI_CHARSET);
     gdi::SetTextCodePage(kernel::CodePage::Oem850());
     EXPECT_TRUE(svgHas(ansi, "Caf\xE2\x80\x9A cr\xC5\xA0me"));

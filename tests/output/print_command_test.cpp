@@ -46,14 +46,20 @@ struct CreateDCCall {
     std::optional<std::string> port;
 };
 
-std::optional<std::string> Text(LPCSTR s) { return s ? std::optional<std::string>(s) : std::nullopt; }
+std::optional<std::string> Text(LPCSTR s)
+{
+    return s ? std::optional<std::string>(s) : std::nullopt;
+}
 
 void Record(LPCSTR driver, LPCSTR device, LPCSTR port, void* context)
 {
     static_cast<std::vector<CreateDCCall>*>(context)->push_back({Text(driver), Text(device), Text(port)});
 }
 
-std::string Show(const std::optional<std::string>& s) { return s ? "\"" + *s + "\"" : "NULL"; }
+std::string Show(const std::optional<std::string>& s)
+{
+    return s ? "\"" + *s + "\"" : "NULL";
+}
 
 class PrintCommand : public ::testing::Test {
 protected:
@@ -81,10 +87,7 @@ protected:
         fs::remove_all(dir_);
     }
 
-    void WriteDevice(const std::string& value)
-    {
-        std::ofstream(ini_) << "[windows]\nDevice=" << value << "\n";
-    }
+    void WriteDevice(const std::string& value) { std::ofstream(ini_) << "[windows]\nDevice=" << value << "\n"; }
 
     // Prints and says how long it took.
     std::chrono::milliseconds Print()
@@ -102,8 +105,8 @@ protected:
     testsupport::MessageBoxLog boxes_;
 };
 
-const std::string kNoPrinter =
-    testsupport::MessageBoxLog::Stop("No printer is set up. Name one with the Device line of the [windows] section of WIN.INI.");
+const std::string kNoPrinter = testsupport::MessageBoxLog::Stop(
+    "No printer is set up. Name one with the Device line of the [windows] section of WIN.INI.");
 
 TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
 {
@@ -115,6 +118,7 @@ TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
         std::optional<std::string> device, driver, port;
     };
     const std::optional<std::string> none;
+    // clang-format off
     const Case cases[] = {
         {"blanks after the commas are skipped", "Laser,  CUPS,   FILE:" + d + "/a.pdf", "Laser", "CUPS",
          "FILE:" + d + "/a.pdf"},
@@ -128,6 +132,7 @@ TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
         {"a third comma belongs to the port", "Laser,CUPS,FILE:" + d + "/f, g.pdf", "Laser", "CUPS",
          "FILE:" + d + "/f, g.pdf"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": Device=" + c.value);
         calls_.clear();
@@ -186,7 +191,7 @@ TEST_F(PrintCommand, NoPrinterPrintsNothingReturnsAtOnceAndSaysSo)
 {
     struct Case {
         const char* what;
-        const char* profile;    // the whole WIN.INI
+        const char* profile; // the whole WIN.INI
         bool reachesCreateDC;
     };
     const Case cases[] = {
@@ -300,8 +305,8 @@ std::vector<Word> Words(const std::string& pdf)
         R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
     std::vector<Word> words;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back({(*it)[5].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str()), std::stod((*it)[3].str()),
-                         std::stod((*it)[4].str())});
+        words.push_back({(*it)[5].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str()),
+                         std::stod((*it)[3].str()), std::stod((*it)[4].str())});
     return words;
 }
 
@@ -382,7 +387,8 @@ TEST_F(PrintCommand, PrintsOneJobOfOnePageThroughCups)
     std::string destination = cups_test::Destination();
     // Other programs may print to the same queue meanwhile: our job is the
     // one whose page carries this run's mark.
-    std::string mark = "Mark" + std::to_string(getpid()) + "z" + std::to_string(Clock::now().time_since_epoch().count() % 100000);
+    std::string mark =
+        "Mark" + std::to_string(getpid()) + "z" + std::to_string(Clock::now().time_since_epoch().count() % 100000);
     viewer::LoadNodes({{"Alpha\\Beta", 1, 120, 80}, {"Gamma\\" + mark, 5, 400, 300}}, {{1, 2}});
     viewer::Repaint(hwnd_);
     WriteDevice(destination + ",CUPS,CUPS:");

@@ -51,8 +51,7 @@ void SetNode(int i, const char* text, int16_t shape, int16_t x, int16_t y)
         }
     }
     lineStart[i][nodeLineCount[i]] = s;
-    lineLength[i][nodeLineCount[i]] =
-        static_cast<int16_t>(n - s - (n > 0 && nodeText[i][n - 1] == '\n' ? 1 : 0));
+    lineLength[i][nodeLineCount[i]] = static_cast<int16_t>(n - s - (n > 0 && nodeText[i][n - 1] == '\n' ? 1 : 0));
     ++nodeLineCount[i];
 }
 
@@ -74,8 +73,14 @@ std::vector<MetaRecord> RecordDiagram()
     return Record([](HDC hdc) { DrawDiagram(hdc); });
 }
 
-MetaRecord Move(int x, int y) { return {ToWord(RecordFunction::MoveTo), {uint16_t(y), uint16_t(x)}}; }
-MetaRecord Line(int x, int y) { return {ToWord(RecordFunction::LineTo), {uint16_t(y), uint16_t(x)}}; }
+MetaRecord Move(int x, int y)
+{
+    return {ToWord(RecordFunction::MoveTo), {uint16_t(y), uint16_t(x)}};
+}
+MetaRecord Line(int x, int y)
+{
+    return {ToWord(RecordFunction::LineTo), {uint16_t(y), uint16_t(x)}};
+}
 MetaRecord Rect(int l, int t, int r, int b)
 {
     return {ToWord(RecordFunction::Rectangle), {uint16_t(b), uint16_t(r), uint16_t(t), uint16_t(l)}};
@@ -133,8 +138,8 @@ TEST(DrawLink, ReversedLinkHasItsApexAt155AndSpokesEndingAt145)
 TEST(DrawLink, CoincidentEndsGetNoArrowhead)
 {
     ResetAll();
-    auto records = Only(Record([](HDC hdc) { DrawLink(hdc, 50, 60, 50, 60); }),
-                        {RecordFunction::MoveTo, RecordFunction::LineTo});
+    auto records =
+        Only(Record([](HDC hdc) { DrawLink(hdc, 50, 60, 50, 60); }), {RecordFunction::MoveTo, RecordFunction::LineTo});
     EXPECT_EQ(records, (std::vector<MetaRecord>{Move(50, 60), Line(50, 60)}));
 }
 
@@ -143,8 +148,7 @@ TEST(DrawLink, OffsetPointsLeftOfTheOriginTruncateTowardZero)
     ResetAll();
     // A vertical link at x = -3: spoke ends at about -3 +/- 2.77 truncate
     // toward zero, not down.
-    auto records = Only(Record([](HDC hdc) { DrawLink(hdc, -3, 0, -3, 100); }),
-                        {RecordFunction::MoveTo});
+    auto records = Only(Record([](HDC hdc) { DrawLink(hdc, -3, 0, -3, 100); }), {RecordFunction::MoveTo});
     ASSERT_EQ(records.size(), 12u);
     // Spoke i = -4: -3 + 2.13 + 0.5 = -0.37 gives 0, where rounding down
     // would give -1.
@@ -261,8 +265,7 @@ std::vector<bool> OutlinedShapes(const std::vector<MetaRecord>& records)
         } else if (r.function == ToWord(RecordFunction::SelectObject)) {
             if (slotIsPen[r.params[0]])
                 penDraws = slotDraws[r.params[0]];
-        } else if (r.function == ToWord(RecordFunction::Rectangle) ||
-                   r.function == ToWord(RecordFunction::Polygon)) {
+        } else if (r.function == ToWord(RecordFunction::Rectangle) || r.function == ToWord(RecordFunction::Polygon)) {
             out.push_back(penDraws);
         }
     }
@@ -277,6 +280,7 @@ TEST(NodeShapes, PenCarriesOverFromTheLastDrawnNodeThatChoseOne)
         std::vector<bool> invisible;
         std::vector<bool> outlined;
     };
+    // clang-format off
     const Case cases[] = {
         {"plain box first has no outline", {0}, {false}, {false}},
         {"outlined then plain: both outlined", {1, 0}, {false, false}, {true, true}},
@@ -286,6 +290,7 @@ TEST(NodeShapes, PenCarriesOverFromTheLastDrawnNodeThatChoseOne)
          {true, true, true, true}},
         {"codes 1, 0, 3, 5", {1, 0, 3, 5}, {false, false, false, false}, {true, true, false, false}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ResetAll();
         for (size_t i = 0; i < c.shapes.size(); ++i)
@@ -328,10 +333,12 @@ TEST(IsNodeVisible, TheFourHidingRules)
         const char* text;
         bool visible;
     };
+    // clang-format off
     const Case cases[] = {
         {"", false},     {"\n", false},   {" ", false},   {" x", false}, {" \n", false},
         {"x\n", true},   {"   \n", true}, {"\\\n", true}, {"x", true},   {"ab", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ResetAll();
         SetNode(0, c.text, 0, 0, 0);

@@ -38,8 +38,8 @@ protected:
     ToolRun Tool(const std::string& tool, const std::string& arguments)
     {
         fs::path errors = dir_ / "errors.txt";
-        std::string command = std::string(PLOTVUE_BINARY_DIR) + "/tools/build/" + tool + " " + arguments + " 2>"
-                              + errors.string();
+        std::string command =
+            std::string(PLOTVUE_BINARY_DIR) + "/tools/build/" + tool + " " + arguments + " 2>" + errors.string();
         int status = std::system(command.c_str());
         std::ifstream in(errors);
         std::stringstream text;

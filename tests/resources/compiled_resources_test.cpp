@@ -142,14 +142,14 @@ TEST(CompiledResources, OpenDialogTemplate)
     EXPECT_FALSE(dialog.className.has_value());
     EXPECT_FALSE(dialog.hasFont);
     ExpectControls(dialog, {
-        {400, ControlClass::Static, "Open File &Name:", 4, 4, 60, 10, 0x50020000},
-        {IDC_FILENAME, ControlClass::Edit, "", 4, 16, 100, 12, 0x50810080},
-        {402, ControlClass::Static, "&Files in", 4, 40, 32, 10, 0x50020000},
-        {IDC_FILES, ControlClass::ListBox, "", 4, 52, 70, 56, 0x50A10003},
-        {IDC_PATH, ControlClass::Static, "", 40, 40, 100, 10, 0x50020000},
-        {IDOK, ControlClass::Button, "&Open", 87, 60, 50, 14, 0x50010001},
-        {IDCANCEL, ControlClass::Button, "Cancel", 87, 80, 50, 14, 0x50010000},
-    });
+                               {400, ControlClass::Static, "Open File &Name:", 4, 4, 60, 10, 0x50020000},
+                               {IDC_FILENAME, ControlClass::Edit, "", 4, 16, 100, 12, 0x50810080},
+                               {402, ControlClass::Static, "&Files in", 4, 40, 32, 10, 0x50020000},
+                               {IDC_FILES, ControlClass::ListBox, "", 4, 52, 70, 56, 0x50A10003},
+                               {IDC_PATH, ControlClass::Static, "", 40, 40, 100, 10, 0x50020000},
+                               {IDOK, ControlClass::Button, "&Open", 87, 60, 50, 14, 0x50010001},
+                               {IDCANCEL, ControlClass::Button, "Cancel", 87, 80, 50, 14, 0x50010000},
+                           });
     EXPECT_EQ(IDC_FILENAME, 401);
     EXPECT_EQ(IDC_PATH, 403);
     EXPECT_EQ(IDC_FILES, 404);
@@ -229,6 +229,7 @@ TEST(CompiledResources, StringTableAndLoadString)
         int result;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         {1, 128, 30, "Error registering window class"},
         {2, 128, 23, "Window creation failed!"},
@@ -238,6 +239,7 @@ TEST(CompiledResources, StringTableAndLoadString)
         {1, 1, 0, ""},
         {3, 128, 0, ""}, // missing
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id) + ", buffer " + std::to_string(c.bufferSize));
         char buffer[130];

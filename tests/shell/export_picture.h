@@ -80,15 +80,20 @@ inline Picture ReadPng(const std::string& path)
 
 // What plotvue-export draws for a window of that client size and scroll,
 // as format (bmp or png), with any further options.
-inline Picture ExportPicture(const std::string& format, const std::string& diagram, int width, int height,
-                             int scrollX, int scrollY, bool arrows, const std::vector<std::string>& options = {})
+inline Picture ExportPicture(const std::string& format, const std::string& diagram, int width, int height, int scrollX,
+                             int scrollY, bool arrows, const std::vector<std::string>& options = {})
 {
     std::string dir = TempDir("export");
     std::string out = dir + "/picture." + format;
-    std::vector<std::string> argv = {PLOTVUE_EXPORT, "-f", format,
-                                     "--size", std::to_string(width) + "x" + std::to_string(height),
-                                     "--scroll", std::to_string(scrollX) + "," + std::to_string(scrollY),
-                                     "-o", out};
+    std::vector<std::string> argv = {PLOTVUE_EXPORT,
+                                     "-f",
+                                     format,
+                                     "--size",
+                                     std::to_string(width) + "x" + std::to_string(height),
+                                     "--scroll",
+                                     std::to_string(scrollX) + "," + std::to_string(scrollY),
+                                     "-o",
+                                     out};
     if (arrows)
         argv.push_back("--arrows");
     argv.insert(argv.end(), options.begin(), options.end());
@@ -114,8 +119,8 @@ inline Picture ExportBmp(const std::string& diagram, int width, int height, int 
 // white background, the window with a transparent one, so what lies under
 // the text stays visible there. windowPixel(x, y) gives the window's pixel.
 template <typename WindowPixel>
-long DifferingPixels(const Picture& exported, WindowPixel windowPixel, uint32_t windowColour,
-                     const QRegion& textCells, std::string* first = nullptr)
+long DifferingPixels(const Picture& exported, WindowPixel windowPixel, uint32_t windowColour, const QRegion& textCells,
+                     std::string* first = nullptr)
 {
     long differing = 0;
     for (int y = 0; y < exported.height; ++y) {

@@ -133,8 +133,8 @@ protected:
             *first = "the window's surface is not of the client size";
             return -1;
         }
-        return DifferingPixels(expected, [&s](int x, int y) { return s.pixel(x, y); }, WindowColour(),
-                               TextCells(), first);
+        return DifferingPixels(
+            expected, [&s](int x, int y) { return s.pixel(x, y); }, WindowColour(), TextCells(), first);
     }
 
     // Chooses File > Open, then types the name and presses Enter in the
@@ -178,6 +178,7 @@ Pos Max(int delta = 0)
 
 TEST_F(MainWindowTest, EveryScrollCodeMovesItsOwnBarByTheTable)
 {
+    // clang-format off
     struct Case {
         const char* name;
         std::vector<ScrollStep> before;
@@ -208,6 +209,7 @@ TEST_F(MainWindowTest, EveryScrollCodeMovesItsOwnBarByTheTable)
         {"unknown code 9 does nothing", {{SB_THUMBPOSITION, {7}}}, {9}, {7}, {7}, false},
         {"unknown code 0x8000 does nothing", {{SB_THUMBPOSITION, {7}}}, {0x8000}, {7}, {7}, false},
     };
+    // clang-format on
     const RECT client = Client();
     for (int bar : {SB_HORZ, SB_VERT}) {
         const int other = bar == SB_HORZ ? SB_VERT : SB_HORZ;
@@ -315,6 +317,7 @@ TEST_F(MainWindowTest, AConfirmedOpenResetsTheViewAndShowsTheNewDiagramWithoutAr
 
 TEST_F(MainWindowTest, APaintedWindowShowsTheConvertersBitmapOfTheSameSizeAndScroll)
 {
+    // clang-format off
     struct Case {
         const char* diagram;
         int width, height;
@@ -328,6 +331,7 @@ TEST_F(MainWindowTest, APaintedWindowShowsTheConvertersBitmapOfTheSameSizeAndScr
         {"statemachine.gfl", 320, 240, 200, 100, true},
         {"capacity.gfl", 700, 500, 15, 0, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.diagram);
         Load(Example(c.diagram));
@@ -368,9 +372,10 @@ TEST_F(MainWindowTest, PsionLettersAreTheSameInTheWindowAndTheConvertersPictures
         ASSERT_EQ(picture.width, Client().right) << what;
         ASSERT_EQ(picture.height, Client().bottom) << what;
         std::string first;
-        EXPECT_EQ(DifferingPixels(picture, [&window](int x, int y) { return window.pixel(x, y); }, WindowColour(),
-                                  TextCells(), &first),
-                  0)
+        EXPECT_EQ(
+            DifferingPixels(
+                picture, [&window](int x, int y) { return window.pixel(x, y); }, WindowColour(), TextCells(), &first),
+            0)
             << what << ": " << first;
         EXPECT_EQ(missingGlyphPixels(picture), 0) << what;
     };

@@ -112,7 +112,7 @@ TEST(ProgramProcess, StartupErrorBoxesAndTheirExitStatus)
             std::string log = session + "/boxes";
             args.insert(args.begin(), PLOTVUE_BIN);
             EXPECT_EQ(testsupport::Run(args, {"PLOTVUE_SESSION_DIR=" + session, "QT_QPA_PLATFORM=offscreen",
-                                 std::string("PLOTVUE_FAIL=") + c.fail, "PLOTVUE_MESSAGEBOX_LOG=" + log}),
+                                              std::string("PLOTVUE_FAIL=") + c.fail, "PLOTVUE_MESSAGEBOX_LOG=" + log}),
                       c.status);
             EXPECT_EQ(Lines(log), std::vector<std::string>{c.box});
         }
@@ -124,7 +124,8 @@ TEST(ProgramProcess, HelpPrintsTheUsageAndEndsWithZero)
 {
     std::string session = TempDir();
     std::string out = session + "/help.out";
-    pid_t pid = Spawn({PLOTVUE_BIN, "--help", "ignored.gfl"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, out);
+    pid_t pid =
+        Spawn({PLOTVUE_BIN, "--help", "ignored.gfl"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, out);
     EXPECT_EQ(WaitFor(pid), 0);
     std::string usage = ReadFile(out);
     EXPECT_EQ(usage.rfind("Usage: plotvue [FILE]\n", 0), 0u) << usage;

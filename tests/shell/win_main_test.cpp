@@ -65,7 +65,10 @@ int RunWinMain(const char* commandLine, const std::function<void()>& action, See
     return result;
 }
 
-void Close() { PostMessage(hwndMain, WM_CLOSE, 0, 0L); }
+void Close()
+{
+    PostMessage(hwndMain, WM_CLOSE, 0, 0L);
+}
 
 // A start of the program as a run of its own: the tables empty, the
 // dialog's state as at start, the tree's root current.
@@ -90,7 +93,10 @@ void AddFiles(const TempTree& tree)
     std::filesystem::create_directories(tree.root() / "folder.gfl");
 }
 
-std::string Stop(const std::string& text) { return MessageBoxLog::Stop(text); }
+std::string Stop(const std::string& text)
+{
+    return MessageBoxLog::Stop(text);
+}
 
 // Root keeps reading what its permissions refuse unless it gives up the
 // capabilities that override them; this thread gives them up meanwhile.
@@ -250,6 +256,7 @@ TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
         std::string folder;
         std::string box;
     };
+    // clang-format off
     const Case cases[] = {
         {"two files: the first is opened from its folder", {root + "/sub/three.gfl", root + "/plan.gfl"}, 3, "sub", ""},
         {"a name without extension is taken as it is", {root + "/plan"}, 0, "",
@@ -257,6 +264,7 @@ TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
         {"a FIFO", {root + "/pipe.gfl"}, 0, "", Stop("Cannot open " + root + "/pipe.gfl: not a regular file.")},
         {"a path too long for fileName", {tooLong}, 0, "", Stop("Cannot open " + tooLong + ": File name too long.")},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FreshStart(tree);

@@ -24,11 +24,20 @@ inline std::string EnvOr(const char* name, const char* fallback)
     return value && *value ? value : fallback;
 }
 
-inline std::string Destination() { return EnvOr("PLOTVUE_CUPS_DEST", "PlotvuePDF"); }
+inline std::string Destination()
+{
+    return EnvOr("PLOTVUE_CUPS_DEST", "PlotvuePDF");
+}
 // Where the destination writes each job, and the scheduler's log; empty
 // when the test command's scheduler is not there.
-inline std::string OutputDir() { return EnvOr("PLOTVUE_CUPS_PDF_DIR", ""); }
-inline std::string ErrorLog() { return EnvOr("PLOTVUE_CUPS_LOG", "the scheduler's error_log"); }
+inline std::string OutputDir()
+{
+    return EnvOr("PLOTVUE_CUPS_PDF_DIR", "");
+}
+inline std::string ErrorLog()
+{
+    return EnvOr("PLOTVUE_CUPS_LOG", "the scheduler's error_log");
+}
 
 inline bool InCi()
 {
@@ -43,8 +52,7 @@ inline bool DestinationReady()
     if (OutputDir().empty())
         return false;
     cupsSetServer(nullptr);
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                2000, nullptr);
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 2000, nullptr);
     if (!http)
         return false;
     cups_dest_t* dest = cupsGetNamedDest(http, Destination().c_str(), nullptr);
@@ -88,12 +96,12 @@ private:
 
 // Skips the test when CUPS with the test destination is not there; under CI
 // that is a failure.
-#define REQUIRE_CUPS_DESTINATION()                                                              \
-    do {                                                                                        \
-        if (!cups_test::DestinationReady()) {                                                   \
-            if (cups_test::InCi())                                                              \
-                FAIL() << "CUPS with destination " << cups_test::Destination()                  \
-                       << " is needed (scripts/services.d/cups.sh starts it)";                 \
-            GTEST_SKIP() << "no CUPS destination " << cups_test::Destination();                \
-        }                                                                                       \
+#define REQUIRE_CUPS_DESTINATION() \
+    do { \
+        if (!cups_test::DestinationReady()) { \
+            if (cups_test::InCi()) \
+                FAIL() << "CUPS with destination " << cups_test::Destination() \
+                       << " is needed (scripts/services.d/cups.sh starts it)"; \
+            GTEST_SKIP() << "no CUPS destination " << cups_test::Destination(); \
+        } \
     } while (0)

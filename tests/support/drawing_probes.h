@@ -49,12 +49,12 @@ inline void DrawOpaqueAndTransparentText(HDC hdc)
 inline void ExpectTextInItsExtent(const pdf_tools::Gray& image, int w, int h, int minInk)
 {
     ExpectPixels(image, {
-        {20, 110, kGrey, "opaque background, top-left"},
-        {20 + w - 1, 110 + h - 1, kGrey, "opaque background, bottom-right"},
-        {20 + w, 110, kBlack, "right of the extent"},
-        {20, 110 + h, kBlack, "below the extent"},
-        {20, 155, kBlack, "transparent: background kept"},
-    });
+                            {20, 110, kGrey, "opaque background, top-left"},
+                            {20 + w - 1, 110 + h - 1, kGrey, "opaque background, bottom-right"},
+                            {20 + w, 110, kBlack, "right of the extent"},
+                            {20, 110 + h, kBlack, "below the extent"},
+                            {20, 155, kBlack, "transparent: background kept"},
+                        });
     if (image.width == 0)
         return;
     int ink = 0, outside = 0;

@@ -29,8 +29,7 @@ public:
 
     // Rows y0..y1-1, columns x0..x1-1, in device pixels (GetPixel works in
     // logical units, so the mapping must be MM_TEXT at origin 0 to read).
-    std::vector<std::string> rows(int x0, int y0, int x1, int y1,
-                                  const std::map<COLORREF, char>& colours = {}) const
+    std::vector<std::string> rows(int x0, int y0, int x1, int y1, const std::map<COLORREF, char>& colours = {}) const
     {
         std::vector<std::string> out;
         for (int y = y0; y < y1; ++y) {

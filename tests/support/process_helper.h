@@ -41,8 +41,8 @@ public:
         : out_(session + "/" + name + ".out"), stop_(session + "/" + name + ".stop"),
           err_(session + "/" + name + ".err")
     {
-        std::vector<std::string> env = {"PLOTVUE_SESSION_DIR=" + session, "HELPER_OUT=" + out_,
-                                        "HELPER_STOP=" + stop_, "QT_QPA_PLATFORM=offscreen"};
+        std::vector<std::string> env = {"PLOTVUE_SESSION_DIR=" + session, "HELPER_OUT=" + out_, "HELPER_STOP=" + stop_,
+                                        "QT_QPA_PLATFORM=offscreen"};
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         args.insert(args.begin(), USER_INSTANCE_HELPER);
         pid_ = Spawn(args, env, "", err_);

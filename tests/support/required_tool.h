@@ -19,11 +19,11 @@ inline bool HaveTool(const std::string& tool)
 
 // In a test's body or its SetUp: skips it, or fails it under CI, when the
 // tool is not installed.
-#define REQUIRE_TOOL(tool)                                                                                      \
-    do {                                                                                                        \
-        if (!testsupport::HaveTool(tool)) {                                                                     \
-            if (std::getenv("CI"))                                                                              \
-                FAIL() << (tool) << " is missing (scripts/debian-packages.txt names its package)";              \
-            GTEST_SKIP() << (tool) << " is not installed";                                                      \
-        }                                                                                                       \
+#define REQUIRE_TOOL(tool) \
+    do { \
+        if (!testsupport::HaveTool(tool)) { \
+            if (std::getenv("CI")) \
+                FAIL() << (tool) << " is missing (scripts/debian-packages.txt names its package)"; \
+            GTEST_SKIP() << (tool) << " is not installed"; \
+        } \
     } while (0)

@@ -91,7 +91,8 @@ inline std::string DiagramText(const std::vector<Node>& nodes, const std::vector
 {
     std::string text = std::to_string(nodes.size()) + "\n";
     for (const Node& n : nodes)
-        text += n.text + "\n" + std::to_string(n.shape) + "\n" + std::to_string(n.x) + "\n" + std::to_string(n.y) + "\n";
+        text +=
+            n.text + "\n" + std::to_string(n.shape) + "\n" + std::to_string(n.x) + "\n" + std::to_string(n.y) + "\n";
     text += std::to_string(links.size()) + "\n";
     for (const Link& l : links)
         text += std::to_string(l.first) + "\n" + std::to_string(l.second) + "\n";

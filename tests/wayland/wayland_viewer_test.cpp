@@ -31,7 +31,10 @@ std::string Env(const char* name)
     return value ? value : "";
 }
 
-bool InCi() { return Env("CI") == "true"; }
+bool InCi()
+{
+    return Env("CI") == "true";
+}
 
 // The program's full path along PATH, or "".
 std::string Which(const std::string& name)
@@ -262,8 +265,9 @@ TEST_F(WaylandViewer, MenusFromTheKeyboardOpenADiagramAndCopiesReachTheWaylandCl
 
     // File > Open, the name typed into the dialog, Enter.
     ASSERT_TRUE(choose(0, {"Open"}));
-    ASSERT_TRUE(await([](const State& s) { return s.count("focus") && s.at("focus") != s.at("main") && s.at("focus") != "-"; },
-                      "the Open dialog"));
+    ASSERT_TRUE(
+        await([](const State& s) { return s.count("focus") && s.at("focus") != s.at("main") && s.at("focus") != "-"; },
+              "the Open dialog"));
     type("route");
     keys({"Return"});
     if (!shows(Is("nodes", "12"), 5s) && last()["focus"] != last()["main"]) {
@@ -309,7 +313,7 @@ TEST_F(WaylandViewer, MenusFromTheKeyboardOpenADiagramAndCopiesReachTheWaylandCl
     // File > Exit ends the viewer.
     ASSERT_TRUE(choose(0, {"Open", "Print", "Exit"}, false));
     EXPECT_EQ(testsupport::WaitFor(pid_, 10), 0) << "(under the sanitizers, a leak fails the exit)\n"
-                                                  << testsupport::ReadFile(dir_ + "/viewer.err");
+                                                 << testsupport::ReadFile(dir_ + "/viewer.err");
     pid_ = -1;
 }
 

@@ -26,8 +26,8 @@ int main(int argc, char** argv)
     text += "#include \"platform/kernel/resources/resource_table.h\"\n\n";
     text += "#include <cstdint>\n#include <cstdio>\n#include <string>\n\n";
     text += "namespace {\n\n";
-    text += "alignas(4) const uint8_t kModuleResourceBytes[" + std::to_string(bytes.size() ? bytes.size() : 1)
-            + "] = {";
+    text +=
+        "alignas(4) const uint8_t kModuleResourceBytes[" + std::to_string(bytes.size() ? bytes.size() : 1) + "] = {";
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (i % 16 == 0)
             text += "\n   ";
@@ -39,8 +39,8 @@ int main(int argc, char** argv)
     text += "struct ModuleResourceRegistration {\n";
     text += "    ModuleResourceRegistration()\n    {\n";
     text += "        std::string error;\n";
-    text += "        if (!kernel::RegisterModuleResources(std::span<const uint8_t>(kModuleResourceBytes, "
-            + std::to_string(bytes.size()) + "), &error))\n";
+    text += "        if (!kernel::RegisterModuleResources(std::span<const uint8_t>(kModuleResourceBytes, " +
+            std::to_string(bytes.size()) + "), &error))\n";
     text += "            std::fprintf(stderr, \"the embedded resources are damaged: %s\\n\", error.c_str());\n";
     text += "    }\n};\n\n";
     text += "const ModuleResourceRegistration registration;\n\n";

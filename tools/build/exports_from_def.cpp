@@ -84,10 +84,12 @@ bool ParseNumber(const std::string& word, unsigned maximum, unsigned& value)
     return true;
 }
 
+// clang-format off
 const std::set<std::string> kKeywords = {
     "NAME", "LIBRARY", "DESCRIPTION", "EXETYPE", "PROTMODE", "REALMODE", "STUB", "CODE",
     "DATA", "SEGMENTS", "HEAPSIZE", "STACKSIZE", "EXPORTS", "IMPORTS", "VERSION",
 };
+// clang-format on
 
 bool ReadDefinition(const std::string& path, Definition& def)
 {
@@ -257,8 +259,8 @@ int main(int argc, char** argv)
     text += "\nnamespace {\n\n";
     text += "const kernel::ModuleExport kModuleExports[] = {\n";
     for (const Export& entry : def.exports)
-        text += "    {" + Quoted(entry.name) + ", " + std::to_string(entry.ordinal)
-                + ", reinterpret_cast<kernel::ExportAddress>(&" + entry.name + ")},\n";
+        text += "    {" + Quoted(entry.name) + ", " + std::to_string(entry.ordinal) +
+                ", reinterpret_cast<kernel::ExportAddress>(&" + entry.name + ")},\n";
     if (def.exports.empty())
         text += "    {nullptr, 0, nullptr},\n";
     text += "};\n\n";
@@ -272,8 +274,8 @@ int main(int argc, char** argv)
     text += std::string("        definition.multipleData = ") + (def.multipleData ? "true" : "false") + ";\n";
     text += "        definition.heapSize = " + std::to_string(def.heapSize) + ";\n";
     text += "        definition.stackSize = " + std::to_string(def.stackSize) + ";\n";
-    text += "        kernel::RegisterModuleExports(std::span<const kernel::ModuleExport>(kModuleExports, "
-            + std::to_string(def.exports.size()) + "), definition);\n";
+    text += "        kernel::RegisterModuleExports(std::span<const kernel::ModuleExport>(kModuleExports, " +
+            std::to_string(def.exports.size()) + "), definition);\n";
     text += "    }\n};\n\n";
     text += "const ModuleExportRegistration registration;\n\n";
     text += "} // namespace\n";

@@ -66,8 +66,8 @@ bool ReadTextIcon(const std::string& path, TextIcon& icon)
                 return Fail(path, number, "more rows than the size says");
             }
             if (static_cast<int>(line.size()) != icon.width)
-                return Fail(path, number, "row is " + std::to_string(line.size()) + " characters, not "
-                                              + std::to_string(icon.width));
+                return Fail(path, number,
+                            "row is " + std::to_string(line.size()) + " characters, not " + std::to_string(icon.width));
             std::vector<int> row;
             for (char c : line) {
                 auto it = legend.find(c);
@@ -84,8 +84,8 @@ bool ReadTextIcon(const std::string& path, TextIcon& icon)
         std::string keyword;
         words >> keyword;
         if (keyword == "size") {
-            if (!(words >> icon.width >> icon.height) || icon.width < 1 || icon.width > 256 || icon.height < 1
-                || icon.height > 256)
+            if (!(words >> icon.width >> icon.height) || icon.width < 1 || icon.width > 256 || icon.height < 1 ||
+                icon.height > 256)
                 return Fail(path, number, "size needs a width and a height from 1 to 256");
         } else if (keyword == "legend") {
             std::string character, value;
@@ -227,8 +227,8 @@ bool WritePngRows(png_structp png, png_infop info, FILE* file, std::vector<std::
         return false;
     png_uint_32 size = static_cast<png_uint_32>(rows.size());
     png_init_io(png, file);
-    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (std::vector<uint8_t>& row : rows)
         png_write_row(png, row.data());
@@ -267,8 +267,7 @@ int WritePngMode(const char* sizeText, const char* input, const char* output)
     if (!ReadTextIcon(input, icon))
         return 1;
     if (size < icon.width || size < icon.height) {
-        std::fprintf(stderr, "%s: a %dx%d drawing does not fit in %d pixels\n", input, icon.width, icon.height,
-                     size);
+        std::fprintf(stderr, "%s: a %dx%d drawing does not fit in %d pixels\n", input, icon.width, icon.height, size);
         return 1;
     }
     if (!WritePng(icon, size, output)) {

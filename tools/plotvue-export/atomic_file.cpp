@@ -68,7 +68,7 @@ std::optional<AtomicFile> AtomicFile::create(const std::string &path, mode_t mod
         errno = why;
         return std::nullopt;
     }
-    fchmod(fd, mode);  // mkstemp's 0600 is not the file's mode
+    fchmod(fd, mode); // mkstemp's 0600 is not the file's mode
     set_pending(name.data());
     return AtomicFile(path, name.data(), fd);
 }
@@ -83,7 +83,7 @@ AtomicFile::AtomicFile(AtomicFile &&other) noexcept
       committed_(other.committed_)
 {
     other.fd_ = -1;
-    other.committed_ = true;  // nothing left for the moved-from object to remove
+    other.committed_ = true; // nothing left for the moved-from object to remove
 }
 
 AtomicFile::~AtomicFile()

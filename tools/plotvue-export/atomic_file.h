@@ -20,7 +20,7 @@ public:
     AtomicFile(AtomicFile &&other) noexcept;
     AtomicFile &operator=(AtomicFile &&) = delete;
     AtomicFile(const AtomicFile &) = delete;
-    ~AtomicFile();  // removes the temporary file unless committed
+    ~AtomicFile(); // removes the temporary file unless committed
 
     bool write(std::string_view data, std::string &error);
     // Closes the temporary file and renames it over the target. On failure

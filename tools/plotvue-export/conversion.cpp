@@ -71,7 +71,7 @@ int convert(const ConversionJob &job)
         report("cannot read " + job.input + ": closing the file failed");
         return 1;
     }
-    if (errno != 0) {  // it changed since it was looked at
+    if (errno != 0) { // it changed since it was looked at
         report("cannot open " + job.input + ": " +
                (errno == LOAD_NOT_REGULAR_FILE ? "not a regular file" : std::strerror(errno)));
         return 1;

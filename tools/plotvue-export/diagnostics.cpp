@@ -11,8 +11,8 @@ namespace plotvue_export {
 namespace {
 
 constexpr const char *clear_line = "\r\x1b[K";
-constexpr std::chrono::milliseconds show_after{1000};   // a quick run shows nothing
-constexpr std::chrono::milliseconds redraw_every{100};  // no faster than a reader can see
+constexpr std::chrono::milliseconds show_after{1000};  // a quick run shows nothing
+constexpr std::chrono::milliseconds redraw_every{100}; // no faster than a reader can see
 
 // The columns text takes on a terminal, counting each UTF-8 character as one.
 size_t columns(const std::string &text)

@@ -22,7 +22,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     ProgressLine(size_t total, bool enabled, Clock::time_point started);
-    ~ProgressLine();  // clears the line, if it was shown
+    ~ProgressLine(); // clears the line, if it was shown
 
     void update(size_t done, const std::string &current);
 

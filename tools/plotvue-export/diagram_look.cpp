@@ -8,8 +8,8 @@ namespace plotvue_export {
 
 namespace {
 
-constexpr unsigned char end_of_file_byte = 0x1A;  // nothing after it is read
-constexpr size_t first_line_limit = 254;           // one read of the loader
+constexpr unsigned char end_of_file_byte = 0x1A; // nothing after it is read
+constexpr size_t first_line_limit = 254;         // one read of the loader
 
 // Follows the first line byte by byte: blanks, a sign, then a digit.
 class FirstLine {

@@ -55,8 +55,7 @@ bool diagrams_under(const std::string &folder, std::vector<fs::path> &found)
             complete = false;
         }
     }
-    std::sort(found.begin(), found.end(),
-              [](const fs::path &a, const fs::path &b) { return a.string() < b.string(); });
+    std::sort(found.begin(), found.end(), [](const fs::path &a, const fs::path &b) { return a.string() < b.string(); });
     return complete;
 }
 
@@ -86,8 +85,8 @@ InputList list_inputs(const std::vector<std::string> &inputs, bool have_out_dir)
             list.complete = false;
         }
         for (const fs::path &relative : found)
-            list.entries.push_back({(fs::path(input) / relative).string(),
-                                    (relative.parent_path() / relative.stem()).string(), false});
+            list.entries.push_back(
+                {(fs::path(input) / relative).string(), (relative.parent_path() / relative.stem()).string(), false});
     }
     return list;
 }

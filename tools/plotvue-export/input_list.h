@@ -10,8 +10,8 @@
 namespace plotvue_export {
 
 struct InputEntry {
-    std::string input;        // as messages name it ("stdin" for "-")
-    std::string output_stem;  // under --out-dir, without the extension
+    std::string input;       // as messages name it ("stdin" for "-")
+    std::string output_stem; // under --out-dir, without the extension
     bool standard_input = false;
 };
 

@@ -60,18 +60,13 @@ int main(int argc, char **argv)
     const ProgressLine::Clock::time_point started = ProgressLine::Clock::now();
     ParseResult parsed = parse_options(argc, argv);
     switch (parsed.outcome) {
-    case ParseOutcome::Help:
-        std::fputs(usage_text().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    case ParseOutcome::Version:
-        std::printf("%s\n", version_text);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParseOutcome::Help: std::fputs(usage_text().c_str(), stdout); return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParseOutcome::Version: std::printf("%s\n", version_text); return std::fflush(stdout) == 0 ? 0 : 1;
     case ParseOutcome::UsageError:
         report(parsed.error);
         std::fputs(usage_text().c_str(), stderr);
         return 2;
-    case ParseOutcome::Run:
-        break;
+    case ParseOutcome::Run: break;
     }
     const Options &options = parsed.options;
     // Before any drawing, so that every font reads the text in it.

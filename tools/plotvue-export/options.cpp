@@ -158,7 +158,7 @@ ParseResult parse_options(int argc, char **argv)
     bool version = false;
 
     opterr = 0;
-    optind = 0;  // a fresh scan, also when called more than once
+    optind = 0; // a fresh scan, also when called more than once
     for (;;) {
         int c = getopt_long(argc, argv, ":f:o:j:hq", long_options, nullptr);
         if (c == -1)
@@ -179,20 +179,14 @@ ParseResult parse_options(int argc, char **argv)
             if (!parse_int(value, 1, 1024, options.jobs))
                 return usage_error("-j takes a number of jobs from 1 to 1024, not '" + value + "'");
             break;
-        case 'h':
-            help = true;
-            break;
-        case 'q':
-            options.quiet = true;
-            break;
+        case 'h': help = true; break;
+        case 'q': options.quiet = true; break;
         case OptOutDir:
             if (value.empty())
                 return usage_error("--out-dir needs a directory");
             options.out_dir = value;
             break;
-        case OptVersion:
-            version = true;
-            break;
+        case OptVersion: version = true; break;
         case OptSize: {
             std::pair<int, int> size;
             if (!parse_pair(value, 'x', 1, 32767, size))
@@ -207,9 +201,7 @@ ParseResult parse_options(int argc, char **argv)
             options.scroll = scroll;
             break;
         }
-        case OptArrows:
-            options.arrows = true;
-            break;
+        case OptArrows: options.arrows = true; break;
         case OptPage:
             if (!parse_page(value, options.page))
                 return usage_error("--page takes a4 or letter, either with ,landscape, not '" + value + "'");
@@ -217,8 +209,8 @@ ParseResult parse_options(int argc, char **argv)
         case OptMaxSize: {
             int max_size = 0;
             if (!parse_int(value, 1, kMaxPictureSize, max_size))
-                return usage_error("--max-size takes a number of pixels from 1 to " +
-                                   std::to_string(kMaxPictureSize) + ", not '" + value + "'");
+                return usage_error("--max-size takes a number of pixels from 1 to " + std::to_string(kMaxPictureSize) +
+                                   ", not '" + value + "'");
             options.max_size = max_size;
             break;
         }
@@ -228,10 +220,8 @@ ParseResult parse_options(int argc, char **argv)
             else
                 return usage_error("--code-page takes 850 or 1252, not '" + value + "'");
             break;
-        case ':':
-            return usage_error("option " + option_name(argv) + " needs a value");
-        default:
-            return usage_error("unknown option " + option_name(argv));
+        case ':': return usage_error("option " + option_name(argv) + " needs a value");
+        default: return usage_error("unknown option " + option_name(argv));
         }
     }
     if (help) {

@@ -18,25 +18,25 @@ enum class PageSize { Fitted, A4, Letter };
 
 struct Page {
     PageSize paper = PageSize::Fitted;
-    bool landscape = false;  // the paper turned: its height across
+    bool landscape = false; // the paper turned: its height across
 };
 
 // The largest --max-size: a thumbnail or preview, not a poster.
 inline constexpr int kMaxPictureSize = 4096;
 
 struct Options {
-    std::optional<OutputFormat> format;       // -f; else from -o's extension
-    std::optional<std::string> output;        // -o: one input to one file ("-": stdout)
-    std::optional<std::string> out_dir;       // --out-dir: DIR/NAME.EXT per input
-    int jobs = 1;                             // -j: worker processes
-    bool quiet = false;                       // -q: no warnings, no progress line
+    std::optional<OutputFormat> format; // -f; else from -o's extension
+    std::optional<std::string> output;  // -o: one input to one file ("-": stdout)
+    std::optional<std::string> out_dir; // --out-dir: DIR/NAME.EXT per input
+    int jobs = 1;                       // -j: worker processes
+    bool quiet = false;                 // -q: no warnings, no progress line
     // For the image and page formats; JSON does not depend on them.
-    std::optional<std::pair<int, int>> size;    // --size WxH
-    std::optional<std::pair<int, int>> scroll;  // --scroll X,Y
-    bool arrows = false;                        // --arrows
-    Page page;                                  // --page a4|letter[,landscape]
-    std::optional<int> max_size;                // --max-size N: the larger side
-    int code_page = 850;                        // --code-page 850|1252: what text bytes are read in
+    std::optional<std::pair<int, int>> size;   // --size WxH
+    std::optional<std::pair<int, int>> scroll; // --scroll X,Y
+    bool arrows = false;                       // --arrows
+    Page page;                                 // --page a4|letter[,landscape]
+    std::optional<int> max_size;               // --max-size N: the larger side
+    int code_page = 850;                       // --code-page 850|1252: what text bytes are read in
     std::vector<std::string> inputs;
 };
 
@@ -45,7 +45,7 @@ enum class ParseOutcome { Run, Help, Version, UsageError };
 struct ParseResult {
     ParseOutcome outcome = ParseOutcome::UsageError;
     Options options;
-    std::string error;  // for UsageError: what was wrong
+    std::string error; // for UsageError: what was wrong
 };
 
 // Parses and checks the whole command line: a Run result is consistent

@@ -18,7 +18,10 @@ namespace plotvue_export {
 
 namespace {
 
-std::string system_error(int error_number) { return std::strerror(error_number); }
+std::string system_error(int error_number)
+{
+    return std::strerror(error_number);
+}
 
 // The name at the end of path's chain of symbolic links, which may not
 // exist yet (a link to a file still to be made).
@@ -82,8 +85,7 @@ bool overwrite_in_place(const std::string &path, std::string_view data, std::str
     return ok;
 }
 
-bool replace_regular(const std::string &path, const struct stat &existing, std::string_view data,
-                     std::string &error)
+bool replace_regular(const std::string &path, const struct stat &existing, std::string_view data, std::string &error)
 {
     std::optional<std::string> target = link_target(path, error);
     if (!target)
@@ -91,8 +93,8 @@ bool replace_regular(const std::string &path, const struct stat &existing, std::
     // The chain's end must be the very file path opens (it is not for a
     // deleted file behind /proc/self/fd, say); else write where path leads.
     struct stat found;
-    bool same = stat(target->c_str(), &found) == 0 && found.st_dev == existing.st_dev &&
-                found.st_ino == existing.st_ino;
+    bool same =
+        stat(target->c_str(), &found) == 0 && found.st_dev == existing.st_dev && found.st_ino == existing.st_ino;
     if (!same)
         return overwrite_in_place(path, data, error);
     std::optional<AtomicFile> file = AtomicFile::create(*target, existing.st_mode & 07777, error);

@@ -64,9 +64,14 @@ std::optional<OutputFormat> format_from_path(std::string_view path)
     return std::nullopt;
 }
 
-std::string_view format_name(OutputFormat format) { return info(format).name; }
+std::string_view format_name(OutputFormat format)
+{
+    return info(format).name;
+}
 
-std::string_view format_extension(OutputFormat format) { return info(format).extension; }
-
+std::string_view format_extension(OutputFormat format)
+{
+    return info(format).extension;
+}
 
 } // namespace plotvue_export

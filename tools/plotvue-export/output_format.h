@@ -15,6 +15,6 @@ std::optional<OutputFormat> format_from_name(std::string_view name);
 std::optional<OutputFormat> format_from_path(std::string_view path);
 
 std::string_view format_name(OutputFormat format);
-std::string_view format_extension(OutputFormat format);  // with the dot
+std::string_view format_extension(OutputFormat format); // with the dot
 
 } // namespace plotvue_export

@@ -38,7 +38,8 @@ bool drop_outputs_onto_inputs(std::vector<ConversionJob> &jobs)
         std::optional<FileIdentity> output = to_stdout ? standard_output : FileIdentity::of_path(jobs[i].output_path);
         if (!output)
             continue;
-        auto same = std::find_if(inputs.begin(), inputs.end(), [&](const auto &input) { return input.first == *output; });
+        auto same =
+            std::find_if(inputs.begin(), inputs.end(), [&](const auto &input) { return input.first == *output; });
         if (same == inputs.end())
             continue;
         report((to_stdout ? std::string("standard output") : jobs[i].output_path) + " is the input " +

@@ -12,7 +12,10 @@ namespace plotvue_export {
 
 namespace {
 
-int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, 1, 32767)); }
+int16_t Clamp16(int v)
+{
+    return static_cast<int16_t>(std::clamp(v, 1, 32767));
+}
 
 } // namespace
 

@@ -12,11 +12,11 @@
 namespace plotvue_export {
 
 struct PictureOptions {
-    std::optional<std::pair<int, int>> size;    // --size: the client size
-    std::optional<std::pair<int, int>> scroll;  // --scroll: the scroll positions
+    std::optional<std::pair<int, int>> size;   // --size: the client size
+    std::optional<std::pair<int, int>> scroll; // --scroll: the scroll positions
     bool arrows = false;
-    Page page;                                  // --page: the pdf's page
-    std::optional<int> max_size;                // --max-size: the larger side shown
+    Page page;                   // --page: the pdf's page
+    std::optional<int> max_size; // --max-size: the larger side shown
 };
 
 struct View {

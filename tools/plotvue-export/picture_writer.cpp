@@ -39,8 +39,9 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
     SelectObject(dc, old);
     DeleteDC(dc);
 
-    bool encoded = gdi::EncodeBitmapImage(bitmap, format == OutputFormat::Png ? gdi::ImageFormat::Png : gdi::ImageFormat::Bmp,
-                                          shown.width, shown.height, out, error);
+    bool encoded =
+        gdi::EncodeBitmapImage(bitmap, format == OutputFormat::Png ? gdi::ImageFormat::Png : gdi::ImageFormat::Bmp,
+                               shown.width, shown.height, out, error);
     DeleteObject(bitmap);
     return encoded;
 }
@@ -160,18 +161,14 @@ bool write_picture(OutputFormat format, const View &view, const PictureOptions &
     const ShownSize shown = shown_size(view, options.max_size);
     switch (format) {
     case OutputFormat::Png:
-    case OutputFormat::Bmp:
-        return BitmapPicture(format, view, shown, out, error);
-    case OutputFormat::Wmf:
-        return MetafilePicture(view, shown, out, error);
-    case OutputFormat::Svg:
-        return SvgPicture(view, shown, out, error);
+    case OutputFormat::Bmp: return BitmapPicture(format, view, shown, out, error);
+    case OutputFormat::Wmf: return MetafilePicture(view, shown, out, error);
+    case OutputFormat::Svg: return SvgPicture(view, shown, out, error);
     case OutputFormat::Pdf:
         if (options.page.paper == PageSize::Fitted)
             return PdfPicture(view, shown, out, error);
         return PdfPage(view, options.page, out, error);
-    case OutputFormat::Json:
-        break;
+    case OutputFormat::Json: break;
     }
     error = "not a picture format";
     return false;

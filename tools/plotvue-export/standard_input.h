@@ -8,7 +8,7 @@
 
 namespace plotvue_export {
 
-inline constexpr const char *standard_input_name = "stdin";  // in messages and for --out-dir
+inline constexpr const char *standard_input_name = "stdin"; // in messages and for --out-dir
 
 class StandardInput {
 public:

@@ -16,7 +16,7 @@ struct TaskMessage {
 struct ResultMessage {
     uint64_t index;
     int32_t status;
-    int32_t retiring;  // 1: the worker leaves after this message
+    int32_t retiring; // 1: the worker leaves after this message
 };
 
 bool send_message(int socket, const void *data, size_t size, int fd)
@@ -103,7 +103,7 @@ Received receive_result(int socket, uint64_t &index, int32_t &status, bool &reti
     int fd = -1;
     Received got = receive_message(socket, &result, sizeof(result), fd);
     if (fd >= 0)
-        close(fd);  // a result carries none
+        close(fd); // a result carries none
     index = result.index;
     status = result.status;
     retiring = result.retiring != 0;

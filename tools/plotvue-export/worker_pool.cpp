@@ -29,10 +29,10 @@ constexpr std::chrono::milliseconds kStopGrace{500};
 struct Worker {
     pid_t pid = -1;
     int socket = -1;
-    std::optional<size_t> task;  // the task it holds
-    Clock::time_point deadline;  // when that task has run too long
-    bool stopping = false;       // past it: asked to end (SIGTERM)
-    bool retiring = false;       // it said it takes no further task
+    std::optional<size_t> task; // the task it holds
+    Clock::time_point deadline; // when that task has run too long
+    bool stopping = false;      // past it: asked to end (SIGTERM)
+    bool retiring = false;      // it said it takes no further task
 
     bool live() const { return pid > 0; }
     bool idle() const { return live() && !task && !retiring; }
@@ -127,8 +127,7 @@ WorkerPool::WorkerPool(int max_workers, WorkerLimits limits)
 {
 }
 
-void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, const Finish &finish,
-                     const Reset &reset)
+void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, const Finish &finish, const Reset &reset)
 {
     if (count == 0)
         return;
@@ -146,8 +145,8 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
     const size_t descriptors = raise_descriptor_limit();
     std::vector<Worker> workers(std::min((size_t)max_workers_, count));
     std::vector<bool> ended(count, false);
-    size_t next = 0;    // the next task to prepare
-    size_t oldest = 0;  // the oldest task that has not ended
+    size_t next = 0;   // the next task to prepare
+    size_t oldest = 0; // the oldest task that has not ended
     size_t done = 0;
     const pid_t parent = getpid();
 
@@ -175,7 +174,7 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
             return errno;
-        std::fflush(nullptr);  // no buffered output may be written twice
+        std::fflush(nullptr); // no buffered output may be written twice
         pid_t pid = fork();
         if (pid < 0) {
             int error = errno;

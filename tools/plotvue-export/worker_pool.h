@@ -53,8 +53,7 @@ public:
     // Runs tasks 0 .. count-1, handed out in order of their index, never
     // more than a window of tasks ahead of the oldest unfinished one;
     // returns when every one has ended and every worker is gone.
-    void run(size_t count, const Prepare &prepare, const Work &work, const Finish &finish,
-             const Reset &reset = {});
+    void run(size_t count, const Prepare &prepare, const Work &work, const Finish &finish, const Reset &reset = {});
 
 private:
     int max_workers_;

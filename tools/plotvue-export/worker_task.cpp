@@ -37,7 +37,10 @@ int convert_in_worker(ConversionJob &job, int fd)
     }
 }
 
-bool restore_worker() { return !out_of_memory && return_to_start_state(); }
+bool restore_worker()
+{
+    return !out_of_memory && return_to_start_state();
+}
 
 WorkerLimits worker_limits()
 {
@@ -50,8 +53,7 @@ WorkerLimits worker_limits()
 void report_worker_end(const std::string &input, const WorkerExit &end)
 {
     switch (end.how) {
-    case WorkerExit::How::Exited:
-        break;
+    case WorkerExit::How::Exited: break;
     case WorkerExit::How::Lost:
         report("the conversion of " + input + " ended without a result (exit status " + std::to_string(end.value) +
                ")");

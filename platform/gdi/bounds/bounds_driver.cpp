@@ -26,34 +26,54 @@ bool BoundsDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
     return object.type() != ObjectType::Bitmap;
 }
 
-BOOL BoundsDriver::lineTo(DeviceContext&, int16_t, int16_t) { return TRUE; }
+BOOL BoundsDriver::lineTo(DeviceContext&, int16_t, int16_t)
+{
+    return TRUE;
+}
 
-BOOL BoundsDriver::rectangle(DeviceContext&, int16_t, int16_t, int16_t, int16_t) { return TRUE; }
+BOOL BoundsDriver::rectangle(DeviceContext&, int16_t, int16_t, int16_t, int16_t)
+{
+    return TRUE;
+}
 
 BOOL BoundsDriver::polygon(DeviceContext&, const POINT* points, int16_t count)
 {
     return points != nullptr && count >= 2;
 }
 
-BOOL BoundsDriver::patBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DWORD) { return TRUE; }
-
-BOOL BoundsDriver::bitBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DeviceContext&, int16_t, int16_t,
-                          DWORD)
+BOOL BoundsDriver::patBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DWORD)
 {
     return TRUE;
 }
 
-COLORREF BoundsDriver::setPixel(DeviceContext&, int16_t, int16_t, COLORREF color) { return color; }
+BOOL BoundsDriver::bitBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DeviceContext&, int16_t, int16_t, DWORD)
+{
+    return TRUE;
+}
 
-COLORREF BoundsDriver::getPixel(DeviceContext&, int16_t, int16_t) { return CLR_INVALID; }
+COLORREF BoundsDriver::setPixel(DeviceContext&, int16_t, int16_t, COLORREF color)
+{
+    return color;
+}
+
+COLORREF BoundsDriver::getPixel(DeviceContext&, int16_t, int16_t)
+{
+    return CLR_INVALID;
+}
 
 BOOL BoundsDriver::textOut(DeviceContext&, int16_t, int16_t, const char* text, int16_t count)
 {
     return count >= 0 && (text != nullptr || count == 0);
 }
 
-DWORD BoundsDriver::textExtent(DeviceContext& dc, const char* text, int16_t count) { return dc.measureText(text, count); }
+DWORD BoundsDriver::textExtent(DeviceContext& dc, const char* text, int16_t count)
+{
+    return dc.measureText(text, count);
+}
 
-int BoundsDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID) { return 0; }
+int BoundsDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID)
+{
+    return 0;
+}
 
 } // namespace gdi

@@ -9,7 +9,10 @@ int SetBkMode(HDC hDC, int nBkMode)
     return OnDC(hDC, 0, [&](gdi::DeviceContext& dc) { return dc.setBkMode(I16(nBkMode)); });
 }
 
-int GetBkMode(HDC hDC) { return OnDC(hDC, 0, [](gdi::DeviceContext& dc) { return dc.state().bkMode; }); }
+int GetBkMode(HDC hDC)
+{
+    return OnDC(hDC, 0, [](gdi::DeviceContext& dc) { return dc.state().bkMode; });
+}
 
 COLORREF SetBkColor(HDC hDC, COLORREF crColor)
 {
@@ -36,4 +39,7 @@ int SetPolyFillMode(HDC hDC, int nPolyFillMode)
     return OnDC(hDC, 0, [&](gdi::DeviceContext& dc) { return dc.setPolyFillMode(I16(nPolyFillMode)); });
 }
 
-int GetPolyFillMode(HDC hDC) { return OnDC(hDC, 0, [](gdi::DeviceContext& dc) { return dc.state().polyFillMode; }); }
+int GetPolyFillMode(HDC hDC)
+{
+    return OnDC(hDC, 0, [](gdi::DeviceContext& dc) { return dc.state().polyFillMode; });
+}

@@ -15,6 +15,9 @@ R OnDC(HDC hdc, R failure, F&& call)
 }
 
 // Win16 ints are 16 bits: what the program passes is cut to that width.
-inline int16_t I16(int value) { return static_cast<int16_t>(value); }
+inline int16_t I16(int value)
+{
+    return static_cast<int16_t>(value);
+}
 
 } // namespace gdi

@@ -15,7 +15,10 @@ namespace gdi {
 
 namespace {
 
-DWORD PackPoint(POINT p) { return static_cast<DWORD>(MAKELONG(p.x, p.y)); }
+DWORD PackPoint(POINT p)
+{
+    return static_cast<DWORD>(MAKELONG(p.x, p.y));
+}
 
 void Hold(HGDIOBJ handle)
 {
@@ -49,7 +52,10 @@ DeviceContext::~DeviceContext()
         bitmap_->setSelectedIn(0);
 }
 
-std::unique_ptr<Driver> DeviceContext::takeDriver() { return std::move(driver_); }
+std::unique_ptr<Driver> DeviceContext::takeDriver()
+{
+    return std::move(driver_);
+}
 
 void DeviceContext::hold(const DcState& state)
 {
@@ -144,8 +150,8 @@ text::ScaledFont& DeviceContext::realizedFont()
                                                         : state_.mapping.widthToDevice(font_->fixedAdvance()),
                                   1, text::kMaxFontHeight);
     const kernel::CodePage* codePage = &font_->codePage();
-    if (realized_ == nullptr || realizedFor_ != state_.font || realizedHeight_ != height || realizedAdvance_ != advance ||
-        realizedCodePage_ != codePage) {
+    if (realized_ == nullptr || realizedFor_ != state_.font || realizedHeight_ != height ||
+        realizedAdvance_ != advance || realizedCodePage_ != codePage) {
         realized_ = &text::FontAtHeight(height, advance, *codePage);
         realizedFor_ = state_.font;
         realizedHeight_ = height;

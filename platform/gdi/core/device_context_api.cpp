@@ -4,14 +4,20 @@
 using gdi::I16;
 using gdi::OnDC;
 
-BOOL DeleteDC(HDC hDC) { return gdi::DestroyDC(hDC) ? TRUE : FALSE; }
+BOOL DeleteDC(HDC hDC)
+{
+    return gdi::DestroyDC(hDC) ? TRUE : FALSE;
+}
 
 int GetDeviceCaps(HDC hDC, int nIndex)
 {
     return OnDC(hDC, 0, [&](gdi::DeviceContext& dc) { return dc.driver().deviceCaps(dc, nIndex); });
 }
 
-int SaveDC(HDC hDC) { return OnDC(hDC, 0, [](gdi::DeviceContext& dc) { return dc.saveDC(); }); }
+int SaveDC(HDC hDC)
+{
+    return OnDC(hDC, 0, [](gdi::DeviceContext& dc) { return dc.saveDC(); });
+}
 
 BOOL RestoreDC(HDC hDC, int nSavedDC)
 {

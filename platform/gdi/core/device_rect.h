@@ -25,8 +25,8 @@ inline DeviceRect OrderedDeviceRect(DevicePoint a, DevicePoint b)
 // its surface, and that part's place and scale at the destination, the
 // whole source rectangle being stretched over the whole destination one.
 struct BlockPlacement {
-    DeviceRect source; // empty when no part of the source is on the surface
-    double left, top;  // the part's top left corner at the destination
+    DeviceRect source;     // empty when no part of the source is on the surface
+    double left, top;      // the part's top left corner at the destination
     double scaleX, scaleY; // destination pixels per source pixel
 
     bool empty() const { return source.right <= source.left || source.bottom <= source.top; }
@@ -34,8 +34,8 @@ struct BlockPlacement {
     double height() const { return (source.bottom - source.top) * scaleY; }
 };
 
-inline BlockPlacement PlaceBlock(const Mapping& destination, int x, int y, int width, int height,
-                                 const Mapping& source, int xSrc, int ySrc, int surfaceWidth, int surfaceHeight)
+inline BlockPlacement PlaceBlock(const Mapping& destination, int x, int y, int width, int height, const Mapping& source,
+                                 int xSrc, int ySrc, int surfaceWidth, int surfaceHeight)
 {
     DeviceRect s = OrderedDeviceRect(source.toDevice(xSrc, ySrc), source.toDevice(xSrc + width, ySrc + height));
     DeviceRect d = OrderedDeviceRect(destination.toDevice(x, y), destination.toDevice(x + width, y + height));

@@ -64,7 +64,8 @@ BOOL BitBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int 
 {
     return OnDC(hDestDC, BOOL(FALSE), [&](gdi::DeviceContext& dc) {
         gdi::DeviceContext* source = gdi::FindDC(hSrcDC);
-        BOOL drawn = source ? dc.driver().bitBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), *source, I16(XSrc), I16(YSrc), dwRop)
+        BOOL drawn = source ? dc.driver().bitBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), *source, I16(XSrc),
+                                                 I16(YSrc), dwRop)
                             : dc.driver().patBlt(dc, I16(X), I16(Y), I16(nWidth), I16(nHeight), dwRop);
         if (drawn)
             dc.bounds().addBlock(dc.mapping(), I16(X), I16(Y), I16(nWidth), I16(nHeight));
@@ -86,5 +87,6 @@ COLORREF SetPixel(HDC hDC, int X, int Y, COLORREF crColor)
 
 COLORREF GetPixel(HDC hDC, int X, int Y)
 {
-    return OnDC(hDC, COLORREF(CLR_INVALID), [&](gdi::DeviceContext& dc) { return dc.driver().getPixel(dc, I16(X), I16(Y)); });
+    return OnDC(hDC, COLORREF(CLR_INVALID),
+                [&](gdi::DeviceContext& dc) { return dc.driver().getPixel(dc, I16(X), I16(Y)); });
 }

@@ -7,7 +7,10 @@ namespace gdi {
 
 namespace {
 
-int16_t Cut16(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX)); }
+int16_t Cut16(int64_t value)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
+}
 
 // Device to logical, unwrapped (Mapping::toLogical wraps to 16 bits).
 int64_t LogicalX(const Mapping& m, int64_t x)

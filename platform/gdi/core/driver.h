@@ -50,8 +50,8 @@ public:
     virtual BOOL polygon(DeviceContext& dc, const POINT* points, int16_t count) = 0;
     virtual BOOL patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop) = 0;
     // BitBlt with this DC as destination; the source may be any DC.
-    virtual BOOL bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
-                        DeviceContext& source, int16_t xSrc, int16_t ySrc, DWORD rop) = 0;
+    virtual BOOL bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DeviceContext& source,
+                        int16_t xSrc, int16_t ySrc, DWORD rop) = 0;
     virtual COLORREF setPixel(DeviceContext& dc, int16_t x, int16_t y, COLORREF color) = 0;
     virtual COLORREF getPixel(DeviceContext& dc, int16_t x, int16_t y) = 0;
     virtual BOOL textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count) = 0;

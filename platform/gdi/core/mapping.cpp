@@ -12,7 +12,10 @@ int16_t Clamp16(int64_t v)
     return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32767 ? -32767 : v));
 }
 
-int64_t Sign(int64_t v) { return v < 0 ? -1 : 1; }
+int64_t Sign(int64_t v)
+{
+    return v < 0 ? -1 : 1;
+}
 
 } // namespace
 
@@ -41,7 +44,8 @@ bool Mapping::setMode(int mode, const DeviceMetrics& device)
     mode_ = mode;
     int16_t hres = Clamp16(device.horzRes), vres = Clamp16(device.vertRes);
     auto fixed = [&](int64_t perMmNum, int64_t perMmDen) {
-        windowExt_ = {Clamp16(device.horzSizeMm * perMmNum / perMmDen), Clamp16(device.vertSizeMm * perMmNum / perMmDen)};
+        windowExt_ = {Clamp16(device.horzSizeMm * perMmNum / perMmDen),
+                      Clamp16(device.vertSizeMm * perMmNum / perMmDen)};
         viewportExt_ = {hres, static_cast<int16_t>(-vres)};
     };
     switch (mode) {
@@ -57,10 +61,14 @@ bool Mapping::setMode(int mode, const DeviceMetrics& device)
     case MM_ISOTROPIC: fixed(10, 1); break;
     case MM_ANISOTROPIC: break;
     }
-    if (windowExt_.x == 0) windowExt_.x = 1;
-    if (windowExt_.y == 0) windowExt_.y = 1;
-    if (viewportExt_.x == 0) viewportExt_.x = 1;
-    if (viewportExt_.y == 0) viewportExt_.y = 1;
+    if (windowExt_.x == 0)
+        windowExt_.x = 1;
+    if (windowExt_.y == 0)
+        windowExt_.y = 1;
+    if (viewportExt_.x == 0)
+        viewportExt_.x = 1;
+    if (viewportExt_.y == 0)
+        viewportExt_.y = 1;
     update();
     return true;
 }

@@ -90,7 +90,8 @@ HBITMAP MakeBitmap(int width, int height, int planes, int bitsPixel, const void*
                 if (bitsPixel == 1)
                     argb = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
                 else
-                    argb = 0xFF000000u | (uint32_t(row[x * 4 + 2]) << 16) | (uint32_t(row[x * 4 + 1]) << 8) | row[x * 4];
+                    argb =
+                        0xFF000000u | (uint32_t(row[x * 4 + 2]) << 16) | (uint32_t(row[x * 4 + 1]) << 8) | row[x * 4];
                 surface->setPixel(x, y, argb);
             }
         }

@@ -18,5 +18,6 @@ BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount)
 
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount)
 {
-    return OnDC(hDC, DWORD(0), [&](gdi::DeviceContext& dc) { return dc.driver().textExtent(dc, lpString, I16(nCount)); });
+    return OnDC(hDC, DWORD(0),
+                [&](gdi::DeviceContext& dc) { return dc.driver().textExtent(dc, lpString, I16(nCount)); });
 }

@@ -13,8 +13,14 @@ bool SelectTextCodePage(int number)
     return true;
 }
 
-int TextCodePageNumber() { return TextCodePage().number(); }
+int TextCodePageNumber()
+{
+    return TextCodePage().number();
+}
 
-void AppendTextCharacterUtf8(std::string& out, unsigned char byte) { TextCodePage().appendUtf8(out, byte); }
+void AppendTextCharacterUtf8(std::string& out, unsigned char byte)
+{
+    TextCodePage().appendUtf8(out, byte);
+}
 
 } // namespace gdi

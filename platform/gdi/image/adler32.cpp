@@ -29,9 +29,9 @@ void Groups(uint32_t& s1, uint32_t& s2, const uint8_t* data, std::size_t size)
     // A group's bytes weigh 16 down to 1 in the second sum.
     const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
     const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    __m128i sum1 = zero;      // the bytes so far
-    __m128i earlier = zero;   // the first sum before each group, added up
-    __m128i weighted = zero;  // each group's bytes by their weights
+    __m128i sum1 = zero;     // the bytes so far
+    __m128i earlier = zero;  // the first sum before each group, added up
+    __m128i weighted = zero; // each group's bytes by their weights
     for (std::size_t at = 0; at < size; at += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
         earlier = _mm_add_epi32(earlier, sum1);

@@ -33,7 +33,10 @@ public:
     }
 
     int first(int d) const { return first_[static_cast<std::size_t>(d)]; }
-    std::size_t count(int d) const { return begin_[static_cast<std::size_t>(d) + 1] - begin_[static_cast<std::size_t>(d)]; }
+    std::size_t count(int d) const
+    {
+        return begin_[static_cast<std::size_t>(d) + 1] - begin_[static_cast<std::size_t>(d)];
+    }
     double weight(int d, std::size_t k) const { return weights_[begin_[static_cast<std::size_t>(d)] + k]; }
 
 private:

@@ -9,8 +9,7 @@
 
 namespace gdi {
 
-bool EncodeBitmapImage(HBITMAP bitmap, ImageFormat format, int width, int height, std::string& out,
-                       std::string& error)
+bool EncodeBitmapImage(HBITMAP bitmap, ImageFormat format, int width, int height, std::string& out, std::string& error)
 {
     // Both are encoded straight into `out`.
     image::WriteResult result;

@@ -59,9 +59,9 @@ WriteResult EncodeBmpInto(const RasterSurface& surface, Bytes& bytes)
     Put32(out, h + 0, kInfoHeaderSize);
     Put32(out, h + 4, static_cast<uint32_t>(width));
     Put32(out, h + 8, static_cast<uint32_t>(height)); // positive: bottom-up
-    Put16(out, h + 12, 1);                              // planes
-    Put16(out, h + 14, 24);                             // bits per pixel
-    Put32(out, h + 16, 0);                              // BI_RGB
+    Put16(out, h + 12, 1);                            // planes
+    Put16(out, h + 14, 24);                           // bits per pixel
+    Put32(out, h + 16, 0);                            // BI_RGB
     Put32(out, h + 20, static_cast<uint32_t>(imageBytes));
     Put32(out, h + 24, kPixelsPerMetre);
     Put32(out, h + 28, kPixelsPerMetre);
@@ -96,9 +96,15 @@ WriteResult EncodeBmpInto(const RasterSurface& surface, Bytes& bytes)
 
 } // namespace
 
-WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out) { return EncodeBmpInto(surface, out); }
+WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out)
+{
+    return EncodeBmpInto(surface, out);
+}
 
-WriteResult EncodeBmp(const RasterSurface& surface, std::string& out) { return EncodeBmpInto(surface, out); }
+WriteResult EncodeBmp(const RasterSurface& surface, std::string& out)
+{
+    return EncodeBmpInto(surface, out);
+}
 
 WriteResult WriteBmp(const RasterSurface& surface, const char* path)
 {

@@ -26,7 +26,10 @@ namespace {
 // 96 pixels to the inch.
 constexpr png_uint_32 kPixelsPerMetre = 3780;
 
-uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFFu; }
+uint32_t Rgb(uint32_t pixel)
+{
+    return pixel & 0xFFFFFFu;
+}
 
 // The picture's colours in the order they first appear, when there are few
 // enough for a palette. Drawings have a handful, so most pictures are
@@ -66,8 +69,7 @@ public:
     // entry's first byte is found by the C library's memchr, which stops
     // there and reads wide words until then; the entries are then taken in
     // the order of those bytes.
-    void collect(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette,
-                 uint8_t (&map)[256])
+    void collect(const uint8_t* indices, std::size_t count, const std::vector<uint32_t>& palette, uint8_t (&map)[256])
     {
         constexpr std::size_t kFewEntries = 16;
         if (palette.size() > kFewEntries) {
@@ -339,8 +341,7 @@ void PackIndexRow(const uint8_t* entries, int width, const uint8_t (&map)[256], 
     }
 }
 
-void PackIndexRow(const uint8_t* entries, int width, int depth, const uint8_t (&map)[256], bool identity,
-                  uint8_t* row)
+void PackIndexRow(const uint8_t* entries, int width, int depth, const uint8_t (&map)[256], bool identity, uint8_t* row)
 {
     switch (depth) {
     case 1: return PackIndexRow<1>(entries, width, map, identity, row);
@@ -461,8 +462,8 @@ bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uin
 // 256 colours is written with a palette, any other as 8-bit RGB; both are
 // mostly flat colour, for which run-length matching compresses well and fast.
 template <class Bytes>
-bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_t (*map)[256], std::vector<uint8_t>& row,
-            Bytes& out, std::string& error)
+bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_t (*map)[256],
+            std::vector<uint8_t>& row, Bytes& out, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -482,7 +483,8 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
         png_color palette[ColourTable::kMaxColours];
         for (int i = 0; i < table->size(); ++i) {
             uint32_t c = table->colour(i);
-            palette[i] = png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)};
+            palette[i] =
+                png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)};
         }
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), table->bitDepth(),
                      PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -573,9 +575,15 @@ WriteResult EncodePngInto(const RasterSurface& surface, Bytes& out)
 
 } // namespace
 
-WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out) { return EncodePngInto(surface, out); }
+WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
+{
+    return EncodePngInto(surface, out);
+}
 
-WriteResult EncodePng(const RasterSurface& surface, std::string& out) { return EncodePngInto(surface, out); }
+WriteResult EncodePng(const RasterSurface& surface, std::string& out)
+{
+    return EncodePngInto(surface, out);
+}
 
 WriteResult WritePng(const RasterSurface& surface, const char* path)
 {

@@ -63,9 +63,9 @@ private:
     void windUp();
 
     std::vector<uint8_t>& out_;
-    bool started_ = false;   // a byte has been taken
-    uint8_t last_ = 0;       // the last byte taken as a symbol of its own
-    std::size_t run_ = 0;    // the bytes after it that repeat it, not yet matched
+    bool started_ = false; // a byte has been taken
+    uint8_t last_ = 0;     // the last byte taken as a symbol of its own
+    std::size_t run_ = 0;  // the bytes after it that repeat it, not yet matched
     uint32_t adler_ = 1;
     std::size_t blockBytes_ = 0;
     std::unique_ptr<uint16_t[]> symbols_; // room for a block's, unwritten until used

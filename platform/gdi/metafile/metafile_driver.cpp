@@ -24,8 +24,7 @@ bool MetafileDriver::selectObject(DeviceContext&, HGDIOBJ handle, GdiObject& obj
     std::optional<uint16_t> index = objects_.find(handle);
     if (!index) {
         // Bitmaps and palettes have no place in a metafile's object table.
-        if (object.type() != ObjectType::Pen && object.type() != ObjectType::Brush &&
-            object.type() != ObjectType::Font)
+        if (object.type() != ObjectType::Pen && object.type() != ObjectType::Brush && object.type() != ObjectType::Font)
             return false;
         index = objects_.add(handle);
         if (!index)
@@ -57,8 +56,7 @@ BOOL MetafileDriver::polygon(DeviceContext&, const POINT* points, int16_t count)
     return TRUE;
 }
 
-BOOL MetafileDriver::bitBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DeviceContext&, int16_t,
-                            int16_t, DWORD)
+BOOL MetafileDriver::bitBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DeviceContext&, int16_t, int16_t, DWORD)
 {
     // Recording bitmaps is not supported: the call fails and writes nothing.
     return FALSE;

@@ -42,8 +42,7 @@ public:
     {
         return writer_.patBlt(x, y, width, height, rop), TRUE;
     }
-    BOOL bitBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DeviceContext&, int16_t, int16_t,
-                DWORD) override;
+    BOOL bitBlt(DeviceContext&, int16_t, int16_t, int16_t, int16_t, DeviceContext&, int16_t, int16_t, DWORD) override;
     COLORREF setPixel(DeviceContext&, int16_t x, int16_t y, COLORREF color) override
     {
         return writer_.setPixel(x, y, color), color;

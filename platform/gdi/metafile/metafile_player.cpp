@@ -10,15 +10,18 @@
 namespace gdi {
 namespace {
 
-int16_t S(uint16_t w) { return static_cast<int16_t>(w); }
-DWORD D(uint16_t low, uint16_t high) { return low | (static_cast<DWORD>(high) << 16); }
+int16_t S(uint16_t w)
+{
+    return static_cast<int16_t>(w);
+}
+DWORD D(uint16_t low, uint16_t high)
+{
+    return low | (static_cast<DWORD>(high) << 16);
+}
 
 } // namespace
 
-MetaFilePlayer::MetaFilePlayer(HDC dc, const MetaHeader& header)
-    : dc_(dc), table_(header.objectCount)
-{
-}
+MetaFilePlayer::MetaFilePlayer(HDC dc, const MetaHeader& header) : dc_(dc), table_(header.objectCount) {}
 
 MetaFilePlayer::~MetaFilePlayer()
 {
@@ -43,46 +46,27 @@ bool MetaFilePlayer::play(const MetaRecord& record)
     auto need = [&p](std::size_t n) { return p.size() >= n; };
 
     switch (static_cast<RecordFunction>(record.function)) {
-    case RecordFunction::SetBkMode:
-        return need(1) && (SetBkMode(dc_, S(p[0])), true);
-    case RecordFunction::SetMapMode:
-        return need(1) && (SetMapMode(dc_, S(p[0])), true);
-    case RecordFunction::SetPolyFillMode:
-        return need(1) && (SetPolyFillMode(dc_, S(p[0])), true);
-    case RecordFunction::SetBkColor:
-        return need(2) && (SetBkColor(dc_, D(p[0], p[1])), true);
-    case RecordFunction::SetTextColor:
-        return need(2) && (SetTextColor(dc_, D(p[0], p[1])), true);
-    case RecordFunction::SetWindowOrg:
-        return need(2) && (SetWindowOrg(dc_, S(p[1]), S(p[0])), true);
-    case RecordFunction::SetWindowExt:
-        return need(2) && (SetWindowExt(dc_, S(p[1]), S(p[0])), true);
-    case RecordFunction::SetViewportOrg:
-        return need(2) && (SetViewportOrg(dc_, S(p[1]), S(p[0])), true);
-    case RecordFunction::SetViewportExt:
-        return need(2) && (SetViewportExt(dc_, S(p[1]), S(p[0])), true);
-    case RecordFunction::SaveDC:
-        return saveDC(), true;
-    case RecordFunction::RestoreDC:
-        return need(1) && (restoreDC(S(p[0])), true);
-    case RecordFunction::MoveTo:
-        return need(2) && (MoveTo(dc_, S(p[1]), S(p[0])), true);
-    case RecordFunction::LineTo:
-        return need(2) && (LineTo(dc_, S(p[1]), S(p[0])), true);
-    case RecordFunction::Rectangle:
-        return need(4) && (Rectangle(dc_, S(p[3]), S(p[2]), S(p[1]), S(p[0])), true);
-    case RecordFunction::SetPixel:
-        return need(4) && (SetPixel(dc_, S(p[3]), S(p[2]), D(p[0], p[1])), true);
+    case RecordFunction::SetBkMode: return need(1) && (SetBkMode(dc_, S(p[0])), true);
+    case RecordFunction::SetMapMode: return need(1) && (SetMapMode(dc_, S(p[0])), true);
+    case RecordFunction::SetPolyFillMode: return need(1) && (SetPolyFillMode(dc_, S(p[0])), true);
+    case RecordFunction::SetBkColor: return need(2) && (SetBkColor(dc_, D(p[0], p[1])), true);
+    case RecordFunction::SetTextColor: return need(2) && (SetTextColor(dc_, D(p[0], p[1])), true);
+    case RecordFunction::SetWindowOrg: return need(2) && (SetWindowOrg(dc_, S(p[1]), S(p[0])), true);
+    case RecordFunction::SetWindowExt: return need(2) && (SetWindowExt(dc_, S(p[1]), S(p[0])), true);
+    case RecordFunction::SetViewportOrg: return need(2) && (SetViewportOrg(dc_, S(p[1]), S(p[0])), true);
+    case RecordFunction::SetViewportExt: return need(2) && (SetViewportExt(dc_, S(p[1]), S(p[0])), true);
+    case RecordFunction::SaveDC: return saveDC(), true;
+    case RecordFunction::RestoreDC: return need(1) && (restoreDC(S(p[0])), true);
+    case RecordFunction::MoveTo: return need(2) && (MoveTo(dc_, S(p[1]), S(p[0])), true);
+    case RecordFunction::LineTo: return need(2) && (LineTo(dc_, S(p[1]), S(p[0])), true);
+    case RecordFunction::Rectangle: return need(4) && (Rectangle(dc_, S(p[3]), S(p[2]), S(p[1]), S(p[0])), true);
+    case RecordFunction::SetPixel: return need(4) && (SetPixel(dc_, S(p[3]), S(p[2]), D(p[0], p[1])), true);
     case RecordFunction::PatBlt:
         return need(6) && (PatBlt(dc_, S(p[5]), S(p[4]), S(p[3]), S(p[2]), D(p[0], p[1])), true);
-    case RecordFunction::Polygon:
-        return polygon(p);
-    case RecordFunction::TextOut:
-        return textOut(p);
-    case RecordFunction::SelectObject:
-        return need(1) && select(p[0]);
-    case RecordFunction::DeleteObject:
-        return need(1) && remove(p[0]);
+    case RecordFunction::Polygon: return polygon(p);
+    case RecordFunction::TextOut: return textOut(p);
+    case RecordFunction::SelectObject: return need(1) && select(p[0]);
+    case RecordFunction::DeleteObject: return need(1) && remove(p[0]);
     case RecordFunction::CreatePenIndirect: {
         if (!need(5))
             return false;
@@ -95,10 +79,8 @@ bool MetaFilePlayer::play(const MetaRecord& record)
         LOGBRUSH brush = {p[0], D(p[1], p[2]), S(p[3])};
         return create(CreateBrushIndirect(&brush), ObjectKind::Brush);
     }
-    case RecordFunction::CreateFontIndirect:
-        return createFont(p);
-    default:
-        return true;
+    case RecordFunction::CreateFontIndirect: return createFont(p);
+    default: return true;
     }
 }
 
@@ -201,8 +183,8 @@ bool MetaFilePlayer::createFont(const std::vector<uint16_t>& p)
     face[LF_FACESIZE - 1] = '\0';
     auto lo = [&p](std::size_t i) { return static_cast<BYTE>(p[i] & 0xFF); };
     auto hi = [&p](std::size_t i) { return static_cast<BYTE>(p[i] >> 8); };
-    HFONT font = CreateFont(S(p[0]), S(p[1]), S(p[2]), S(p[3]), S(p[4]), lo(5), hi(5), lo(6), hi(6),
-                            lo(7), hi(7), lo(8), hi(8), face);
+    HFONT font = CreateFont(S(p[0]), S(p[1]), S(p[2]), S(p[3]), S(p[4]), lo(5), hi(5), lo(6), hi(6), lo(7), hi(7),
+                            lo(8), hi(8), face);
     return create(font, ObjectKind::Font);
 }
 

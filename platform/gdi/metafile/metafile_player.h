@@ -44,8 +44,8 @@ private:
     };
 
     HDC dc_;
-    std::vector<Entry> table_;        // sized by the header's object count
-    HGDIOBJ original_[4] = {};        // the DC's own object of each kind, once replaced
+    std::vector<Entry> table_;           // sized by the header's object count
+    HGDIOBJ original_[4] = {};           // the DC's own object of each kind, once replaced
     std::vector<HGDIOBJ> stillSelected_; // deleted by the metafile while selected
     // The DC's count of saved states, once a SaveDC of the metafile has told
     // it (-1 before), and the lowest count since: every state above that

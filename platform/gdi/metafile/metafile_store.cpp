@@ -43,7 +43,10 @@ bool RemoveMetaFile(HMETAFILE metafile)
     return Store().remove(metafile);
 }
 
-void RemoveAllMetaFiles() { Store().clear(); }
+void RemoveAllMetaFiles()
+{
+    Store().clear();
+}
 
 bool HasMetaHeader(std::span<const uint8_t> bytes)
 {

@@ -6,8 +6,7 @@
 
 namespace gdi {
 
-std::vector<uint8_t> PlaceableMetaFileBytes(HMETAFILE metafile, const RECT& boundingBox,
-                                            uint16_t unitsPerInch)
+std::vector<uint8_t> PlaceableMetaFileBytes(HMETAFILE metafile, const RECT& boundingBox, uint16_t unitsPerInch)
 {
     const std::vector<uint8_t>* standard = MetaFileBytes(metafile);
     if (standard == nullptr)
@@ -37,8 +36,7 @@ std::vector<uint8_t> PlaceableMetaFileBytes(HMETAFILE metafile, const RECT& boun
     return bytes;
 }
 
-bool WritePlaceableMetaFile(HMETAFILE metafile, const RECT& boundingBox, uint16_t unitsPerInch,
-                            const char* path)
+bool WritePlaceableMetaFile(HMETAFILE metafile, const RECT& boundingBox, uint16_t unitsPerInch, const char* path)
 {
     std::vector<uint8_t> bytes = PlaceableMetaFileBytes(metafile, boundingBox, unitsPerInch);
     return !bytes.empty() && WriteMetaFileContents(path, bytes);

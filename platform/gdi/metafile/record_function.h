@@ -34,7 +34,10 @@ enum class RecordFunction : uint16_t {
     PatBlt = 0x061D,
 };
 
-constexpr uint16_t ToWord(RecordFunction f) { return static_cast<uint16_t>(f); }
+constexpr uint16_t ToWord(RecordFunction f)
+{
+    return static_cast<uint16_t>(f);
+}
 
 // Header values of the metafiles we write.
 constexpr uint16_t kMemoryMetaFile = 1;

@@ -77,8 +77,7 @@ void RecordWriter::textOut(int16_t x, int16_t y, const char* text, int16_t count
 void RecordWriter::createPenIndirect(const LOGPEN& pen)
 {
     record(RecordFunction::CreatePenIndirect,
-           {pen.lopnStyle, word(pen.lopnWidth.x), word(pen.lopnWidth.y), low(pen.lopnColor),
-            high(pen.lopnColor)});
+           {pen.lopnStyle, word(pen.lopnWidth.x), word(pen.lopnWidth.y), low(pen.lopnColor), high(pen.lopnColor)});
 }
 
 void RecordWriter::createBrushIndirect(const LOGBRUSH& brush)

@@ -88,8 +88,7 @@ bool EmbeddedFont::write(PdfFileWriter& file, int number) const
     file.object(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
                              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                              " /FontDescriptor " +
-                             std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W [0 [" + widths +
-                             " ]] >>");
+                             std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W [0 [" + widths + " ]] >>");
     file.object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" +
                                 std::to_string(Thousandths(font_.xMin(), upem)) + ' ' +
                                 std::to_string(Thousandths(font_.yMin(), upem)) + ' ' +

@@ -40,8 +40,7 @@ std::unique_ptr<PdfPictureDriver> PdfPictureDriver::create(int width, int height
         width, height, shownWidth * kPointsPerPixel, shownHeight * kPointsPerPixel, kPointsPerPixel * scale));
 }
 
-PdfPictureDriver::PdfPictureDriver(int width, int height, double pageWidth, double pageHeight,
-                                   double pointsPerDevice)
+PdfPictureDriver::PdfPictureDriver(int width, int height, double pageWidth, double pageHeight, double pointsPerDevice)
     : width_(width), height_(height), pageWidth_(pageWidth), pageHeight_(pageHeight), scale_(pointsPerDevice)
 {
     if (const TrueTypeFont* font = SystemTrueTypeFont())
@@ -244,8 +243,8 @@ BOOL PdfPictureDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t w
     RasterSurface* pixels = source.driver().pixels(source);
     if (finished_ || !pixels)
         return FALSE;
-    BlockPlacement block = PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc,
-                                      pixels->width(), pixels->height());
+    BlockPlacement block =
+        PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc, pixels->width(), pixels->height());
     if (block.empty())
         return TRUE;
     int32_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;
@@ -313,14 +312,14 @@ BOOL PdfPictureDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const ch
     double size = font.pixelsPerEm();
     setFillColor(dc.state().textColor);
     content_ += "BT /F1 1 Tf ";
-    for (double value : {size, 0.0, 0.0, -size, static_cast<double>(origin.x),
-                         static_cast<double>(origin.y + font.ascent())}) {
+    for (double value :
+         {size, 0.0, 0.0, -size, static_cast<double>(origin.x), static_cast<double>(origin.y + font.ascent())}) {
         number(value, 6);
         content_ += ' ';
     }
     content_ += "Tm [<";
     double shown = 0; // where the pen is, thousandths of an em
-    int target = 0; // where it belongs, pixels
+    int target = 0;   // where it belongs, pixels
     for (int i = 0; i < count; ++i) {
         auto byte = static_cast<uint8_t>(text[i]);
         uint16_t cid = font_->cid(font.glyphIndex(byte), font.codePage().characterOrReplacement(byte));

@@ -76,7 +76,7 @@ private:
 
     int width_;
     int height_;
-    double pageWidth_;  // points
+    double pageWidth_; // points
     double pageHeight_;
     double scale_; // points per device unit
     bool finished_ = false;

@@ -34,8 +34,8 @@ std::optional<std::string> QueueMediaDefault(kernel::CupsConnection& connection,
     const kernel::CupsLibrary& cups = connection.cups();
     exists = false;
     char uri[HTTP_MAX_URI];
-    if (cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(), "/printers/%s",
-                         name.c_str()) != HTTP_URI_STATUS_OK)
+    if (cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(),
+                              "/printers/%s", name.c_str()) != HTTP_URI_STATUS_OK)
         return std::nullopt;
     ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);

@@ -8,7 +8,8 @@ namespace gdi {
 
 namespace {
 
-bool SendDocument(const kernel::CupsConnection& connection, const std::string& destination, int jobId, const std::vector<unsigned char>& pdf)
+bool SendDocument(const kernel::CupsConnection& connection, const std::string& destination, int jobId,
+                  const std::vector<unsigned char>& pdf)
 {
     const kernel::CupsLibrary& cups = connection.cups();
     http_t* http = connection.http();

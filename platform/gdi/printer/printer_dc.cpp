@@ -94,6 +94,5 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, LPCSTR)
     auto destination = gdi::CupsDestination::find(*connection, device);
     if (!destination)
         return 0;
-    return CreatePrinterDC({gdi::PrinterJob::Target::Kind::Cups, {}, destination->name()},
-                           destination->defaultPaper());
+    return CreatePrinterDC({gdi::PrinterJob::Target::Kind::Cups, {}, destination->name()}, destination->defaultPaper());
 }

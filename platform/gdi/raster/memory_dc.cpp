@@ -26,4 +26,7 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, BYTE nPlanes, BYTE nBitCount, LPCS
     return gdi::MakeBitmap(gdi::I16(nWidth), gdi::I16(nHeight), nPlanes, nBitCount, lpBits);
 }
 
-LONG GetBitmapBits(HBITMAP hBitmap, LONG dwCount, LPSTR lpBits) { return gdi::CopyBitmapBits(hBitmap, dwCount, lpBits); }
+LONG GetBitmapBits(HBITMAP hBitmap, LONG dwCount, LPSTR lpBits)
+{
+    return gdi::CopyBitmapBits(hBitmap, dwCount, lpBits);
+}

@@ -156,8 +156,8 @@ BOOL RasterDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width
     }
 }
 
-BOOL RasterDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
-                          DeviceContext& source, int16_t xSrc, int16_t ySrc, DWORD rop)
+BOOL RasterDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DeviceContext& source,
+                          int16_t xSrc, int16_t ySrc, DWORD rop)
 {
     if (rop != SRCCOPY)
         return patBlt(dc, x, y, width, height, rop);
@@ -201,7 +201,8 @@ BOOL RasterDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width
             block[static_cast<std::size_t>(dy - y0) * blockWidth + static_cast<std::size_t>(dx - x0)] = v;
         }
     for (int32_t dy = y0; dy < y1; ++dy)
-        to->writeRow(dy, x0, block.data() + static_cast<std::size_t>(dy - y0) * blockWidth, static_cast<int>(blockWidth));
+        to->writeRow(dy, x0, block.data() + static_cast<std::size_t>(dy - y0) * blockWidth,
+                     static_cast<int>(blockWidth));
     return TRUE;
 }
 
@@ -246,8 +247,14 @@ BOOL RasterDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* 
     return TRUE;
 }
 
-DWORD RasterDriver::textExtent(DeviceContext& dc, const char* text, int16_t count) { return dc.measureText(text, count); }
+DWORD RasterDriver::textExtent(DeviceContext& dc, const char* text, int16_t count)
+{
+    return dc.measureText(text, count);
+}
 
-int RasterDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID) { return 0; }
+int RasterDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID)
+{
+    return 0;
+}
 
 } // namespace gdi

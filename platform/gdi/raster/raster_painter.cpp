@@ -152,7 +152,8 @@ void RasterPainter::fillPolygon(const std::vector<DevicePoint>& points, bool win
     }
 }
 
-void RasterPainter::text(text::ScaledFont& font, const char* text, int count, int32_t x, int32_t baseline, uint32_t pixel)
+void RasterPainter::text(text::ScaledFont& font, const char* text, int count, int32_t x, int32_t baseline,
+                         uint32_t pixel)
 {
     int64_t pen = x;
     for (int i = 0; i < count && pen < clip_.right; ++i) {
@@ -177,7 +178,8 @@ void RasterPainter::text(text::ScaledFont& font, const char* text, int count, in
                 int64_t x0 = std::max<int64_t>(gx + span.begin, clip_.left);
                 int64_t x1 = std::min<int64_t>(gx + span.end, clip_.right);
                 if (x0 < x1)
-                    surface_.fillSpan(static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1), pixel);
+                    surface_.fillSpan(static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1),
+                                      pixel);
             }
         }
         pen += advance;

@@ -26,7 +26,10 @@ public:
     RasterPainter(RasterSurface& surface, const DeviceRect& clip, bool monochrome);
 
     const DeviceRect& clip() const { return clip_; }
-    bool contains(int32_t x, int32_t y) const { return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom; }
+    bool contains(int32_t x, int32_t y) const
+    {
+        return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
+    }
 
     // The pixel value a COLORREF becomes on this surface.
     uint32_t pixelFor(COLORREF color) const;

@@ -101,11 +101,19 @@ private:
         };
         Uninitialized() = default;
         template <class U>
-        Uninitialized(const Uninitialized<U>&) {}
+        Uninitialized(const Uninitialized<U>&)
+        {
+        }
         template <class U>
-        void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+        void construct(U* p)
+        {
+            ::new (static_cast<void*>(p)) U;
+        }
         template <class U, class... Args>
-        void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
     };
 
     std::size_t count() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }

@@ -261,8 +261,8 @@ BOOL SvgDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, i
     return open();
 }
 
-BOOL SvgDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
-                       DeviceContext& source, int16_t xSrc, int16_t ySrc, DWORD rop)
+BOOL SvgDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DeviceContext& source,
+                       int16_t xSrc, int16_t ySrc, DWORD rop)
 {
     if (rop != SRCCOPY)
         return patBlt(dc, x, y, width, height, rop);
@@ -270,8 +270,8 @@ BOOL SvgDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, i
     if (!open() || !pixels)
         return FALSE;
     // The part of the source that exists, as a PNG image in place.
-    BlockPlacement block = PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc,
-                                      pixels->width(), pixels->height());
+    BlockPlacement block =
+        PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc, pixels->width(), pixels->height());
     if (block.empty())
         return TRUE;
     int64_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;

@@ -32,13 +32,20 @@ ScaledFont::ScaledFont(FontFile* file, int height, int fixedAdvance, const kerne
         else if (file_)
             advances_[byte] = static_cast<int>(std::lround(byteGlyphs_->advances[byte] * pixelsPerEm_ / unitsPerEm));
         else
-            advances_[byte] = std::max(1, (height_ * kFallbackAdvanceNumerator + kFallbackAdvanceDenominator / 2) / kFallbackAdvanceDenominator);
+            advances_[byte] = std::max(1, (height_ * kFallbackAdvanceNumerator + kFallbackAdvanceDenominator / 2) /
+                                              kFallbackAdvanceDenominator);
     }
 }
 
-uint32_t ScaledFont::glyphIndex(uint8_t byte) const { return byteGlyphs_ ? byteGlyphs_->glyphs[byte] : 0; }
+uint32_t ScaledFont::glyphIndex(uint8_t byte) const
+{
+    return byteGlyphs_ ? byteGlyphs_->glyphs[byte] : 0;
+}
 
-const char* ScaledFont::fontFilePath() const { return kSystemFontPath; }
+const char* ScaledFont::fontFilePath() const
+{
+    return kSystemFontPath;
+}
 
 const Glyph* ScaledFont::glyph(uint8_t byte)
 {
@@ -66,7 +73,8 @@ const Glyph* ScaledFont::glyph(uint8_t byte)
     glyph->bits.resize(static_cast<std::size_t>(glyph->pitch * glyph->rows));
     for (int y = 0; y < glyph->rows; ++y) {
         int pitch = bitmap.pitch;
-        const unsigned char* row = pitch >= 0 ? bitmap.buffer + y * pitch : bitmap.buffer + (glyph->rows - 1 - y) * -pitch;
+        const unsigned char* row =
+            pitch >= 0 ? bitmap.buffer + y * pitch : bitmap.buffer + (glyph->rows - 1 - y) * -pitch;
         std::copy(row, row + glyph->pitch, glyph->bits.begin() + y * glyph->pitch);
     }
     for (int y = 0; y < glyph->rows; ++y)
@@ -92,7 +100,8 @@ ScaledFont& FontAtHeight(int height, int fixedAdvance, const kernel::CodePage& c
     auto key = std::make_tuple(height, fixedAdvance, &codePage);
     auto it = fonts->find(key);
     if (it == fonts->end())
-        it = fonts->emplace(key, std::make_unique<ScaledFont>(FontFile::System(), height, fixedAdvance, codePage)).first;
+        it =
+            fonts->emplace(key, std::make_unique<ScaledFont>(FontFile::System(), height, fixedAdvance, codePage)).first;
     return *it->second;
 }
 

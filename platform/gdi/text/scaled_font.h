@@ -44,7 +44,10 @@ struct Glyph {
     int pitch = 0;
     std::vector<uint8_t> bits;
     std::vector<GlyphSpan> spans;
-    bool pixel(int x, int y) const { return (bits[static_cast<std::size_t>(y * pitch + (x >> 3))] >> (7 - (x & 7))) & 1; }
+    bool pixel(int x, int y) const
+    {
+        return (bits[static_cast<std::size_t>(y * pitch + (x >> 3))] >> (7 - (x & 7))) & 1;
+    }
 };
 
 class ScaledFont {

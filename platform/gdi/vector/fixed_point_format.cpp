@@ -18,7 +18,10 @@ constexpr int kMaxPrecision = 40;
 // bits, and 18 decimals of a value below 10 in 64.
 constexpr int kMaxQuickPrecision = 18;
 
-constexpr uint64_t PowerOfFive(int n) { return n == 0 ? 1 : 5 * PowerOfFive(n - 1); }
+constexpr uint64_t PowerOfFive(int n)
+{
+    return n == 0 ? 1 : 5 * PowerOfFive(n - 1);
+}
 
 // The usual case, a page coordinate: value * 10^precision rounded to an
 // integer, exactly (the value is m * 2^e, so that is m * 5^p * 2^(e+p)),
@@ -26,10 +29,12 @@ constexpr uint64_t PowerOfFive(int n) { return n == 0 ? 1 : 5 * PowerOfFive(n - 
 // in 64 bits; std::to_chars writes those.
 bool WriteQuickly(double value, int precision, char* out, std::size_t& length)
 {
+    // clang-format off
     static constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
                                                 1000000000, 10000000000, 100000000000, 1000000000000,
                                                 10000000000000, 100000000000000, 1000000000000000,
                                                 10000000000000000, 100000000000000000, 1000000000000000000};
+    // clang-format on
     if (precision > kMaxQuickPrecision)
         return false;
     uint64_t bits;
@@ -48,7 +53,8 @@ bool WriteQuickly(double value, int precision, char* out, std::size_t& length)
             powers[static_cast<std::size_t>(i)] = PowerOfFive(i);
         return powers;
     }();
-    unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOfFive[static_cast<std::size_t>(precision)];
+    unsigned __int128 scaled =
+        static_cast<unsigned __int128>(mantissa) * kPowersOfFive[static_cast<std::size_t>(precision)];
     int shift = exponent + precision;
     uint64_t rounded;
     if (shift >= 0) {
@@ -124,7 +130,8 @@ int FormatFixedPoint(char* buffer, std::size_t size, const char* format, va_list
     char digits[310 + 1 + kMaxPrecision + 1]; // sign, 309 integer digits, point, decimals
     std::size_t length;
     if (!WriteQuickly(value, precision, digits, length)) {
-        std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+        std::to_chars_result written =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
         if (written.ec != std::errc())
             return -1;
         length = static_cast<std::size_t>(written.ptr - digits);

@@ -174,7 +174,7 @@ BOOL VectorDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count
     Cairo().cairo_close_path(cr_);
     if (!dc.brush().isNull()) {
         Cairo().cairo_set_fill_rule(cr_, dc.state().polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
-                                                                    : CAIRO_FILL_RULE_EVEN_ODD);
+                                                                            : CAIRO_FILL_RULE_EVEN_ODD);
         setColor(dc.brush().color());
         Cairo().cairo_fill_preserve(cr_);
     }
@@ -192,16 +192,16 @@ BOOL VectorDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width
     return FillForPatBlt(dc, rop, [&](COLORREF color) { fillDeviceRect(r.left, r.top, r.right, r.bottom, color); });
 }
 
-BOOL VectorDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
-                          DeviceContext& source, int16_t xSrc, int16_t ySrc, DWORD rop)
+BOOL VectorDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DeviceContext& source,
+                          int16_t xSrc, int16_t ySrc, DWORD rop)
 {
     if (rop != SRCCOPY)
         return patBlt(dc, x, y, width, height, rop);
     RasterSurface* pixels = source.driver().pixels(source);
     if (!cr_ || !pixels)
         return FALSE;
-    BlockPlacement block = PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc,
-                                      pixels->width(), pixels->height());
+    BlockPlacement block =
+        PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc, pixels->width(), pixels->height());
     if (block.empty())
         return TRUE;
     int32_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;
@@ -275,8 +275,8 @@ BOOL VectorDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* 
     }
     Cairo().cairo_set_font_size(cr_, font.pixelsPerEm());
     setColor(dc.state().textColor);
-    Cairo().cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), count, clusters.data(),
-                           count, static_cast<cairo_text_cluster_flags_t>(0));
+    Cairo().cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), count,
+                                   clusters.data(), count, static_cast<cairo_text_cluster_flags_t>(0));
     return TRUE;
 }
 

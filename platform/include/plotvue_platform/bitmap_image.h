@@ -18,7 +18,6 @@ enum class ImageFormat { Png, Bmp };
 // under it, each weighted by how much of it the new pixel covers). False,
 // with out empty and the reason in error, for a handle that is not a
 // bitmap or a file that cannot be made.
-bool EncodeBitmapImage(HBITMAP bitmap, ImageFormat format, int width, int height, std::string& out,
-                       std::string& error);
+bool EncodeBitmapImage(HBITMAP bitmap, ImageFormat format, int width, int height, std::string& out, std::string& error);
 
 } // namespace gdi

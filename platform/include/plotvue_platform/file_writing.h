@@ -9,8 +9,8 @@
 namespace kernel {
 
 struct LinkChainEnd {
-    std::string path;  // the last name of the chain; it need not exist
-    int error = 0;     // readlink's errno, ENAMETOOLONG, or ELOOP past 40 links
+    std::string path; // the last name of the chain; it need not exist
+    int error = 0;    // readlink's errno, ENAMETOOLONG, or ELOOP past 40 links
 };
 
 // Follows path's symbolic links (a relative target counts from the link's

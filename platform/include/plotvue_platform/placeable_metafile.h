@@ -12,12 +12,10 @@
 namespace gdi {
 
 // The placeable bytes of a metafile, or empty for a handle that is not one.
-std::vector<uint8_t> PlaceableMetaFileBytes(HMETAFILE metafile, const RECT& boundingBox,
-                                            uint16_t unitsPerInch);
+std::vector<uint8_t> PlaceableMetaFileBytes(HMETAFILE metafile, const RECT& boundingBox, uint16_t unitsPerInch);
 
 // Writes them to a file; false when the handle is not a metafile or the
 // file cannot be written whole.
-bool WritePlaceableMetaFile(HMETAFILE metafile, const RECT& boundingBox, uint16_t unitsPerInch,
-                            const char* path);
+bool WritePlaceableMetaFile(HMETAFILE metafile, const RECT& boundingBox, uint16_t unitsPerInch, const char* path);
 
 } // namespace gdi

@@ -184,9 +184,8 @@ HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
 HPEN CreatePenIndirect(LOGPEN FAR *lpLogPen);
 HBRUSH CreateSolidBrush(COLORREF crColor);
 HBRUSH CreateBrushIndirect(LOGBRUSH FAR *lpLogBrush);
-HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
-                 BYTE cItalic, BYTE cUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                 BYTE cOutputPrecision, BYTE cClipPrecision, BYTE cQuality,
+HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE cItalic, BYTE cUnderline,
+                 BYTE cStrikeOut, BYTE nCharSet, BYTE cOutputPrecision, BYTE cClipPrecision, BYTE cQuality,
                  BYTE nPitchAndFamily, LPCSTR lpFacename);
 HFONT CreateFontIndirect(LOGFONT FAR *lpLogFont);
 HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
@@ -224,8 +223,7 @@ BOOL LineTo(HDC hDC, int X, int Y);
 BOOL Rectangle(HDC hDC, int X1, int Y1, int X2, int Y2);
 BOOL Polygon(HDC hDC, LPPOINT lpPoints, int nCount);
 BOOL PatBlt(HDC hDC, int X, int Y, int nWidth, int nHeight, DWORD dwRop);
-BOOL BitBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc,
-            int YSrc, DWORD dwRop);
+BOOL BitBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc, int YSrc, DWORD dwRop);
 COLORREF SetPixel(HDC hDC, int X, int Y, COLORREF crColor);
 COLORREF GetPixel(HDC hDC, int X, int Y);
 

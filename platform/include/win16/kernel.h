@@ -34,8 +34,7 @@ DWORD GlobalSize(HANDLE hMem);
 HANDLE GlobalFree(HANDLE hMem);
 
 /* The profile (WIN.INI) */
-int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
-                     LPSTR lpReturnedString, int nSize);
+int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, int nSize);
 WORD GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault);
 
 /* Procedure instances: a thunk for an exported procedure of an instance. */

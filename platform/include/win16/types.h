@@ -64,7 +64,7 @@ typedef DWORD COLORREF;
 
 /* A procedure instance: the address a thunk stands for. Callers cast it back
    to the procedure's real type. */
-typedef int (FAR PASCAL *FARPROC)();
+typedef int(FAR PASCAL *FARPROC)();
 
 #define MAKELONG(low, high) ((LONG)(((WORD)(low)) | (((DWORD)((WORD)(high))) << 16)))
 #define LOWORD(l) ((WORD)(DWORD)(l))
@@ -89,6 +89,5 @@ typedef struct tagRECT {
     int16_t right;
     int16_t bottom;
 } RECT, *PRECT, *NPRECT, *LPRECT;
-
 
 #endif

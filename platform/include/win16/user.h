@@ -349,8 +349,8 @@
    headers call the first WNDPROC. Here they are WNDPROCPTR and DLGPROCPTR,
    since WNDPROC is the name of this program's own window procedure (the
    export of its module definition), which a type of that name would hide. */
-typedef LONG (FAR PASCAL *WNDPROCPTR)(HWND, WORD, WORD, LONG);
-typedef BOOL (FAR PASCAL *DLGPROCPTR)(HWND, WORD, WORD, LONG);
+typedef LONG(FAR PASCAL *WNDPROCPTR)(HWND, WORD, WORD, LONG);
+typedef BOOL(FAR PASCAL *DLGPROCPTR)(HWND, WORD, WORD, LONG);
 
 typedef struct tagWNDCLASS {
     WORD style;
@@ -386,9 +386,8 @@ typedef struct tagPAINTSTRUCT {
 /* Classes and windows */
 BOOL RegisterClass(LPWNDCLASS lpWndClass);
 BOOL UnregisterClass(LPCSTR lpClassName, HANDLE hInstance);
-HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HANDLE hInstance,
-                  LPSTR lpParam);
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                  HWND hWndParent, HMENU hMenu, HANDLE hInstance, LPSTR lpParam);
 BOOL DestroyWindow(HWND hWnd);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 void UpdateWindow(HWND hWnd);

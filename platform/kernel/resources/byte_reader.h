@@ -13,7 +13,9 @@ namespace kernel {
 class ByteReader {
 public:
     explicit ByteReader(std::span<const uint8_t> bytes, size_t offset = 0)
-        : bytes_(bytes), offset_(offset), failed_(offset > bytes.size()) {}
+        : bytes_(bytes), offset_(offset), failed_(offset > bytes.size())
+    {
+    }
 
     bool failed() const { return failed_; }
     bool ok() const { return !failed_; }

@@ -15,7 +15,7 @@ namespace kernel {
 
 // The predefined control classes, as the template names them by ordinal.
 enum class ControlClass : uint16_t {
-    None = 0,      // the item names its class by string
+    None = 0, // the item names its class by string
     Button = 0x0080,
     Edit = 0x0081,
     Static = 0x0082,
@@ -33,8 +33,8 @@ struct DialogItemTemplate {
     int16_t cy = 0;
     uint16_t id = 0;
     ControlClass classOrdinal = ControlClass::None; // None when className is set
-    std::string className;      // a class named by string
-    ResourceId title;           // the text, or an ordinal (e.g. an icon's)
+    std::string className;                          // a class named by string
+    ResourceId title;                               // the text, or an ordinal (e.g. an icon's)
     std::vector<uint8_t> creationData;
 };
 
@@ -48,7 +48,7 @@ struct DialogTemplate {
     std::optional<ResourceId> menu;      // nullopt: no menu
     std::optional<ResourceId> className; // nullopt: the standard dialog class
     std::string caption;
-    bool hasFont = false;                // DS_SETFONT: pointSize and faceName hold
+    bool hasFont = false; // DS_SETFONT: pointSize and faceName hold
     uint16_t pointSize = 0;
     std::string faceName;
     std::vector<DialogItemTemplate> items;

@@ -12,7 +12,7 @@ constexpr uint32_t kInfoHeaderSize = 40; // BITMAPINFOHEADER
 constexpr int kMaximumIconSize = 256;
 
 struct DirectoryEntry {
-    int width;     // 0 in the directory means 256
+    int width; // 0 in the directory means 256
     int bitCount;
     uint32_t size;
     uint32_t location; // an RT_ICON id, or an offset in an .ico file
@@ -51,9 +51,9 @@ std::optional<std::vector<DirectoryEntry>> ReadDirectory(std::span<const uint8_t
     for (uint16_t i = 0; i < count; ++i) {
         DirectoryEntry entry;
         uint8_t width = reader.u8();
-        reader.u8(); // height
-        reader.u8(); // colour count
-        reader.u8(); // reserved
+        reader.u8();  // height
+        reader.u8();  // colour count
+        reader.u8();  // reserved
         reader.u16(); // planes
         entry.width = width ? width : 256;
         entry.bitCount = reader.u16();
@@ -85,8 +85,8 @@ std::optional<IconImage> DecodeIconDib(std::span<const uint8_t> dib)
         return std::nullopt;
     // The height covers the colour bits and the mask, so it is twice the icon's.
     int32_t height = doubledHeight / 2;
-    if (width < 1 || width > kMaximumIconSize || height < 1 || height > kMaximumIconSize || planes != 1
-        || compression != 0)
+    if (width < 1 || width > kMaximumIconSize || height < 1 || height > kMaximumIconSize || planes != 1 ||
+        compression != 0)
         return std::nullopt;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         return std::nullopt;

@@ -28,8 +28,7 @@ std::optional<IconImage> DecodeIconDib(std::span<const uint8_t> dib);
 
 // The image of the named RT_GROUP_ICON that is closest to the wanted size
 // (the largest when wantedSize is 0), decoded.
-std::optional<IconImage> LoadIconImage(const ResourceTable& table, const ResourceId& groupName,
-                                       int wantedSize = 32);
+std::optional<IconImage> LoadIconImage(const ResourceTable& table, const ResourceId& groupName, int wantedSize = 32);
 
 // The image of an .ico file closest to the wanted size, decoded.
 std::optional<IconImage> DecodeIcoFile(std::span<const uint8_t> ico, int wantedSize = 32);

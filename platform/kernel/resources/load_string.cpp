@@ -16,8 +16,8 @@ int LoadString(HANDLE hInstance, WORD wID, LPSTR lpBuffer, int nBufferMax)
         lpBuffer[0] = '\0';
         return 0;
     }
-    size_t count = text->size() < static_cast<size_t>(nBufferMax - 1) ? text->size()
-                                                                     : static_cast<size_t>(nBufferMax - 1);
+    size_t count =
+        text->size() < static_cast<size_t>(nBufferMax - 1) ? text->size() : static_cast<size_t>(nBufferMax - 1);
     std::memcpy(lpBuffer, text->data(), count);
     lpBuffer[count] = '\0';
     return static_cast<int>(count);

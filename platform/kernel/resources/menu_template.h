@@ -13,12 +13,12 @@
 namespace kernel {
 
 struct MenuItem {
-    uint16_t flags = 0;   // MF_* bits as stored, MF_END (0x80) cleared
-    uint16_t id = 0;      // command id; 0 for pop-ups
-    std::string text;     // as written in the script, '&' and '\t' included
+    uint16_t flags = 0;             // MF_* bits as stored, MF_END (0x80) cleared
+    uint16_t id = 0;                // command id; 0 for pop-ups
+    std::string text;               // as written in the script, '&' and '\t' included
     std::vector<MenuItem> children; // the items of a pop-up
 
-    bool isPopup() const { return (flags & 0x0010) != 0; }     // MF_POPUP
+    bool isPopup() const { return (flags & 0x0010) != 0; } // MF_POPUP
     bool isSeparator() const { return !isPopup() && id == 0 && text.empty() && flags == 0; }
 };
 

@@ -19,13 +19,13 @@ struct ModuleExport {
 };
 
 struct ModuleDefinition {
-    const char* name = "";        // NAME
-    const char* description = ""; // DESCRIPTION
-    const char* exeType = "";     // EXETYPE
+    const char* name = "";          // NAME
+    const char* description = "";   // DESCRIPTION
+    const char* exeType = "";       // EXETYPE
     bool protectedModeOnly = false; // PROTMODE
     bool multipleData = false;      // DATA MULTIPLE: one data segment per instance
-    uint16_t heapSize = 0;        // HEAPSIZE
-    uint16_t stackSize = 0;       // STACKSIZE
+    uint16_t heapSize = 0;          // HEAPSIZE
+    uint16_t stackSize = 0;         // STACKSIZE
 };
 
 // Called by the generated table before main runs; a later call replaces the

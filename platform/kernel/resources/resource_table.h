@@ -37,15 +37,11 @@ public:
     // .res is skipped. Malformed input (a header or data that runs past the
     // end, a header size that does not cover its fields, an unterminated
     // name) gives nullopt and, when error is given, a one-line reason.
-    static std::optional<ResourceTable> parse(std::span<const uint8_t> bytes,
-                                              std::string* error = nullptr);
+    static std::optional<ResourceTable> parse(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
     // The first entry of this type and name, or nullptr.
     const Resource* find(const ResourceId& type, const ResourceId& name) const;
-    const Resource* find(ResourceType type, const ResourceId& name) const
-    {
-        return find(TypeId(type), name);
-    }
+    const Resource* find(ResourceType type, const ResourceId& name) const { return find(TypeId(type), name); }
 
     const std::vector<Resource>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }

@@ -9,7 +9,10 @@
 namespace user {
 namespace {
 
-void ReleaseAtExit() { Clipboard::instance().release(); }
+void ReleaseAtExit()
+{
+    Clipboard::instance().release();
+}
 
 } // namespace
 
@@ -73,7 +76,8 @@ HANDLE Clipboard::set(WORD format, HANDLE data)
     // No delayed rendering here: the data must come with the call.
     if (!open_ || data == 0 || !IsClipboardData(format, data))
         return 0;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ClipboardEntry& e) { return e.format == format; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const ClipboardEntry& e) { return e.format == format; });
     if (it != entries_.end() && it->data == data)
         return data;
     // One handle is the data of one format only, or it would be freed twice.
@@ -98,7 +102,8 @@ HANDLE Clipboard::get(WORD format) const
 {
     if (!open_)
         return 0;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ClipboardEntry& e) { return e.format == format; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const ClipboardEntry& e) { return e.format == format; });
     return it == entries_.end() ? 0 : it->data;
 }
 

@@ -5,18 +5,42 @@
 
 using user::Clipboard;
 
-BOOL OpenClipboard(HWND hWnd) { return Clipboard::instance().open(hWnd) ? TRUE : FALSE; }
+BOOL OpenClipboard(HWND hWnd)
+{
+    return Clipboard::instance().open(hWnd) ? TRUE : FALSE;
+}
 
-BOOL CloseClipboard(void) { return Clipboard::instance().close() ? TRUE : FALSE; }
+BOOL CloseClipboard(void)
+{
+    return Clipboard::instance().close() ? TRUE : FALSE;
+}
 
-BOOL EmptyClipboard(void) { return Clipboard::instance().empty() ? TRUE : FALSE; }
+BOOL EmptyClipboard(void)
+{
+    return Clipboard::instance().empty() ? TRUE : FALSE;
+}
 
-HANDLE SetClipboardData(WORD wFormat, HANDLE hMem) { return Clipboard::instance().set(wFormat, hMem); }
+HANDLE SetClipboardData(WORD wFormat, HANDLE hMem)
+{
+    return Clipboard::instance().set(wFormat, hMem);
+}
 
-HANDLE GetClipboardData(WORD wFormat) { return Clipboard::instance().get(wFormat); }
+HANDLE GetClipboardData(WORD wFormat)
+{
+    return Clipboard::instance().get(wFormat);
+}
 
-BOOL IsClipboardFormatAvailable(WORD wFormat) { return Clipboard::instance().has(wFormat) ? TRUE : FALSE; }
+BOOL IsClipboardFormatAvailable(WORD wFormat)
+{
+    return Clipboard::instance().has(wFormat) ? TRUE : FALSE;
+}
 
-HWND GetClipboardOwner(void) { return Clipboard::instance().owner(); }
+HWND GetClipboardOwner(void)
+{
+    return Clipboard::instance().owner();
+}
 
-HWND GetOpenClipboardWindow(void) { return Clipboard::instance().openWindow(); }
+HWND GetOpenClipboardWindow(void)
+{
+    return Clipboard::instance().openWindow();
+}

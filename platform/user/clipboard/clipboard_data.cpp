@@ -6,7 +6,10 @@
 namespace user {
 namespace {
 
-bool IsGlobalBlock(HANDLE data) { return kernel::KindOf(data) == kernel::HandleKind::GlobalMemory; }
+bool IsGlobalBlock(HANDLE data)
+{
+    return kernel::KindOf(data) == kernel::HandleKind::GlobalMemory;
+}
 
 void FreeBlock(HANDLE block)
 {
@@ -22,21 +25,16 @@ bool IsClipboardData(WORD format, HANDLE data)
     if (data == 0)
         return false;
     switch (format) {
-    case CF_BITMAP:
-        return gdi::BitmapSurface(data) != nullptr;
-    case CF_METAFILEPICT:
-        return IsGlobalBlock(data) && GlobalSize(data) >= sizeof(METAFILEPICT);
-    default:
-        return IsGlobalBlock(data);
+    case CF_BITMAP: return gdi::BitmapSurface(data) != nullptr;
+    case CF_METAFILEPICT: return IsGlobalBlock(data) && GlobalSize(data) >= sizeof(METAFILEPICT);
+    default: return IsGlobalBlock(data);
     }
 }
 
 void FreeClipboardData(WORD format, HANDLE data)
 {
     switch (format) {
-    case CF_BITMAP:
-        DeleteObject(data);
-        return;
+    case CF_BITMAP: DeleteObject(data); return;
     case CF_METAFILEPICT:
         if (auto* picture = reinterpret_cast<LPMETAFILEPICT>(GlobalLock(data))) {
             HMETAFILE metafile = picture->hMF;
@@ -46,9 +44,7 @@ void FreeClipboardData(WORD format, HANDLE data)
         }
         FreeBlock(data);
         return;
-    default:
-        FreeBlock(data);
-        return;
+    default: FreeBlock(data); return;
     }
 }
 

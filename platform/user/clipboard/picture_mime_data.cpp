@@ -26,9 +26,15 @@ PictureMimeData::PictureMimeData(ClipboardPictures pictures) : pictures_(std::mo
     }
 }
 
-QStringList PictureMimeData::formats() const { return formats_; }
+QStringList PictureMimeData::formats() const
+{
+    return formats_;
+}
 
-bool PictureMimeData::hasFormat(const QString& mimeType) const { return formats_.contains(mimeType); }
+bool PictureMimeData::hasFormat(const QString& mimeType) const
+{
+    return formats_.contains(mimeType);
+}
 
 QVariant PictureMimeData::retrieveData(const QString& mimeType, QMetaType) const
 {

@@ -34,8 +34,7 @@ LONG FAR PASCAL DialogWindowProc(HWND hwnd, WORD message, WORD wParam, LONG lPar
             PostMessage(hwnd, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
         return 0;
     }
-    case DM_GETDEFID:
-        return dialog ? MAKELONG(dialog->defaultId, DC_HASDEFID) : 0;
+    case DM_GETDEFID: return dialog ? MAKELONG(dialog->defaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         if (dialog) {
             ShowDefaultButton(GetDlgItem(hwnd, dialog->defaultId), false);

@@ -38,23 +38,18 @@ Route RouteFor(const QKeyEvent& key, ControlKind focus)
     if (alt)
         return IsLetterOrDigit(vk) ? Route{WM_SYSKEYDOWN, vk, shift} : Route{};
     switch (vk) {
-    case VK_TAB:
-        return {WM_KEYDOWN, vk, shift};
+    case VK_TAB: return {WM_KEYDOWN, vk, shift};
     case VK_RETURN:
-    case VK_ESCAPE:
-        return {WM_KEYDOWN, vk, shift};
+    case VK_ESCAPE: return {WM_KEYDOWN, vk, shift};
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
-    case VK_DOWN:
-        return focus == ControlKind::Edit ? Route{} : Route{WM_KEYDOWN, vk, shift};
+    case VK_DOWN: return focus == ControlKind::Edit ? Route{} : Route{WM_KEYDOWN, vk, shift};
     case VK_HOME:
     case VK_END:
     case VK_PRIOR:
-    case VK_NEXT:
-        return focus == ControlKind::ListBox ? Route{WM_KEYDOWN, vk, shift} : Route{};
-    case VK_SPACE:
-        return focus == ControlKind::Button ? Route{WM_KEYDOWN, vk, shift} : Route{};
+    case VK_NEXT: return focus == ControlKind::ListBox ? Route{WM_KEYDOWN, vk, shift} : Route{};
+    case VK_SPACE: return focus == ControlKind::Button ? Route{WM_KEYDOWN, vk, shift} : Route{};
     }
     if (IsLetterOrDigit(vk) && focus != ControlKind::Edit && !shift)
         return {WM_KEYDOWN, vk, shift};

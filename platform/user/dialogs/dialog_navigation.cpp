@@ -79,9 +79,7 @@ bool HandleKey(Dialog& dialog, const MSG& msg, bool shift)
         PressButton(hDlg, id);
         return true;
     }
-    case VK_ESCAPE:
-        PressButton(hDlg, IDCANCEL);
-        return true;
+    case VK_ESCAPE: PressButton(hDlg, IDCANCEL); return true;
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:

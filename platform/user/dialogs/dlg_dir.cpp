@@ -116,17 +116,13 @@ BOOL DlgDirSelect(HWND hDlg, LPSTR lpString, int nIDListBox)
     std::string out;
     BOOL directory = TRUE;
     switch (kind) {
-    case kRootDriveEntry:
-        out = "/";
-        break;
+    case kRootDriveEntry: out = "/"; break;
     case kHomeDriveEntry:
         out = HomeDirectory() + "/";
         if (out == "//")
             out = "/";
         break;
-    case kParentEntry:
-        out = "../";
-        break;
+    case kParentEntry: out = "../"; break;
     case kDirectoryEntry:
         out = entry->text.size() >= 2 && entry->text.front() == '[' && entry->text.back() == ']'
                   ? entry->text.substr(1, entry->text.size() - 2) + "/"

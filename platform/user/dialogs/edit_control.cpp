@@ -55,15 +55,9 @@ QWidget* MakeEdit(Window& window, QWidget* parent)
     auto* edit = new EditField(window.handle, parent);
     edit->setFrame((window.style & WS_BORDER) != 0);
     switch (window.style & 0x03) {
-    case ES_CENTER:
-        edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        break;
-    case ES_RIGHT:
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        break;
-    default:
-        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        break;
+    case ES_CENTER: edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter); break;
+    case ES_RIGHT: edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
+    default: edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
     }
     if (window.style & ES_PASSWORD)
         edit->setEchoMode(QLineEdit::Password);
@@ -134,17 +128,10 @@ LONG FAR PASCAL EditProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
     if (!edit)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case EM_SETSEL:
-        SetSelection(edit, lParam);
-        return TRUE;
-    case EM_GETSEL:
-        return Selection(edit);
-    case EM_LIMITTEXT:
-        edit->setMaxLength(wParam == 0 ? 32767 : std::min<int>(wParam, 32767));
-        return 0;
-    case WM_CHAR:
-        TypeCharacter(edit, wParam);
-        return 0;
+    case EM_SETSEL: SetSelection(edit, lParam); return TRUE;
+    case EM_GETSEL: return Selection(edit);
+    case EM_LIMITTEXT: edit->setMaxLength(wParam == 0 ? 32767 : std::min<int>(wParam, 32767)); return 0;
+    case WM_CHAR: TypeCharacter(edit, wParam); return 0;
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_LEFT: edit->cursorBackward(false); break;

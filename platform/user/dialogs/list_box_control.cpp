@@ -67,8 +67,7 @@ public:
             if (!quiet_)
                 notify(LBN_SELCHANGE);
         });
-        QObject::connect(this, &QListWidget::itemDoubleClicked, this,
-                         [this](QListWidgetItem*) { notify(LBN_DBLCLK); });
+        QObject::connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { notify(LBN_DBLCLK); });
     }
 
     int count() const { return static_cast<int>(entries_.size()); }
@@ -282,16 +281,10 @@ LONG FAR PASCAL ListBoxProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
             return LB_ERR;
         return list->insert(index == -1 ? list->count() : index, ListEntry{text, 0});
     }
-    case LB_DELETESTRING:
-        return list->remove(index);
-    case LB_RESETCONTENT:
-        list->clearEntries();
-        return 0;
-    case LB_SETCURSEL:
-        list->selectEntry(index);
-        return index >= 0 && index < list->count() ? index : LB_ERR;
-    case LB_GETCURSEL:
-        return list->selected();
+    case LB_DELETESTRING: return list->remove(index);
+    case LB_RESETCONTENT: list->clearEntries(); return 0;
+    case LB_SETCURSEL: list->selectEntry(index); return index >= 0 && index < list->count() ? index : LB_ERR;
+    case LB_GETCURSEL: return list->selected();
     case LB_SETSEL:
         // A single-selection list has no selection state of its own per item.
         return LB_ERR;
@@ -311,8 +304,7 @@ LONG FAR PASCAL ListBoxProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
         if (index < 0 || index >= list->count())
             return LB_ERR;
         return static_cast<LONG>(list->entry(index).text.size());
-    case LB_GETCOUNT:
-        return list->count();
+    case LB_GETCOUNT: return list->count();
     case LB_FINDSTRING:
     case LB_SELECTSTRING: {
         LPCSTR prefix = StringParam(lParam);
@@ -323,8 +315,7 @@ LONG FAR PASCAL ListBoxProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
             list->selectEntry(found);
         return found;
     }
-    case LB_GETTOPINDEX:
-        return list->topIndex();
+    case LB_GETTOPINDEX: return list->topIndex();
     case LB_DIR: {
         LPCSTR pathSpec = StringParam(lParam);
         std::optional<std::vector<ListEntry>> entries = ListDirectory(pathSpec ? pathSpec : "*.*", wParam);
@@ -335,9 +326,7 @@ LONG FAR PASCAL ListBoxProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
             last = list->add(e);
         return last;
     }
-    case WM_KEYDOWN:
-        list->key(wParam);
-        return 0;
+    case WM_KEYDOWN: list->key(wParam); return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

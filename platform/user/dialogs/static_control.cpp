@@ -40,15 +40,9 @@ QWidget* MakeLabel(Window& window, QWidget* parent)
     label->setIndent(0);
     Qt::Alignment align = Qt::AlignTop;
     switch (window.style & 0x0F) {
-    case SS_CENTER:
-        align |= Qt::AlignHCenter;
-        break;
-    case SS_RIGHT:
-        align |= Qt::AlignRight;
-        break;
-    default:
-        align |= Qt::AlignLeft;
-        break;
+    case SS_CENTER: align |= Qt::AlignHCenter; break;
+    case SS_RIGHT: align |= Qt::AlignRight; break;
+    default: align |= Qt::AlignLeft; break;
     }
     label->setAlignment(align);
     label->setWordWrap(true);

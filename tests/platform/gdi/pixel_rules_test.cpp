@@ -518,6 +518,7 @@ void PatBltAndSetPixel(HDC dc)
 
 const COLORREF kW = RGB(255, 255, 255), kB = RGB(0, 0, 0), kG = kMidGrey;
 
+// clang-format off
 const Rule kRules[] = {
     // Lines leave out their end point.
     {"LineRight", 6, 4, Line<1, 1, 5, 1>, {"......", ".####.", "......", "......"}},
@@ -678,6 +679,7 @@ const Rule kRules[] = {
          {61, 60, kW, "SetPixel is one pixel"},
      }},
 };
+// clang-format on
 
 // ---------------------------------------------------------------------------
 
@@ -686,7 +688,10 @@ struct Run {
     const Rule* rule;
 };
 
-void PrintTo(const Run& run, std::ostream* out) { *out << run.driver.name << " " << run.rule->name; }
+void PrintTo(const Run& run, std::ostream* out)
+{
+    *out << run.driver.name << " " << run.rule->name;
+}
 
 // Every rule on every driver it applies to.
 std::vector<Run> Runs()
@@ -726,7 +731,10 @@ INSTANTIATE_TEST_SUITE_P(EveryDriver, PixelRules, ::testing::ValuesIn(Runs()),
                              return std::string(info.param.driver.name) + "_" + info.param.rule->name;
                          });
 
-void PrintTo(const Driver& driver, std::ostream* out) { *out << driver.name; }
+void PrintTo(const Driver& driver, std::ostream* out)
+{
+    *out << driver.name;
+}
 
 // Lines that leave the picture.
 class LinesLeavingThePicture : public ::testing::TestWithParam<Driver> {

@@ -24,6 +24,7 @@ std::string AllBytes()
 
 TEST(CodePage, BytesAreTheCharactersOfTheirCodePage)
 {
+    // clang-format off
     struct Case {
         uint8_t byte;
         uint32_t in850, in1252;
@@ -36,6 +37,7 @@ TEST(CodePage, BytesAreTheCharactersOfTheirCodePage)
         {0xD5, 0x0131, 0xD5},     {0xE1, 0xDF, 0xE1},       {0xF2, 0x2017, 0xF2},     {0xFE, 0x25A0, 0xFE},
         {0xFF, 0xA0, 0xFF},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.byte));
         EXPECT_EQ(CodePage::Oem850().character(c.byte), c.in850);

@@ -9,7 +9,10 @@
 
 namespace {
 
-std::size_t LiveBlocks() { return kernel::LiveHandleCount(kernel::HandleKind::GlobalMemory); }
+std::size_t LiveBlocks()
+{
+    return kernel::LiveHandleCount(kernel::HandleKind::GlobalMemory);
+}
 
 TEST(GlobalMemory, MoveableBlockLocksCountAndFreeingNeedsEveryUnlock)
 {

@@ -1,3 +1,4 @@
+// clang-format off
 // GetProfileString / GetProfileInt: WIN.INI with Windows' rules, where the
 // file is found, and the default printer that CUPS supplies when the file
 // names none.
@@ -85,6 +86,7 @@ struct Lookup {
 
 TEST_F(Profile, LooksUpWithWindowsRules)
 {
+    // clang-format off
     noCups();
     const Lookup cases[] = {
         {"windows", "Device", "", 80, "Laser Jet , HPPCL , LPT1:", 25},   // blanks round the value dropped
@@ -101,6 +103,7 @@ TEST_F(Profile, LooksUpWithWindowsRules)
         {"windows", "missing", "long default", 5, "long", 4},             // the default is cut too
         {"ports", "LPT1:", "dflt", 80, "", 0},
         {"numbers", "plain", "", 80, "42", 2},                             // LF line ends as well as CR LF
+        // clang-format on
     };
     for (const Lookup& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key + " size " + std::to_string(c.size));
@@ -165,10 +168,10 @@ TEST_F(Profile, ReadsIntegers)
         int defaultValue;
         WORD expected;
     } cases[] = {
-        {"plain", 7, 42}, {"trailing", 7, 102}, {"negative", 7, 0},
-        {"wraps", 7, static_cast<WORD>(70000)}, {"word", 7, 0}, {"missing", 7, 7},
-        {"missing", -1, 0xFFFF},
+        {"plain", 7, 42}, {"trailing", 7, 102}, {"negative", 7, 0},      {"wraps", 7, static_cast<WORD>(70000)},
+        {"word", 7, 0},   {"missing", 7, 7},    {"missing", -1, 0xFFFF},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(GetProfileInt("Numbers", c.key, c.defaultValue), c.expected);
@@ -266,13 +269,13 @@ TEST_F(Profile, OnlyTheFirst64KiBOfTheFileCount)
     head += std::string(65536 - head.size() - 1 - device.size(), ';') + "\n";
     ASSERT_EQ((head + device).size(), 65536u);
     struct Case {
-        const char *after;  // the bytes past the limit
-        const char *device;
+        const char* after; // the bytes past the limit
+        const char* device;
     } cases[] = {
         {"-old.pdf\n", "none"},
         {"\n[other]\n", "PDF,CUPS,FILE:/tmp/diagram"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.after);
         write(ini_, head + device + c.after);
         EXPECT_EQ(GetProfileString("windows", "early", "", buffer, sizeof buffer), 3);
@@ -339,8 +342,7 @@ TEST_F(Profile, DeviceFallsBackToTheDefaultCupsDestination)
     REQUIRE_CUPS_DESTINATION();
     std::string expected = cups_test::Destination() + ",CUPS,CUPS:";
     setenv("LPDEST", cups_test::Destination().c_str(), 1);
-    EXPECT_EQ(GetProfileString("windows", "Device", "", buffer, sizeof buffer),
-              static_cast<int>(expected.size()));
+    EXPECT_EQ(GetProfileString("windows", "Device", "", buffer, sizeof buffer), static_cast<int>(expected.size()));
     EXPECT_EQ(std::string(buffer), expected);
     EXPECT_EQ(GetProfileString("windows", nullptr, "", buffer, sizeof buffer), 12);
     EXPECT_EQ(std::string(buffer, 13), std::string("load\0Device\0\0", 13));

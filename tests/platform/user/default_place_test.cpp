@@ -49,8 +49,8 @@ TEST(DefaultPlace, WindowsStayInsideTheAvailableAreaAtScaleFactorTwo)
         // More than one round of the cascade.
         for (int i = 0; i < 10; ++i) {
             SCOPED_TRACE(std::string(c.what) + ", window " + std::to_string(i));
-            HWND hwnd = CreateWindow("DefaultPlace", "Test", c.style, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, 1,
-                                     nullptr);
+            HWND hwnd =
+                CreateWindow("DefaultPlace", "Test", c.style, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, 1, nullptr);
             ASSERT_NE(hwnd, 0);
             windows.push_back(hwnd);
             ShowWindow(hwnd, SW_SHOWNORMAL);

@@ -150,6 +150,7 @@ TEST_F(DropFiles, WhatIsNotTakenPostsNothing)
         std::function<void()> prepare;
         const QMimeData* mime;
     };
+    // clang-format off
     const Case cases[] = {
         {"a window that never asked for files", [] {}, local.get()},
         {"a window that stopped taking them", [&] { DragAcceptFiles(hwnd_, TRUE); DragAcceptFiles(hwnd_, FALSE); },
@@ -162,6 +163,7 @@ TEST_F(DropFiles, WhatIsNotTakenPostsNothing)
          },
          local.get()},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.prepare();

@@ -62,8 +62,8 @@ public:
             return RegisterClass(&wc) != 0;
         }();
         ASSERT_TRUE(registered);
-        hwnd_ = CreateWindow("TestScroll", "Scroll", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 50, 50, 400,
-                             300, 0, 0, 1, nullptr);
+        hwnd_ = CreateWindow("TestScroll", "Scroll", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 50, 50, 400, 300, 0,
+                             0, 1, nullptr);
         ASSERT_NE(hwnd_, 0);
         ShowWindow(hwnd_, SW_SHOW);
         SetScrollRange(hwnd_, SB_VERT, 0, 200, FALSE);
@@ -114,6 +114,7 @@ TEST_F(ScrollBarTest, ClicksAndKeysSendTheirCodesThenEndScrollAndLeaveTheThumb)
         std::function<void(ScrollBarTest&)> act;
         WORD code;
     };
+    // clang-format off
     const Case cases[] = {
         {"down arrow", [](ScrollBarTest& t) { t.click(t.bar(SB_VERT), QStyle::SC_ScrollBarAddLine); }, SB_LINEDOWN},
         {"up arrow", [](ScrollBarTest& t) { t.click(t.bar(SB_VERT), QStyle::SC_ScrollBarSubLine); }, SB_LINEUP},
@@ -122,6 +123,7 @@ TEST_F(ScrollBarTest, ClicksAndKeysSendTheirCodesThenEndScrollAndLeaveTheThumb)
         {"Home", [](ScrollBarTest& t) { QTest::keyClick(t.bar(SB_VERT), Qt::Key_Home); Drain(); }, SB_TOP},
         {"End", [](ScrollBarTest& t) { QTest::keyClick(t.bar(SB_VERT), Qt::Key_End); Drain(); }, SB_BOTTOM},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Calls().clear();
@@ -200,7 +202,8 @@ TEST_F(ScrollBarTest, ThePositionStaysInsideTheRange)
     struct Case {
         int16_t min, max, set, expected;
     };
-    const Case cases[] = {{0, 200, 150, 150}, {0, 200, 250, 200}, {0, 200, -5, 0}, {10, 20, 0, 10}, {-50, 50, -60, -50}};
+    const Case cases[] = {
+        {0, 200, 150, 150}, {0, 200, 250, 200}, {0, 200, -5, 0}, {10, 20, 0, 10}, {-50, 50, -60, -50}};
     for (const Case& c : cases) {
         SetScrollRange(hwnd_, SB_HORZ, c.min, c.max, TRUE);
         SetScrollPos(hwnd_, SB_HORZ, c.set, TRUE);

@@ -38,16 +38,14 @@ struct PaintSeen {
 
 std::vector<PaintSeen> paints;
 RECT clientAtCreate{};
-HBRUSH paintBrush = 0;   // the procedure fills the client area with it on WM_PAINT
+HBRUSH paintBrush = 0;    // the procedure fills the client area with it on WM_PAINT
 bool keepOnClose = false; // the procedure refuses WM_CLOSE
 
 LONG FAR PASCAL TestProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
 {
     Calls().push_back({hwnd, message, wParam, lParam});
     switch (message) {
-    case WM_CREATE:
-        GetClientRect(hwnd, &clientAtCreate);
-        return 0;
+    case WM_CREATE: GetClientRect(hwnd, &clientAtCreate); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
@@ -273,8 +271,8 @@ TEST_F(WindowTest, RedrawClassStylesDecideWhatAResizeRepaints)
         GetClientRect(hwnd, &before);
         GetWindowRect(hwnd, &window);
         Calls().clear();
-        MoveWindow(hwnd, window.left, window.top, window.right - window.left + c.dw,
-                   window.bottom - window.top + c.dh, TRUE);
+        MoveWindow(hwnd, window.left, window.top, window.right - window.left + c.dw, window.bottom - window.top + c.dh,
+                   TRUE);
         RECT after, update;
         GetClientRect(hwnd, &after);
         EXPECT_EQ(after.right - before.right, c.dw);
@@ -497,12 +495,14 @@ TEST_F(WindowTest, AWindowGoneDuringItsCreationMessagesMakesCreateWindowGiveZero
         LONG createAnswer;
         DWORD style;
     };
+    // clang-format off
     const Case cases[] = {
         {0, -1, WS_OVERLAPPEDWINDOW},                  // WM_CREATE refuses
         {WM_CREATE, 0, WS_OVERLAPPEDWINDOW},           // destroyed, yet answers 0
         {WM_SIZE, 0, WS_OVERLAPPEDWINDOW},
         {WM_MOVE, 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE}, // no ShowWindow after
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("destroyed in message " + std::to_string(c.destroyOn));
         destroyOn = c.destroyOn;

@@ -25,7 +25,8 @@ TEST(WindowWords, InstanceParentAndIdAsCreated)
     wc.lpszClassName = const_cast<LPSTR>("WordsTest");
     ASSERT_TRUE(RegisterClass(&wc));
     HWND main = CreateWindow("WordsTest", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, kInstance, nullptr);
-    HWND child = CreateWindow("WordsTest", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, main, (HMENU)42, kInstance, nullptr);
+    HWND child =
+        CreateWindow("WordsTest", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, main, (HMENU)42, kInstance, nullptr);
     HWND popup = CreateWindow("WordsTest", "Popup", WS_POPUP, 0, 0, 50, 50, main, 0, kOtherInstance, nullptr);
     ASSERT_NE(main, 0);
     ASSERT_NE(child, 0);

@@ -155,11 +155,12 @@ TEST(BoundsRect, FlagsSetResetAndSwitchAccumulation)
     struct Step {
         const char* name;
         std::function<UINT()> call;
-        UINT answer;          // what the call returns
-        RECT after;           // GetBoundsRect's rectangle after it
-        UINT stateAfter;      // and its state
+        UINT answer;     // what the call returns
+        RECT after;      // GetBoundsRect's rectangle after it
+        UINT stateAfter; // and its state
     };
     const RECT small = {5, 5, 8, 9}, corner = {0, 0, 2, 2}, far = {20, 20, 30, 30}, none = {0, 0, 0, 0};
+    // clang-format off
     const std::vector<Step> steps = {
         {"enable", [&] { return SetBoundsRect(dc, nullptr, DCB_ENABLE); }, DCB_RESET | DCB_DISABLE, none,
          DCB_RESET | DCB_ENABLE},
@@ -181,6 +182,7 @@ TEST(BoundsRect, FlagsSetResetAndSwitchAccumulation)
         {"reset", [&] { return SetBoundsRect(dc, nullptr, DCB_RESET); }, DCB_SET | DCB_DISABLE, none,
          DCB_RESET | DCB_DISABLE},
     };
+    // clang-format on
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         EXPECT_EQ(step.call(), step.answer);

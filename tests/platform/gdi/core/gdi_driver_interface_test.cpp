@@ -31,8 +31,8 @@ public:
     BOOL rectangle(gdi::DeviceContext& dc, int16_t l, int16_t t, int16_t r, int16_t b) override
     {
         gdi::DevicePoint a = dc.mapping().toDevice(l, t), z = dc.mapping().toDevice(r, b);
-        log_.push_back("rectangle " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(z.x) + "," +
-                       std::to_string(z.y));
+        log_.push_back("rectangle " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(z.x) +
+                       "," + std::to_string(z.y));
         return TRUE;
     }
     BOOL polygon(gdi::DeviceContext&, const POINT*, int16_t count) override
@@ -41,7 +41,8 @@ public:
         return TRUE;
     }
     BOOL patBlt(gdi::DeviceContext&, int16_t, int16_t, int16_t, int16_t, DWORD) override { return FALSE; }
-    BOOL bitBlt(gdi::DeviceContext&, int16_t, int16_t, int16_t, int16_t, gdi::DeviceContext&, int16_t, int16_t, DWORD) override
+    BOOL bitBlt(gdi::DeviceContext&, int16_t, int16_t, int16_t, int16_t, gdi::DeviceContext&, int16_t, int16_t,
+                DWORD) override
     {
         return FALSE;
     }
@@ -64,7 +65,10 @@ public:
     {
         log_.push_back("move " + std::to_string(x) + "," + std::to_string(y));
     }
-    void objectDeleted(gdi::DeviceContext&, HGDIOBJ handle) override { log_.push_back("deleted " + std::to_string(handle)); }
+    void objectDeleted(gdi::DeviceContext&, HGDIOBJ handle) override
+    {
+        log_.push_back("deleted " + std::to_string(handle));
+    }
 
     bool refuseBrushes = false;
 

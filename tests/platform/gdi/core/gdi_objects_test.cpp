@@ -19,6 +19,7 @@ TEST(GdiObjects, StockObjectsExistOnceEachAndDescribeThemselves)
         COLORREF colour;
         bool pen;
     };
+    // clang-format off
     const Case cases[] = {
         {WHITE_BRUSH, BS_SOLID, RGB(255, 255, 255), false}, {LTGRAY_BRUSH, BS_SOLID, RGB(192, 192, 192), false},
         {GRAY_BRUSH, BS_SOLID, RGB(128, 128, 128), false},  {DKGRAY_BRUSH, BS_SOLID, RGB(64, 64, 64), false},
@@ -26,6 +27,7 @@ TEST(GdiObjects, StockObjectsExistOnceEachAndDescribeThemselves)
         {WHITE_PEN, PS_SOLID, RGB(255, 255, 255), true},    {BLACK_PEN, PS_SOLID, RGB(0, 0, 0), true},
         {NULL_PEN, PS_NULL, 0, true},
     };
+    // clang-format on
     std::set<HGDIOBJ> seen;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -45,7 +47,8 @@ TEST(GdiObjects, StockObjectsExistOnceEachAndDescribeThemselves)
             EXPECT_EQ(lb.lbColor, c.colour);
         }
     }
-    for (int font : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT}) {
+    for (int font :
+         {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT}) {
         LOGFONT lf{};
         EXPECT_EQ(GetObject(GetStockObject(font), sizeof lf, &lf), int(sizeof lf)) << font;
         EXPECT_TRUE(seen.insert(GetStockObject(font)).second);

@@ -12,7 +12,10 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 
-uint32_t Grey(uint32_t level) { return 0xFF000000u | level << 16 | level << 8 | level; }
+uint32_t Grey(uint32_t level)
+{
+    return 0xFF000000u | level << 16 | level << 8 | level;
+}
 
 // A surface from rows of '#' (black) and '.' (white).
 gdi::RasterSurface Picture(const std::vector<std::string>& rows)
@@ -31,6 +34,7 @@ std::vector<uint32_t> Pixels(const gdi::RasterSurface& s)
 
 TEST(AreaResampler, EachNewPixelIsTheCoverageWeightedMean)
 {
+    // clang-format off
     struct Case {
         const char* what;
         std::vector<std::string> rows;
@@ -51,6 +55,7 @@ TEST(AreaResampler, EachNewPixelIsTheCoverageWeightedMean)
           kWhite, kWhite, kWhite}},
         {"a ratio that is no fraction of a whole: 3 to 2", {"#.#"}, 2, 1, {Grey(85), Grey(85)}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gdi::RasterSurface out = gdi::image::ResampleByArea(Picture(c.rows), c.width, c.height);

@@ -30,7 +30,10 @@ gdi::RasterSurface Sample()
     return s; // (2,1) white
 }
 
-std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + "/" + std::to_string(getpid()) + name; }
+std::string TempPath(const char* name)
+{
+    return std::string(::testing::TempDir()) + "/" + std::to_string(getpid()) + name;
+}
 
 std::vector<uint8_t> ReadFile(const std::string& path)
 {
@@ -119,31 +122,31 @@ TEST(ImageWriter, PngTakesThePaletteTheColoursFitIn)
                                 {"indexed, entries looked up", gdi::RasterSurface::Form::Indexed, true},
                                 {"indexed, entries are indices", gdi::RasterSurface::Form::Indexed, false}};
     for (const Surface& surface : surfaces)
-    for (int large = 0; large < 2; ++large) {
-        for (Case c : {Case{1, 3, 1}, Case{2, 3, 1}, Case{3, 3, 2}, Case{4, 3, 2}, Case{5, 3, 4}, Case{16, 3, 4},
-                       Case{17, 3, 8}, Case{256, 3, 8}, Case{257, 2, 8}, Case{3000, 2, 8}}) {
-            SCOPED_TRACE(testing::Message() << c.colours << (large ? " colours, large, " : " colours, ")
-                                            << surface.name);
-            const int width = large ? 613 : 13, height = large ? 230 : 2 + 2 * c.colours / width;
-            auto colour = [](uint32_t k) { return (k * 0x010307u) ^ 0x00A05000u; };
-            gdi::RasterSurface s(width, height, 0xFF000000u | colour(0), surface.form);
-            std::vector<uint8_t> expected;
-            for (int i = 0; i < width * height; ++i) {
-                // Colours 0..n-1 in turn, two pixels each, runs crossing rows;
-                // the alpha byte is not part of the colour.
-                uint32_t rgb = colour(static_cast<uint32_t>((i / 2) % c.colours));
-                uint32_t alpha = surface.twoAlphas && i % 2 == 0 ? 0x7F000000u : 0xFF000000u;
-                s.setPixel(i % width, i / width, alpha | rgb);
-                expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+        for (int large = 0; large < 2; ++large) {
+            for (Case c : {Case{1, 3, 1}, Case{2, 3, 1}, Case{3, 3, 2}, Case{4, 3, 2}, Case{5, 3, 4}, Case{16, 3, 4},
+                           Case{17, 3, 8}, Case{256, 3, 8}, Case{257, 2, 8}, Case{3000, 2, 8}}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.colours << (large ? " colours, large, " : " colours, ") << surface.name);
+                const int width = large ? 613 : 13, height = large ? 230 : 2 + 2 * c.colours / width;
+                auto colour = [](uint32_t k) { return (k * 0x010307u) ^ 0x00A05000u; };
+                gdi::RasterSurface s(width, height, 0xFF000000u | colour(0), surface.form);
+                std::vector<uint8_t> expected;
+                for (int i = 0; i < width * height; ++i) {
+                    // Colours 0..n-1 in turn, two pixels each, runs crossing rows;
+                    // the alpha byte is not part of the colour.
+                    uint32_t rgb = colour(static_cast<uint32_t>((i / 2) % c.colours));
+                    uint32_t alpha = surface.twoAlphas && i % 2 == 0 ? 0x7F000000u : 0xFF000000u;
+                    s.setPixel(i % width, i / width, alpha | rgb);
+                    expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+                }
+                std::vector<uint8_t> bytes;
+                ASSERT_TRUE(gdi::image::EncodePng(s, bytes));
+                DecodedPng png = Decode(bytes);
+                EXPECT_EQ(png.colourType, c.colourType);
+                EXPECT_EQ(png.bitDepth, c.bitDepth);
+                EXPECT_EQ(png.rgb, expected);
             }
-            std::vector<uint8_t> bytes;
-            ASSERT_TRUE(gdi::image::EncodePng(s, bytes));
-            DecodedPng png = Decode(bytes);
-            EXPECT_EQ(png.colourType, c.colourType);
-            EXPECT_EQ(png.bitDepth, c.bitDepth);
-            EXPECT_EQ(png.rgb, expected);
         }
-    }
 }
 
 uint32_t Be32(const std::vector<uint8_t>& b, std::size_t at)

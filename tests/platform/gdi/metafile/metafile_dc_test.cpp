@@ -17,11 +17,10 @@ namespace {
 using gdi::MetaRecord;
 using Records = std::vector<MetaRecord>;
 
-constexpr uint16_t kSetBkMode = 0x0102, kSetWindowExt = 0x020C, kMoveTo = 0x0214, kLineTo = 0x0213,
-                   kRectangle = 0x041B, kPolygon = 0x0324, kTextOut = 0x0521, kSelectObject = 0x012D,
-                   kDeleteObject = 0x01F0, kCreatePen = 0x02FA, kCreateBrush = 0x02FC, kCreateFont = 0x02FB,
-                   kSetMapMode = 0x0103, kSetWindowOrg = 0x020B, kSetTextColor = 0x0209,
-                   kSetBkColor = 0x0201, kPatBlt = 0x061D;
+constexpr uint16_t kSetBkMode = 0x0102, kSetWindowExt = 0x020C, kMoveTo = 0x0214, kLineTo = 0x0213, kRectangle = 0x041B,
+                   kPolygon = 0x0324, kTextOut = 0x0521, kSelectObject = 0x012D, kDeleteObject = 0x01F0,
+                   kCreatePen = 0x02FA, kCreateBrush = 0x02FC, kCreateFont = 0x02FB, kSetMapMode = 0x0103,
+                   kSetWindowOrg = 0x020B, kSetTextColor = 0x0209, kSetBkColor = 0x0201, kPatBlt = 0x061D;
 
 // Records a drawing and hands back the records and header of the result.
 template <typename Draw>
@@ -99,17 +98,16 @@ TEST(MetafileDC, ShapesTextAndAttributesAreRecordedWithLogicalArguments)
         TextOut(dc, 90, 84, "Node", 4);
         PatBlt(dc, 0, 0, 640, 480, WHITENESS);
     });
-    EXPECT_EQ(list.records,
-              (Records{{kSetMapMode, {MM_ANISOTROPIC}},
-                       {kSetWindowOrg, {0xFFCE, 50}},
-                       {kSetTextColor, {0x0201, 0x0003}},
-                       {kSetBkColor, {0xFFFF, 0x00FF}},
-                       {kRectangle, {118, 122, 82, 78}},
-                       {kPolygon, {4, 100, 70, 140, 100, 100, 130, 60, 100}},
-                       FontRecord(SystemFont()), // the DC's font, before its first text
-                       {kSelectObject, {0}},
-                       {kTextOut, {4, 'N' | ('o' << 8), 'd' | ('e' << 8), 84, 90}},
-                       {kPatBlt, {0x0062, 0x00FF, 480, 640, 0, 0}}}));
+    EXPECT_EQ(list.records, (Records{{kSetMapMode, {MM_ANISOTROPIC}},
+                                     {kSetWindowOrg, {0xFFCE, 50}},
+                                     {kSetTextColor, {0x0201, 0x0003}},
+                                     {kSetBkColor, {0xFFFF, 0x00FF}},
+                                     {kRectangle, {118, 122, 82, 78}},
+                                     {kPolygon, {4, 100, 70, 140, 100, 100, 130, 60, 100}},
+                                     FontRecord(SystemFont()), // the DC's font, before its first text
+                                     {kSelectObject, {0}},
+                                     {kTextOut, {4, 'N' | ('o' << 8), 'd' | ('e' << 8), 84, 90}},
+                                     {kPatBlt, {0x0062, 0x00FF, 480, 640, 0, 0}}}));
 }
 
 // A TextOut's bytes are read in the code page of the font selected before
@@ -160,25 +158,26 @@ TEST(MetafileDC, ObjectsAreCreatedOnFirstSelectionAtTheLowestFreeIndex)
 
     HGDIOBJ firstPen = 0, previousBrush = 0;
     gdi::MetaRecordList list = Record([&](HDC dc) {
-        firstPen = SelectObject(dc, GetStockObject(NULL_PEN));       // stock: created at 0
-        SelectObject(dc, grey);                                      // created at 1
+        firstPen = SelectObject(dc, GetStockObject(NULL_PEN));        // stock: created at 0
+        SelectObject(dc, grey);                                       // created at 1
         previousBrush = SelectObject(dc, GetStockObject(NULL_BRUSH)); // stock: created at 2
-        DeleteObject(grey);                                          // frees 1
-        SelectObject(dc, white);                                     // lowest free: 1
-        SelectObject(dc, GetStockObject(NULL_PEN));                  // known: selected again only
-        SelectObject(dc, dashed);                                    // 3
-        SelectObject(dc, font);                                      // 4
+        DeleteObject(grey);                                           // frees 1
+        SelectObject(dc, white);                                      // lowest free: 1
+        SelectObject(dc, GetStockObject(NULL_PEN));                   // known: selected again only
+        SelectObject(dc, dashed);                                     // 3
+        SelectObject(dc, font);                                       // 4
         EXPECT_EQ(SelectObject(dc, bitmap), 0) << "no bitmaps in a metafile DC";
         EXPECT_FALSE(DeleteObject(dashed)) << "still selected";
-        SelectObject(dc, GetStockObject(BLACK_PEN));                 // 5
-        DeleteObject(dashed);                                        // frees 3
+        SelectObject(dc, GetStockObject(BLACK_PEN)); // 5
+        DeleteObject(dashed);                        // frees 3
     });
     EXPECT_EQ(firstPen, GetStockObject(BLACK_PEN));
     EXPECT_EQ(previousBrush, grey);
 
     auto pen = [](const LOGPEN& p) {
-        return MetaRecord{kCreatePen, {p.lopnStyle, uint16_t(p.lopnWidth.x), uint16_t(p.lopnWidth.y),
-                                       uint16_t(p.lopnColor & 0xFFFF), uint16_t(p.lopnColor >> 16)}};
+        return MetaRecord{kCreatePen,
+                          {p.lopnStyle, uint16_t(p.lopnWidth.x), uint16_t(p.lopnWidth.y),
+                           uint16_t(p.lopnColor & 0xFFFF), uint16_t(p.lopnColor >> 16)}};
     };
     auto select = [](uint16_t index) { return MetaRecord{kSelectObject, {index}}; };
     ASSERT_EQ(list.records.size(), 17u);

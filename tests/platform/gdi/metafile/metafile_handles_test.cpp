@@ -46,7 +46,10 @@ uint16_t WordAt(const Bytes& b, std::size_t byteOffset)
     return static_cast<uint16_t>(b[byteOffset] | (b[byteOffset + 1] << 8));
 }
 
-std::string Temp(const char* name) { return testing::TempDir() + name; }
+std::string Temp(const char* name)
+{
+    return testing::TempDir() + name;
+}
 
 TEST(MetafileHandles, CopiesInMemoryAndOnDiskHoldTheSameRecords)
 {

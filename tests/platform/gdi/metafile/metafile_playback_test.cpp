@@ -235,6 +235,7 @@ std::vector<uint8_t> CutAfter(std::size_t keepBytes)
 TEST(MetafilePlayback, DamagedMetafilesPlayWhatIsWholeAndReturnFalse)
 {
     const std::size_t secondBoxAt = 2 * (9 + 7 + 4 + 7);
+    // clang-format off
     const DamageCase cases[] = {
         {"intact", Build(1, {kBlackBrush, kSelect0, kFirstBox, kSecondBox}), TRUE, true, true},
         {"unknown record skipped", Around({0x0999, {1, 2, 3}}), TRUE, true, true},
@@ -260,6 +261,7 @@ TEST(MetafilePlayback, DamagedMetafilesPlayWhatIsWholeAndReturnFalse)
              return b;
          }(), FALSE, false, false},
     };
+    // clang-format on
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
         HMETAFILE mf = gdi::AddMetaFile(c.bytes);

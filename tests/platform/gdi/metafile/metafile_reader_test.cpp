@@ -45,6 +45,7 @@ Bytes Damaged(void (*damage)(Bytes&))
 
 TEST(MetafileReader, DamagedBytesKeepTheWholeRecordsBeforeTheDamage)
 {
+    // clang-format off
     const DamageCase cases[] = {
         {"intact", TwoRecords(), true, 2, true},
         {"no META_EOF", Damaged([](Bytes& b) { b.resize(b.size() - 6); }), true, 2, false},
@@ -66,6 +67,7 @@ TEST(MetafileReader, DamagedBytesKeepTheWholeRecordsBeforeTheDamage)
         {"wrong version", Damaged([](Bytes& b) { PutWord(b, 2, 0x0200); }), false, 0, false},
         {"version 0x0100 accepted", Damaged([](Bytes& b) { PutWord(b, 2, 0x0100); }), true, 2, true},
     };
+    // clang-format on
     for (const DamageCase& c : cases) {
         gdi::MetaRecordList list = gdi::ReadMetaRecords(c.bytes);
         EXPECT_EQ(list.headerValid, c.headerValid) << c.name;

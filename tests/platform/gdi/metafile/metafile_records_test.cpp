@@ -43,6 +43,7 @@ TEST(MetafileRecords, EachCallWritesTheRecordLayoutOfTheFormat)
     POINT diamond[4] = {{100, 80}, {130, 100}, {100, 120}, {70, 100}};
     LOGPEN pen = {PS_DASH, {3, 0}, RGB(0x12, 0x34, 0x56)};
     LOGBRUSH brush = {BS_SOLID, RGB(0x80, 0x80, 0x80), 0};
+    // clang-format off
     const LayoutCase cases[] = {
         {"SetBkMode", [](RecordWriter& w) { w.setBkMode(TRANSPARENT); }, {4, 0, 0x0102, 1}},
         {"SetMapMode", [](RecordWriter& w) { w.setMapMode(MM_ISOTROPIC); }, {4, 0, 0x0103, 7}},
@@ -79,6 +80,7 @@ TEST(MetafileRecords, EachCallWritesTheRecordLayoutOfTheFormat)
         {"SaveDC", [](RecordWriter& w) { w.saveDC(); }, {3, 0, 0x001E}},
         {"RestoreDC", [](RecordWriter& w) { w.restoreDC(-1); }, {4, 0, 0x0127, 0xFFFF}},
     };
+    // clang-format on
     for (const LayoutCase& c : cases)
         EXPECT_EQ(RecordOf(c.call), c.expected) << c.name;
 }
@@ -107,9 +109,9 @@ TEST(MetafileRecords, FontRecordHoldsTheFixedPartAndA32ByteFaceName)
 TEST(MetafileRecords, HeaderCountsWordsObjectsAndLargestRecord)
 {
     RecordWriter writer;
-    writer.setBkMode(TRANSPARENT);             // 4 words
-    writer.textOut(0, 0, "0123456789", 10);    // 3 + 1 + 5 + 2 = 11 words
-    writer.lineTo(1, 1);                       // 5 words
+    writer.setBkMode(TRANSPARENT);          // 4 words
+    writer.textOut(0, 0, "0123456789", 10); // 3 + 1 + 5 + 2 = 11 words
+    writer.lineTo(1, 1);                    // 5 words
     Words words = AsWords(writer.finish(1, 3));
 
     ASSERT_EQ(words.size(), 9u + 4u + 11u + 5u + 3u);
@@ -131,8 +133,8 @@ TEST(MetafileRecords, WrittenRecordsReadBackAsFunctionsAndParameters)
     ASSERT_TRUE(list.headerValid);
     EXPECT_TRUE(list.complete);
     EXPECT_EQ(list.header.version, 0x0300);
-    EXPECT_EQ(list.records, (std::vector<gdi::MetaRecord>{{0x020C, {100, 200}},
-                                                          {0x0521, {2, 'a' | ('b' << 8), 6, 5}}}));
+    EXPECT_EQ(list.records,
+              (std::vector<gdi::MetaRecord>{{0x020C, {100, 200}}, {0x0521, {2, 'a' | ('b' << 8), 6, 5}}}));
 }
 
 } // namespace

@@ -35,6 +35,7 @@ std::string Reference(double value, int decimals)
 
 TEST(PdfNumber, Cases)
 {
+    // clang-format off
     struct Case {
         double value;
         int decimals;
@@ -54,6 +55,7 @@ TEST(PdfNumber, Cases)
         {NAN, 3, "0"},
         {INFINITY, 3, "0"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(Number(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
 }

@@ -147,7 +147,8 @@ TEST_F(TrueTypeSubset, DamagedTablesAreReadWithinTheFile)
     Face original(bytes_);
     ASSERT_NE(original.face, nullptr);
     auto u32 = [&](std::size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(bytes_[at]) << 24 | static_cast<uint8_t>(bytes_[at + 1]) << 16 |
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes_[at]) << 24 |
+                                     static_cast<uint8_t>(bytes_[at + 1]) << 16 |
                                      static_cast<uint8_t>(bytes_[at + 2]) << 8 | static_cast<uint8_t>(bytes_[at + 3]));
     };
     struct Range {

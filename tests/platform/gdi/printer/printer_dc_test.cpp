@@ -1,3 +1,4 @@
+// clang-format off
 // Printer DCs: a job into a PDF file, a job through the real CUPS scheduler
 // to its PDF destination, and the refusals that keep printing from
 // hanging or writing anything when there is no printer.
@@ -197,6 +198,7 @@ TEST_F(PrinterDC, CreateDCRefusesWhatItCannotPrintTo)
         {"CUPS", "", "CUPS:"},
         {"CUPS", "PlotvuePDF", "CUPS:"},                     // no scheduler answers
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.device ? c.device : "(null)") + " " + (c.port ? c.port : "(null)"));
         auto start = Clock::now();
@@ -297,6 +299,7 @@ TEST_F(PrinterDC, FilePortTargets)
         std::function<void()> verify;
         std::vector<std::string> names; // the folder afterwards
     };
+    // clang-format off
     const Case cases[] = {
         {"a regular file is replaced and keeps its mode", [&] { regular(target, 0640); }, 1, 1, "",
          [&] {
@@ -347,6 +350,7 @@ TEST_F(PrinterDC, FilePortTargets)
         {"a loop of links", [&] { fs::create_symlink("target.pdf", target); }, SP_ERROR, SP_ERROR,
          "Too many levels of symbolic links", [] {}, {"target.pdf"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(dir_))

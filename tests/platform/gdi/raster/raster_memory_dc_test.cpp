@@ -107,8 +107,16 @@ TEST(RasterMemoryDc, DeviceCapsDescribeTheSelectedBitmap)
     struct Case {
         int index, value;
     };
-    const Case cases[] = {{HORZRES, 320}, {VERTRES, 200}, {BITSPIXEL, 32}, {PLANES, 1}, {LOGPIXELSX, 96},
-                          {LOGPIXELSY, 96}, {TECHNOLOGY, DT_RASDISPLAY}, {HORZSIZE, 84}, {VERTSIZE, 52}, {999, 0}};
+    const Case cases[] = {{HORZRES, 320},
+                          {VERTRES, 200},
+                          {BITSPIXEL, 32},
+                          {PLANES, 1},
+                          {LOGPIXELSX, 96},
+                          {LOGPIXELSY, 96},
+                          {TECHNOLOGY, DT_RASDISPLAY},
+                          {HORZSIZE, 84},
+                          {VERTSIZE, 52},
+                          {999, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(GetDeviceCaps(canvas.dc, c.index), c.value) << c.index;
 }

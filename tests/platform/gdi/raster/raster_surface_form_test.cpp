@@ -18,7 +18,10 @@ using gdi::RasterSurface;
 
 constexpr int kWidth = 37, kHeight = 11;
 
-uint32_t Colour(int i) { return 0xFF000000u | static_cast<uint32_t>(i * 0x010203 + 0x405060); }
+uint32_t Colour(int i)
+{
+    return 0xFF000000u | static_cast<uint32_t>(i * 0x010203 + 0x405060);
+}
 
 // A one-pixel line from (x0, y0) to (x1, y1), the end left out, as the
 // painter hands a line wholly inside the surface to lineRun().
@@ -202,7 +205,7 @@ namespace {
 // floor((2 i minor + major) / (2 major)); nothing else is drawn.
 TEST(RasterSurfaceForm, LineRunSetsThePixelsOfItsSteps)
 {
-    const int lines[][4] = {{0, 0, 36, 10}, {36, 0, 0, 10}, {5, 10, 9, 0}, {30, 0, 25, 10},
+    const int lines[][4] = {{0, 0, 36, 10}, {36, 0, 0, 10}, {5, 10, 9, 0},  {30, 0, 25, 10},
                             {36, 5, 0, 5},  {3, 0, 3, 10},  {0, 10, 10, 0}, {1, 1, 2, 2}};
     for (auto form : {RasterSurface::Form::Indexed, RasterSurface::Form::Rgb32})
         for (const auto& l : lines) {
@@ -221,7 +224,8 @@ TEST(RasterSurfaceForm, LineRunSetsThePixelsOfItsSteps)
             }
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
-                    ASSERT_EQ(s.pixel(x, y), expected[static_cast<std::size_t>(y * kWidth + x)] ? Colour(1) : 0xFF000000u)
+                    ASSERT_EQ(s.pixel(x, y),
+                              expected[static_cast<std::size_t>(y * kWidth + x)] ? Colour(1) : 0xFF000000u)
                         << x << "," << y;
         }
 }

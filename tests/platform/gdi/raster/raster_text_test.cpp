@@ -14,8 +14,14 @@ namespace {
 
 const COLORREF kGrey = RGB(200, 200, 200);
 
-int Width(HDC dc, const std::string& s) { return LOWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size()))); }
-int Height(HDC dc, const std::string& s) { return HIWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size()))); }
+int Width(HDC dc, const std::string& s)
+{
+    return LOWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size())));
+}
+int Height(HDC dc, const std::string& s)
+{
+    return HIWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size())));
+}
 
 TEST(RasterText, TheSystemFontFileIsThere)
 {
@@ -26,7 +32,8 @@ TEST(RasterText, TheSystemFontFileIsThere)
 TEST(RasterText, ExtentsAreSixteenHighAndTheSumOfTheAdvances)
 {
     HDC dc = CreateCompatibleDC(0);
-    const std::string samples[] = {"Test", "Hello, world", "iiii", "WWW", " ", "caf\xE9 \x80 \x93quoted\x94", "\x01\x81\x7F"};
+    const std::string samples[] = {"Test",        "Hello, world", "iiii", "WWW", " ", "caf\xE9 \x80 \x93quoted\x94",
+                                   "\x01\x81\x7F"};
     for (const std::string& s : samples) {
         SCOPED_TRACE(s);
         EXPECT_EQ(Height(dc, s), 16);

@@ -111,6 +111,7 @@ TEST(SvgDC, ShapesBecomeElementsAtTheirDeviceCoordinates)
     static HPEN dash = CreatePen(PS_DASH, 1, RGB(0, 0, 255));
     static HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
     static POINT star[] = {{10, 10}, {30, 10}, {15, 25}, {20, 5}, {25, 25}};
+    // clang-format off
     const ShapeCase cases[] = {
         {"rectangle: fill l..r-1, t..b-1, border inside",
          [](HDC h) { Rectangle(h, 10, 10, 50, 30); },
@@ -173,6 +174,7 @@ TEST(SvgDC, ShapesBecomeElementsAtTheirDeviceCoordinates)
                      SelectObject(h, GetStockObject(NULL_PEN)); Rectangle(h, -32768, 0, 32767, 1); },
          "<rect x=\"-1073709056\" y=\"0\" width=\"2147385345\" height=\"32767\" fill=\"#ffffff\"/>\n"},
     };
+    // clang-format on
     for (const ShapeCase& c : cases)
         EXPECT_EQ(Draw(c.calls), c.elements) << c.what;
 }

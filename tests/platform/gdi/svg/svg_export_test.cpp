@@ -67,11 +67,13 @@ TEST_F(SvgExport, EachDrawnLineIsOneTextElementWithItsCharacters)
     // Three nodes with four lines between them: an é (code page 850), markup
     // characters, spaces kept; the last node has no shape, only its text.
     fs::path input = dir_ / "chars.gfl";
+    // clang-format off
     std::ofstream(input, std::ios::binary) << "3\n"
                                               "Caf\x82 & tea\\<b>  two</b>\n" "1\n" "100\n" "40\n"
                                               "Fish \"&\" chips\n" "5\n" "100\n" "120\n"
                                               "just text\n" "2\n" "100\n" "200\n"
                                               "0\n";
+    // clang-format on
     std::string svg = Export(input);
     ASSERT_FALSE(svg.empty());
     std::vector<std::string> texts = SvgTextContents(svg);

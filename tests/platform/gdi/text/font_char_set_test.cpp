@@ -67,9 +67,10 @@ TEST_F(FontCharSetTest, ALineWithAccentsMeasuresTheAdvancesOfItsLetters)
     ASSERT_NE(file, nullptr);
     FT_Face face = file->face();
     double pixelsPerEm = 16.0 * file->unitsPerEm() / file->designHeight();
-    const std::string line = "Gr\x81\xE1" "e, Caf\x82 cr\x8Ame \xC9\xCD\xBB"; // Grüße, Café crème ╔═╗
-    const uint32_t letters[] = {'G', 'r', 0xFC, 0xDF, 'e', ',', ' ', 'C', 'a', 'f', 0xE9,
-                                ' ', 'c', 'r', 0xE8, 'm', 'e', ' ', 0x2554, 0x2550, 0x2557};
+    const std::string line = "Gr\x81\xE1"
+                             "e, Caf\x82 cr\x8Ame \xC9\xCD\xBB"; // Grüße, Café crème ╔═╗
+    const uint32_t letters[] = {'G', 'r', 0xFC, 0xDF, 'e', ',', ' ', 'C',    'a',    'f',   0xE9,
+                                ' ', 'c', 'r',  0xE8, 'm', 'e', ' ', 0x2554, 0x2550, 0x2557};
     ASSERT_EQ(line.size(), std::size(letters));
     int expected = 0;
     for (uint32_t c : letters) {

@@ -93,7 +93,8 @@ TEST(FixedPointFormat, LeavesEverythingElseToTheCLibrary)
 
 // The C library's fortified snprintf, as cairo calls it; this test program
 // links the definition plotvue-export carries.
-extern "C" int __snprintf_chk(char* s, std::size_t maxlen, int flag, std::size_t slen, const char* format, ...) noexcept;
+extern "C" int __snprintf_chk(char* s, std::size_t maxlen, int flag, std::size_t slen, const char* format,
+                              ...) noexcept;
 
 namespace {
 

@@ -117,8 +117,8 @@ TEST(PdfPictureDC, OnePageThePictureSizeAtNinetySixDpi)
         DeleteDC(hdc);
 
         std::string pdf = (dir / "picture.pdf").string();
-        std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(pdf, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         EXPECT_EQ(pdf_tools::Info(pdf, "Pages"), "1");
         EXPECT_EQ(pdf_tools::Info(pdf, "Page size"), c.pageSize);
         EXPECT_NE(pdf_tools::Text(pdf).find("Hi"), std::string::npos) << "the text is text";

@@ -95,7 +95,9 @@ TEST(CorruptResources, BadHeadersAreRefused)
     };
     uint32_t headerSize = Read32(good, 4);
     // A name that runs to the end of its header without a terminator.
-    Bytes unterminated = Concat({Words({6, 0}), Words({32, 0}), Words({0xFFFF, 4}), Words({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}), Words({1, 2, 3})});
+    Bytes unterminated =
+        Concat({Words({6, 0}), Words({32, 0}), Words({0xFFFF, 4}),
+                Words({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}), Words({1, 2, 3})});
 
     struct Case {
         const char* what;
@@ -148,6 +150,7 @@ TEST(CorruptResources, MenusWithBadNestingOrTruncationAreRefused)
         const char* what;
         Bytes bytes;
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", {}},
         {"header only", header},
@@ -160,6 +163,7 @@ TEST(CorruptResources, MenusWithBadNestingOrTruncationAreRefused)
         {"odd byte at the end", Concat({header, Words({END, 1, 'a'}), Bytes{0}})},
         {"nested 17 deep", nested(17)},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_FALSE(DecodeMenuTemplate(c.bytes).has_value()) << c.what;
     EXPECT_TRUE(DecodeMenuTemplate(nested(16)).has_value());
@@ -176,12 +180,9 @@ TEST(CorruptResources, MenusWithBadNestingOrTruncationAreRefused)
 TEST(CorruptResources, MenuFlagsSeparatorsAndAnsiTexts)
 {
     const unsigned POPUP = 0x10, END = 0x80, GRAYED = 0x01, CHECKED = 0x08;
-    Bytes menu = Concat({Words({0, 0}),
-                         Words({POPUP}), Text("&File"),
-                         Words({CHECKED, 10}), Text("A\tB"),
-                         Words({0, 0}), Text(""),
-                         Words({GRAYED | END, 11}), Words({0x20AC, 0x4E2D, 0xE9, 0}),
-                         Words({END, 12}), Text("Last")});
+    Bytes menu =
+        Concat({Words({0, 0}), Words({POPUP}), Text("&File"), Words({CHECKED, 10}), Text("A\tB"), Words({0, 0}),
+                Text(""), Words({GRAYED | END, 11}), Words({0x20AC, 0x4E2D, 0xE9, 0}), Words({END, 12}), Text("Last")});
     std::optional<MenuTemplate> decoded = DecodeMenuTemplate(menu);
     ASSERT_TRUE(decoded.has_value());
     ASSERT_EQ(decoded->items.size(), 2u);
@@ -205,9 +206,8 @@ TEST(CorruptResources, MenuFlagsSeparatorsAndAnsiTexts)
 TEST(CorruptResources, MenuTextsKeepTheUnassignedBytesOf1252)
 {
     const unsigned END = 0x80;
-    Bytes menu = Concat({Words({0, 0}),
-                         Words({0, 20}), Words({0x81, 0x8D, 0x8F, 0x90, 0x9D, 0}),
-                         Words({END, 21}), Words({'a', 0xD83D, 0xDE00, 'b', 0})});
+    Bytes menu = Concat({Words({0, 0}), Words({0, 20}), Words({0x81, 0x8D, 0x8F, 0x90, 0x9D, 0}), Words({END, 21}),
+                         Words({'a', 0xD83D, 0xDE00, 'b', 0})});
     std::optional<MenuTemplate> decoded = DecodeMenuTemplate(menu);
     ASSERT_TRUE(decoded.has_value());
     ASSERT_EQ(decoded->items.size(), 2u);
@@ -242,8 +242,8 @@ TEST(CorruptResources, DialogFieldsByOrdinalAndName)
     Bytes dialog = Concat({Words({0x0040, 0x8000}), Words({0, 0}), Words({1}), Words({1, 2, 30, 40}),
                            Words({0xFFFF, 7}), Text("MyClass"), Text("Caption"), Words({9}), Text("Face")});
     restest::Align4(dialog);
-    dialog = Concat({dialog, Words({0, 0x5000}), Words({0, 0}), Words({5, 6, 7, 8}), Words({42}),
-                     Text("Gauge"), Words({0xFFFF, 300}), Words({3}), Bytes{0xAA, 0xBB, 0xCC}});
+    dialog = Concat({dialog, Words({0, 0x5000}), Words({0, 0}), Words({5, 6, 7, 8}), Words({42}), Text("Gauge"),
+                     Words({0xFFFF, 300}), Words({3}), Bytes{0xAA, 0xBB, 0xCC}});
     std::optional<DialogTemplate> decoded = DecodeDialogTemplate(dialog);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->style, 0x80000040u);
@@ -329,7 +329,8 @@ TEST(CorruptResources, DamagedIconsAreRefused)
     std::optional<ResourceTable> broken = ResourceTable::parse(restest::ResFile({restest::Entry(14u, "G", group)}));
     ASSERT_TRUE(broken.has_value());
     EXPECT_FALSE(LoadIconImage(*broken, "G").has_value());
-    Bytes ico = Concat({Words({0, 1, 1}), Bytes{32, 32, 16, 0}, Words({1, 4}), Words({0xFFFF, 0}), Words({22, 0}), dib});
+    Bytes ico =
+        Concat({Words({0, 1, 1}), Bytes{32, 32, 16, 0}, Words({1, 4}), Words({0xFFFF, 0}), Words({22, 0}), dib});
     EXPECT_FALSE(DecodeIcoFile(ico).has_value());
     EXPECT_FALSE(DecodeIcoFile(Prefix(ico, 10)).has_value());
     EXPECT_FALSE(DecodeIcoFile(Concat({Words({0, 2, 1}), Prefix(ico, 22)})).has_value()) << "a cursor";
@@ -347,9 +348,9 @@ TEST(CorruptResources, OneBitIconBitOrderAndMask)
     restest::Put16(dib, 1);
     for (int i = 0; i < 6; ++i)
         restest::Put32(dib, 0);
-    dib.insert(dib.end(), {0, 0, 0xFF, 0, 0xFF, 0, 0, 0});  // red, blue as B,G,R,0
-    dib.insert(dib.end(), {0xFF, 0, 0, 0, 0x55, 0, 0, 0});  // colour rows, bottom first
-    dib.insert(dib.end(), {0x01, 0, 0, 0, 0x01, 0, 0, 0});  // mask rows
+    dib.insert(dib.end(), {0, 0, 0xFF, 0, 0xFF, 0, 0, 0}); // red, blue as B,G,R,0
+    dib.insert(dib.end(), {0xFF, 0, 0, 0, 0x55, 0, 0, 0}); // colour rows, bottom first
+    dib.insert(dib.end(), {0x01, 0, 0, 0, 0x01, 0, 0, 0}); // mask rows
     std::optional<IconImage> icon = DecodeIconDib(dib);
     ASSERT_TRUE(icon.has_value());
     ASSERT_EQ(icon->width, 8);

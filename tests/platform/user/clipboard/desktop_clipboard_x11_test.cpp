@@ -27,7 +27,10 @@ bool InCi()
     return ci && std::string(ci) == "true";
 }
 
-bool HaveProgram(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+bool HaveProgram(const char* name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
 
 // Why the display cannot be used, or empty when it can. Checked before Qt
 // starts: the xcb platform ends the process when it finds no display.
@@ -43,14 +46,14 @@ std::string DisplayProblem()
     return {};
 }
 
-#define REQUIRE(problem)                                                                                     \
-    do {                                                                                                     \
-        std::string why = (problem);                                                                         \
-        if (!why.empty()) {                                                                                  \
-            if (InCi())                                                                                      \
-                FAIL() << why;                                                                               \
-            GTEST_SKIP() << why;                                                                             \
-        }                                                                                                    \
+#define REQUIRE(problem) \
+    do { \
+        std::string why = (problem); \
+        if (!why.empty()) { \
+            if (InCi()) \
+                FAIL() << why; \
+            GTEST_SKIP() << why; \
+        } \
     } while (0)
 
 struct ProgramRun {
