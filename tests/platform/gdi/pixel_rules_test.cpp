@@ -196,21 +196,33 @@ Picture RenderPdf(const fs::path& pdf, int dpi, int width, int height)
     return ReadPng(out.string() + ".png", "pdftocairo (poppler-utils)");
 }
 
-class PrinterTarget : public Target {
+// A driver whose drawing becomes a file (a PDF or SVG document) in a
+// scratch folder of its own, rendered back to pixels by finish().
+class DocumentTarget : public Target {
 public:
-    PrinterTarget(int width, int height) : dir_(Scratch()), width_(width), height_(height)
-    {
-        dc_ = gdi::CreatePdfFileDC((dir_ / "page.pdf").c_str());
-        EXPECT_NE(dc_, 0);
-        Escape(dc_, STARTDOC, 4, "test", nullptr);
-    }
-    ~PrinterTarget() override
+    DocumentTarget(int width, int height) : dir_(Scratch()), width_(width), height_(height) {}
+    ~DocumentTarget() override
     {
         if (dc_)
             DeleteDC(dc_);
         fs::remove_all(dir_);
     }
     HDC dc() override { return dc_; }
+
+protected:
+    fs::path dir_;
+    HDC dc_ = 0;
+    int width_, height_;
+};
+
+class PrinterTarget : public DocumentTarget {
+public:
+    PrinterTarget(int width, int height) : DocumentTarget(width, height)
+    {
+        dc_ = gdi::CreatePdfFileDC((dir_ / "page.pdf").c_str());
+        EXPECT_NE(dc_, 0);
+        Escape(dc_, STARTDOC, 4, "test", nullptr);
+    }
     Picture finish() override
     {
         Escape(dc_, NEWFRAME, 0, nullptr, nullptr);
@@ -219,27 +231,15 @@ public:
         dc_ = 0;
         return RenderPdf(dir_ / "page.pdf", 300, width_, height_);
     }
-
-private:
-    fs::path dir_;
-    HDC dc_ = 0;
-    int width_, height_;
 };
 
-class PdfPictureTarget : public Target {
+class PdfPictureTarget : public DocumentTarget {
 public:
-    PdfPictureTarget(int width, int height)
-        : dir_(Scratch()), dc_(gdi::CreatePdfPictureDC(width, height)), width_(width), height_(height)
+    PdfPictureTarget(int width, int height) : DocumentTarget(width, height)
     {
+        dc_ = gdi::CreatePdfPictureDC(width, height);
         EXPECT_NE(dc_, 0);
     }
-    ~PdfPictureTarget() override
-    {
-        if (dc_)
-            DeleteDC(dc_);
-        fs::remove_all(dir_);
-    }
-    HDC dc() override { return dc_; }
     Picture finish() override
     {
         std::vector<unsigned char> bytes;
@@ -247,27 +247,15 @@ public:
         WriteFile(dir_ / "picture.pdf", bytes);
         return RenderPdf(dir_ / "picture.pdf", 96, width_, height_);
     }
-
-private:
-    fs::path dir_;
-    HDC dc_;
-    int width_, height_;
 };
 
-class SvgTarget : public Target {
+class SvgTarget : public DocumentTarget {
 public:
-    SvgTarget(int width, int height)
-        : dir_(Scratch()), dc_(gdi::CreateSvgDC(width, height)), width_(width), height_(height)
+    SvgTarget(int width, int height) : DocumentTarget(width, height)
     {
+        dc_ = gdi::CreateSvgDC(width, height);
         EXPECT_NE(dc_, 0);
     }
-    ~SvgTarget() override
-    {
-        if (dc_)
-            DeleteDC(dc_);
-        fs::remove_all(dir_);
-    }
-    HDC dc() override { return dc_; }
     Picture finish() override
     {
         std::vector<unsigned char> bytes;
@@ -278,11 +266,6 @@ public:
                        pdf_tools::Quote(svg.string()));
         return ReadPng(png, "rsvg-convert (librsvg2-bin)");
     }
-
-private:
-    fs::path dir_;
-    HDC dc_;
-    int width_, height_;
 };
 
 enum DriverBit : unsigned {
