@@ -4,6 +4,7 @@
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/device_rect.h"
+#include "platform/gdi/core/page_strokes.h"
 #include "platform/gdi/core/pen.h"
 #include "platform/gdi/core/screen_picture_caps.h"
 #include "platform/gdi/core/write_only_pat_blt.h"
@@ -22,8 +23,6 @@ namespace gdi::pdf {
 
 namespace {
 
-// The centre of a device pixel.
-constexpr double kCentre = 0.5;
 // Path coordinates are kept to 1/256 of a point, and written to a
 // thousandth.
 constexpr double kGrid = 256;
@@ -104,20 +103,16 @@ bool PdfPictureDriver::setPen(DeviceContext& dc)
     const Pen& pen = dc.pen();
     if (pen.isNull())
         return false;
-    // Widths of 0 and 1 are the thinnest line the device has.
-    double width = pen.width() <= 1 ? 1.0 : std::max<int32_t>(1, dc.mapping().widthToDevice(pen.width()));
+    double width = PenDeviceWidth(dc);
     if (width != lineWidth_) {
         number(width);
         content_ += " w\n";
         lineWidth_ = width;
     }
-    int style = pen.logPen().lopnStyle;
-    if (style < PS_DASH || style > PS_DASHDOTDOT)
-        style = PS_SOLID;
+    int style = PenDashStyle(pen);
     if (style != dash_) {
-        static const std::vector<int> kDashes[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
         content_ += '[';
-        for (int length : kDashes[style]) {
+        for (double length : DashLengths(style)) {
             number(length);
             content_ += ' ';
         }
@@ -162,14 +157,10 @@ BOOL PdfPictureDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
         return TRUE; // only the end point, which is left out
     if (!setPen(dc))
         return TRUE;
-    // Through the pixel centres, moved back half a pixel along the line:
-    // the first pixel is covered whole and the end point not at all.
-    double dx = to.x - from.x, dy = to.y - from.y;
-    double length = std::sqrt(dx * dx + dy * dy);
-    double backX = kCentre - kCentre * dx / length, backY = kCentre - kCentre * dy / length;
-    point(from.x + backX, from.y + backY);
+    PageSegment line = LineThroughPixelCentres(from, to);
+    point(line.x0, line.y0);
     content_ += "m ";
-    point(to.x + backX, to.y + backY);
+    point(line.x1, line.y1);
     content_ += "l S\n";
     return TRUE;
 }
@@ -183,16 +174,14 @@ BOOL PdfPictureDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, i
         return TRUE;
     if (!dc.brush().isNull())
         fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
-    // One pixel wide or high, the border is the whole rectangle: a stroke
-    // of its path, which has no area, would cover only half its end pixels.
-    if (r.right - r.left == 1 || r.bottom - r.top == 1) {
+    if (BorderIsWholeRectangle(r)) {
         if (!dc.pen().isNull())
             fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.pen().color());
         return TRUE;
     }
     // The border runs through the outermost pixels inside the rectangle.
     if (setPen(dc)) {
-        rect(r.left + kCentre, r.top + kCentre, (r.right - r.left) - 1, (r.bottom - r.top) - 1);
+        rect(r.left + kPixelCentre, r.top + kPixelCentre, (r.right - r.left) - 1, (r.bottom - r.top) - 1);
         content_ += "S\n";
     }
     return TRUE;
@@ -212,7 +201,7 @@ BOOL PdfPictureDriver::polygon(DeviceContext& dc, const POINT* points, int16_t c
         return TRUE;
     for (int i = 0; i < count; ++i) {
         DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
-        point(p.x + kCentre, p.y + kCentre);
+        point(p.x + kPixelCentre, p.y + kPixelCentre);
         content_ += i == 0 ? "m " : "l ";
     }
     bool evenOdd = dc.state().polyFillMode != WINDING;

@@ -3,6 +3,7 @@
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/device_rect.h"
+#include "platform/gdi/core/page_strokes.h"
 #include "platform/gdi/core/pen.h"
 #include "platform/gdi/core/screen_picture_caps.h"
 #include "platform/gdi/core/write_only_pat_blt.h"
@@ -13,15 +14,11 @@
 #include "platform/kernel/code_page.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace gdi {
 
 namespace {
-
-// The centre of a device pixel.
-constexpr double kCentre = 0.5;
 
 struct Box {
     int64_t left, top, right, bottom;
@@ -178,16 +175,12 @@ BOOL SvgDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
     DevicePoint to = dc.mapping().toDevice(x, y);
     if (dc.pen().isNull() || (from.x == to.x && from.y == to.y))
         return TRUE; // nothing to draw: only the end point, which is left out
-    // Through the pixel centres, moved back half a pixel along the line:
-    // the first pixel is covered whole and the end point not at all.
-    double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
-    double length = std::sqrt(dx * dx + dy * dy);
-    double backX = kCentre - kCentre * dx / length, backY = kCentre - kCentre * dy / length;
+    PageSegment line = LineThroughPixelCentres(from, to);
     writer_.begin("line");
-    writer_.attribute("x1", from.x + backX);
-    writer_.attribute("y1", from.y + backY);
-    writer_.attribute("x2", to.x + backX);
-    writer_.attribute("y2", to.y + backY);
+    writer_.attribute("x1", line.x0);
+    writer_.attribute("y1", line.y0);
+    writer_.attribute("x2", line.x1);
+    writer_.attribute("y2", line.y1);
     strokeAttributes(dc);
     writer_.end();
     return open();
@@ -234,8 +227,8 @@ BOOL SvgDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count)
     writer_.beginList("points");
     for (int i = 0; i < count; ++i) {
         DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
-        writer_.listNumber(p.x + kCentre);
-        writer_.listNumber(p.y + kCentre, true);
+        writer_.listNumber(p.x + kPixelCentre);
+        writer_.listNumber(p.y + kPixelCentre, true);
     }
     writer_.endList();
     if (fill) {

@@ -6,6 +6,7 @@
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/device_rect.h"
+#include "platform/gdi/core/page_strokes.h"
 #include "platform/gdi/core/pen.h"
 #include "platform/gdi/core/write_only_pat_blt.h"
 #include "platform/gdi/raster/raster_surface.h"
@@ -14,20 +15,13 @@
 #include "platform/kernel/code_page.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace gdi {
-
-namespace {
-
-// The centre of a device pixel.
-constexpr double kCentre = 0.5;
-
-} // namespace
 
 VectorDriver::~VectorDriver()
 {
@@ -91,20 +85,9 @@ bool VectorDriver::strokeWithPen(DeviceContext& dc)
         Cairo().cairo_new_path(cr_);
         return false;
     }
-    // Widths of 0 and 1 are the thinnest line the device has.
-    double width = pen.width() <= 1 ? 1.0 : std::max<int32_t>(1, dc.mapping().widthToDevice(pen.width()));
-    Cairo().cairo_set_line_width(cr_, width);
-    static const double kDash[] = {18, 6};
-    static const double kDot[] = {3, 3};
-    static const double kDashDot[] = {9, 6, 3, 6};
-    static const double kDashDotDot[] = {9, 3, 3, 3, 3, 3};
-    switch (pen.logPen().lopnStyle) {
-    case PS_DASH: Cairo().cairo_set_dash(cr_, kDash, 2, 0); break;
-    case PS_DOT: Cairo().cairo_set_dash(cr_, kDot, 2, 0); break;
-    case PS_DASHDOT: Cairo().cairo_set_dash(cr_, kDashDot, 4, 0); break;
-    case PS_DASHDOTDOT: Cairo().cairo_set_dash(cr_, kDashDotDot, 6, 0); break;
-    default: Cairo().cairo_set_dash(cr_, nullptr, 0, 0); break;
-    }
+    Cairo().cairo_set_line_width(cr_, PenDeviceWidth(dc));
+    std::span<const double> dashes = DashLengths(PenDashStyle(pen));
+    Cairo().cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
     setColor(pen.color());
     Cairo().cairo_stroke(cr_);
     return true;
@@ -127,13 +110,9 @@ BOOL VectorDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
     DevicePoint to = dc.mapping().toDevice(x, y);
     if (from.x == to.x && from.y == to.y)
         return TRUE; // only the end point, which is left out
-    // Through the pixel centres, moved back half a pixel along the line:
-    // the first pixel is covered whole and the end point not at all.
-    double dx = to.x - from.x, dy = to.y - from.y;
-    double length = std::sqrt(dx * dx + dy * dy);
-    double backX = kCentre - kCentre * dx / length, backY = kCentre - kCentre * dy / length;
-    Cairo().cairo_move_to(cr_, from.x + backX, from.y + backY);
-    Cairo().cairo_line_to(cr_, to.x + backX, to.y + backY);
+    PageSegment line = LineThroughPixelCentres(from, to);
+    Cairo().cairo_move_to(cr_, line.x0, line.y0);
+    Cairo().cairo_line_to(cr_, line.x1, line.y1);
     strokeWithPen(dc);
     return TRUE;
 }
@@ -147,15 +126,14 @@ BOOL VectorDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, int16
         return TRUE;
     if (!dc.brush().isNull())
         fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
-    // One pixel wide or high, the border is the whole rectangle: a stroke
-    // of its path, which has no area, would cover only half its end pixels.
-    if (r.right - r.left == 1 || r.bottom - r.top == 1) {
+    if (BorderIsWholeRectangle(r)) {
         if (!dc.pen().isNull())
             fillDeviceRect(r.left, r.top, r.right, r.bottom, dc.pen().color());
         return TRUE;
     }
     // The border runs through the outermost pixels inside the rectangle.
-    Cairo().cairo_rectangle(cr_, r.left + kCentre, r.top + kCentre, (r.right - r.left) - 1, (r.bottom - r.top) - 1);
+    Cairo().cairo_rectangle(cr_, r.left + kPixelCentre, r.top + kPixelCentre, (r.right - r.left) - 1,
+                            (r.bottom - r.top) - 1);
     strokeWithPen(dc);
     return TRUE;
 }
@@ -167,9 +145,9 @@ BOOL VectorDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count
     for (int i = 0; i < count; ++i) {
         DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
         if (i == 0)
-            Cairo().cairo_move_to(cr_, p.x + kCentre, p.y + kCentre);
+            Cairo().cairo_move_to(cr_, p.x + kPixelCentre, p.y + kPixelCentre);
         else
-            Cairo().cairo_line_to(cr_, p.x + kCentre, p.y + kCentre);
+            Cairo().cairo_line_to(cr_, p.x + kPixelCentre, p.y + kPixelCentre);
     }
     Cairo().cairo_close_path(cr_);
     if (!dc.brush().isNull()) {
