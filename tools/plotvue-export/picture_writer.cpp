@@ -80,45 +80,47 @@ bool MetafilePicture(const View &view, ShownSize shown, std::string &out, std::s
     return true;
 }
 
-bool SvgPicture(const View &view, ShownSize shown, std::string &out, std::string &error)
+// A picture drawn as vectors into a document of the shown size, by the
+// platform's creator and finisher of that kind of document; `picture`
+// names it in the errors ("an SVG picture").
+struct DocumentKind {
+    HDC (*create)(int width, int height, int shownWidth, int shownHeight);
+    bool (*finish)(HDC dc, std::vector<unsigned char> &bytes);
+    const char *article;
+    const char *picture;
+};
+
+bool DocumentPicture(const DocumentKind &kind, const View &view, ShownSize shown, std::string &out, std::string &error)
 {
-    HDC dc = gdi::CreateSvgDC(view.width, view.height, shown.width, shown.height);
+    HDC dc = kind.create(view.width, view.height, shown.width, shown.height);
     if (!dc) {
-        error = "cannot make an SVG picture";
+        error = std::string("cannot make ") + kind.article + " " + kind.picture;
         return false;
     }
     PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);
     DrawDiagram(dc);
     std::vector<unsigned char> bytes;
-    bool finished = gdi::FinishSvgDC(dc, bytes);
+    bool finished = kind.finish(dc, bytes);
     DeleteDC(dc);
     if (!finished) {
-        error = "cannot write the SVG picture";
+        error = std::string("cannot write the ") + kind.picture;
         return false;
     }
     out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     return true;
 }
 
+bool SvgPicture(const View &view, ShownSize shown, std::string &out, std::string &error)
+{
+    static const DocumentKind kSvg = {gdi::CreateSvgDC, gdi::FinishSvgDC, "an", "SVG picture"};
+    return DocumentPicture(kSvg, view, shown, out, error);
+}
+
 // The picture of SvgPicture, drawn as vectors on a page of the shown size.
 bool PdfPicture(const View &view, ShownSize shown, std::string &out, std::string &error)
 {
-    HDC dc = gdi::CreatePdfPictureDC(view.width, view.height, shown.width, shown.height);
-    if (!dc) {
-        error = "cannot make a PDF picture";
-        return false;
-    }
-    PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);
-    DrawDiagram(dc);
-    std::vector<unsigned char> bytes;
-    bool finished = gdi::FinishPdfPictureDC(dc, bytes);
-    DeleteDC(dc);
-    if (!finished) {
-        error = "cannot write the PDF picture";
-        return false;
-    }
-    out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-    return true;
+    static const DocumentKind kPdf = {gdi::CreatePdfPictureDC, gdi::FinishPdfPictureDC, "a", "PDF picture"};
+    return DocumentPicture(kPdf, view, shown, out, error);
 }
 
 gdi::PaperSize Paper(Page page)
