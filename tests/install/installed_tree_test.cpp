@@ -479,12 +479,14 @@ TEST_F(Installed, TestSwitchesDoNothingInInstalledPrograms)
     }
 }
 
-// Each program is built as a distribution builds its packages: a
-// position-independent executable, its relocations read-only after
-// binding them all at start (full RELRO, BIND_NOW), the strong stack
-// protector and the fortified C library functions (not in a sanitized
-// build, which keeps the plain ones); and it takes FreeType, libpng, zlib
-// and the C++ runtime from the system's shared libraries.
+// Each program is built as a distribution builds its packages, as Debian's
+// hardening-check sees it: a position-independent executable, its
+// relocations read-only after binding them all at start (full RELRO,
+// BIND_NOW), the strong stack protector and the fortified C library
+// functions (not in a sanitized build, which keeps the plain ones; nor
+// control-flow protection, which dpkg-buildflags does not ask for); and it
+// takes FreeType, libpng, zlib and the C++ runtime from the system's
+// shared libraries, as readelf shows.
 TEST_F(Installed, ProgramsAreHardenedOnTheSystemsSharedLibraries)
 {
     if (!PLOTVUE_HARDENED)
@@ -492,24 +494,17 @@ TEST_F(Installed, ProgramsAreHardenedOnTheSystemsSharedLibraries)
     for (const std::string& program : InstalledPrograms()) {
         SCOPED_TRACE(program);
         std::string path = Quote(Usr() / program);
-        RunResult headers = Shell(Quote(PLOTVUE_READELF) + " -W -h -l -d " + path + " 2>&1");
-        ASSERT_EQ(headers.status, 0) << headers.output.substr(0, 400);
-        const std::string& h = headers.output;
-        EXPECT_TRUE(std::regex_search(h, std::regex("Type: +DYN"))) << "not position-independent";
-        EXPECT_TRUE(std::regex_search(h, std::regex("FLAGS_1\\).*\\bPIE\\b"))) << "no PIE flag";
-        EXPECT_TRUE(std::regex_search(h, std::regex("\\bGNU_RELRO\\b"))) << "no RELRO";
-        EXPECT_TRUE(std::regex_search(h, std::regex("\\(FLAGS\\).*\\bBIND_NOW\\b|FLAGS_1\\).*\\bNOW\\b")))
-            << "no BIND_NOW";
-        for (const char* library : {"libfreetype.so.6", "libpng16.so.16", "libz.so.1", "libstdc++.so.6"})
-            EXPECT_NE(h.find("(NEEDED)             Shared library: [" + std::string(library) + "]"), std::string::npos)
-                << library << " is not among the shared libraries needed";
+        RunResult hardening = Shell(std::string("hardening-check --nocfprotection ") +
+                                    (PLOTVUE_SANITIZED ? "--nofortify " : "") + path + " 2>&1");
+        EXPECT_EQ(hardening.status, 0) << hardening.output;
 
+        RunResult dynamic = Shell(Quote(PLOTVUE_READELF) + " -W -d " + path + " 2>&1");
+        ASSERT_EQ(dynamic.status, 0) << dynamic.output.substr(0, 400);
+        for (const char* library : {"libfreetype.so.6", "libpng16.so.16", "libz.so.1", "libstdc++.so.6"})
+            EXPECT_NE(dynamic.output.find("Shared library: [" + std::string(library) + "]"), std::string::npos)
+                << library << " is not among the shared libraries needed";
         RunResult imports = Shell(Quote(PLOTVUE_NM) + " -D --undefined-only " + path + " 2>&1");
         ASSERT_EQ(imports.status, 0) << imports.output.substr(0, 400);
-        EXPECT_NE(imports.output.find("__stack_chk_fail"), std::string::npos) << "no stack protector";
-        if (!PLOTVUE_SANITIZED) {
-            EXPECT_TRUE(std::regex_search(imports.output, std::regex("U __[a-z]+_chk\\b"))) << "nothing fortified";
-        }
         for (const char* own : {"png_", "FT_", "deflate"})
             EXPECT_TRUE(std::regex_search(imports.output, std::regex(" U " + std::string(own))))
                 << own << "... is not taken from a shared library";
