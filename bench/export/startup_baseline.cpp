@@ -1,6 +1,6 @@
 // A program that only starts: linked with what plotvue-export is linked
-// with (the C++ runtime, FreeType, libpng and zlib, the same way), it exits
-// at once. bench-export.sh times it next to the converter, so that the
+// with (the system's shared C++ runtime, FreeType, libpng and zlib), it
+// exits at once. bench-export.sh times it next to the converter, so that the
 // converter's figures can be read as "start-up plus our own work".
 #include <ft2build.h>
 #include FT_FREETYPE_H

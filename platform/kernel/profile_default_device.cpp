@@ -106,7 +106,11 @@ struct Remembered {
 };
 
 Remembered remembered;
+#if PLOTVUE_TEST_SEAMS
 std::chrono::milliseconds lifetime = kDefaultDeviceLifetime;
+#else
+constexpr std::chrono::milliseconds lifetime = kDefaultDeviceLifetime;
+#endif
 
 std::string Question(const CupsLibrary& cups)
 {
@@ -123,11 +127,13 @@ std::string Question(const CupsLibrary& cups)
 
 } // namespace
 
+#if PLOTVUE_TEST_SEAMS
 void testing::SetDefaultDeviceLifetime(std::chrono::milliseconds value)
 {
     lifetime = value.count() < 0 ? kDefaultDeviceLifetime : value;
     remembered = Remembered();
 }
+#endif
 
 std::optional<std::string> DefaultCupsDevice()
 {

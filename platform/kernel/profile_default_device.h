@@ -21,6 +21,7 @@ std::optional<std::string> DefaultCupsDevice();
 
 constexpr std::chrono::milliseconds kDefaultDeviceLifetime{5000};
 
+// In the test build (PLOTVUE_TEST_SEAMS) only.
 namespace testing {
 // Replaces kDefaultDeviceLifetime (0: ask every time); a negative value
 // restores it. Forgets what was remembered.

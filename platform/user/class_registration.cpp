@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include "platform/kernel/resources/module_exports.h"
+#if PLOTVUE_TEST_SEAMS
 #include "platform/user/fault_injection.h"
+#endif
 #include "platform/user/icons.h"
 #include "platform/user/instance_registry.h"
 #include "platform/user/instances.h"
@@ -94,8 +96,10 @@ BOOL RegisterClass(LPWNDCLASS lpWndClass)
 {
     if (!lpWndClass || !lpWndClass->lpszClassName || !lpWndClass->lpfnWndProc)
         return FALSE;
+#if PLOTVUE_TEST_SEAMS
     if (user::FaultInjected("RegisterClass"))
         return FALSE;
+#endif
     std::string name = user::ResourceNameKey(lpWndClass->lpszClassName);
     if (name.empty() || user::Classes().find(name))
         return FALSE;

@@ -1,5 +1,6 @@
 // MessageBox: a QMessageBox run by our own modal loop over the owner.
-// With PLOTVUE_MESSAGEBOX_LOG=path set, no box is shown: a line
+// In the test build (PLOTVUE_TEST_SEAMS), with PLOTVUE_MESSAGEBOX_LOG=path
+// set, no box is shown: a line
 //   caption<TAB>text<TAB>0xTTTT<TAB>owner
 // (owner 1 when the box had one, else 0) is appended to that file and the
 // box answers at once with its first button (IDOK for MB_OK), so that
@@ -57,6 +58,7 @@ QMessageBox::Icon IconFor(WORD type)
     return QMessageBox::NoIcon;
 }
 
+#if PLOTVUE_TEST_SEAMS
 bool LogInstead(const char* text, const char* caption, WORD type, bool owned)
 {
     const char* path = std::getenv("PLOTVUE_MESSAGEBOX_LOG");
@@ -68,6 +70,7 @@ bool LogInstead(const char* text, const char* caption, WORD type, bool owned)
     }
     return true;
 }
+#endif
 
 } // namespace
 
@@ -77,8 +80,10 @@ int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType)
     const char* text = lpText ? lpText : "";
     HWND owner = IsWindow(hWndParent) ? user::TopLevelOf(hWndParent) : 0;
     ButtonSet set = ButtonsFor(wType);
+#if PLOTVUE_TEST_SEAMS
     if (LogInstead(text, caption, wType, owner != 0))
         return set.buttons.front().second;
+#endif
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s: %s\n", caption, text);
         return set.buttons.front().second;

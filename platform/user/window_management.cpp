@@ -4,7 +4,9 @@
 
 #include "platform/user/ansi_text.h"
 #include "platform/user/client_widget.h"
+#if PLOTVUE_TEST_SEAMS
 #include "platform/user/fault_injection.h"
+#endif
 #include "platform/user/frame_margins.h"
 #include "platform/user/frame_style.h"
 #include "platform/user/frame_widget.h"
@@ -340,8 +342,12 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
                   HWND hWndParent, HMENU hMenu, HANDLE hInstance, LPSTR lpParam)
 {
     (void)lpParam;
-    if (!lpClassName || user::FaultInjected("CreateWindow"))
+    if (!lpClassName)
         return 0;
+#if PLOTVUE_TEST_SEAMS
+    if (user::FaultInjected("CreateWindow"))
+        return 0;
+#endif
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
     std::shared_ptr<user::WindowClass> cls = user::FindClass(user::ResourceNameKey(lpClassName));

@@ -395,19 +395,119 @@ TEST_F(Installed, ViewerAnswersVersionWithoutADisplay)
         << "the man page's title line names another version";
 }
 
-// The font of known metrics that only tests draw with (win16_gdi_testing)
-// is in no installed program.
-TEST_F(Installed, ProgramsCarryNoTestOnlyCode)
+std::vector<std::string> InstalledPrograms()
 {
     std::vector<std::string> programs = {"bin/plotvue-export"};
     if (kViewerBuilt)
         programs.push_back("bin/plotvue");
-    for (const std::string& program : programs) {
+    return programs;
+}
+
+// What only tests use is in no installed program: the font of known metrics
+// (win16_gdi_testing), the names of the tests' switches, and the seams of
+// the test builds (cmake/TestSeams.cmake). The cairo driver's library
+// setter is that driver's, left out of this list.
+TEST_F(Installed, ProgramsCarryNoTestOnlyCode)
+{
+    const char* const switches[] = {"PLOTVUE_EXPORT_TEST_FAULTS", "PLOTVUE_EXPORT_TEST_TIME_LIMIT_MS", "PLOTVUE_FAIL",
+                                    "PLOTVUE_MESSAGEBOX_LOG"};
+    const std::regex seam(
+        "CreateFixedMetricsFont|FaultInjected|inject_test_fault|test_time_limit|SetCreateDCObserver|LastPrintJobId|"
+        "LastPrintFailure|(kernel|user|plotvue_export)::testing::");
+    for (const std::string& program : InstalledPrograms()) {
         SCOPED_TRACE(program);
+        std::string bytes = ReadText(Usr() / program);
+        for (const char* name : switches)
+            EXPECT_EQ(bytes.find(name), std::string::npos) << name;
         RunResult symbols = Shell(Quote(PLOTVUE_NM) + " -C --defined-only " + Quote(Usr() / program) + " 2>&1");
         ASSERT_EQ(symbols.status, 0) << symbols.output.substr(0, 400);
         EXPECT_NE(symbols.output.find(" T main\n"), std::string::npos) << "nm listed no symbols";
-        EXPECT_EQ(symbols.output.find("CreateFixedMetricsFont"), std::string::npos);
+        std::istringstream lines(symbols.output);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_FALSE(std::regex_search(line, seam)) << line;
+    }
+}
+
+// The tests' switches set in a user's environment change nothing: a fault
+// named for an input and a worker's time limit of 1 ms leave the batch as
+// it is, and the viewer told to fail at RegisterClass and to write its
+// message boxes to a file starts as always (it runs until stopped). The
+// build's test programs, which do take them, show that the switches are
+// the right ones.
+TEST_F(Installed, TestSwitchesDoNothingInInstalledPrograms)
+{
+    fs::path inputs = installation->root / "switch-inputs";
+    fs::create_directories(inputs);
+    for (const char* name : {"one.gfl", "two.gfl"})
+        std::ofstream(inputs / name) << "2\nStart\n0\n40\n30\nEnd\n5\n140\n30\n1\n1\n2\n";
+    struct Converter {
+        fs::path program;
+        bool obeys;
+    };
+    for (const Converter& c :
+         {Converter{Usr() / "bin/plotvue-export", false}, Converter{PLOTVUE_EXPORT_TESTING, true}}) {
+        SCOPED_TRACE(c.program);
+        fs::path out = installation->root / (c.obeys ? "switch-out-testing" : "switch-out");
+        std::string one = (inputs / "one.gfl").string();
+        RunResult run =
+            Shell("PLOTVUE_EXPORT_TEST_FAULTS=" + Quote("kill:" + one) + " PLOTVUE_EXPORT_TEST_TIME_LIMIT_MS=1 " +
+                  Quote(c.program) + " -q -f json -j 2 --out-dir " + Quote(out) + " " + Quote(one) + " " +
+                  Quote(inputs / "two.gfl") + " 2>&1");
+        EXPECT_EQ(run.status, c.obeys ? 1 : 0) << run.output;
+        EXPECT_EQ(fs::exists(out / "one.json"), !c.obeys);
+    }
+
+    if (!kViewerBuilt)
+        return;
+    struct Viewer {
+        fs::path program;
+        bool obeys;
+    };
+    for (const Viewer& v : {Viewer{Usr() / "bin/plotvue", false}, Viewer{PLOTVUE_VIEWER_TESTING, true}}) {
+        SCOPED_TRACE(v.program);
+        fs::path session = installation->root / (v.obeys ? "session-testing" : "session");
+        fs::create_directories(session);
+        fs::permissions(session, fs::perms::owner_all);
+        fs::path log = session / "boxes";
+        RunResult run =
+            Shell("cd " + Quote(session) + " && env QT_QPA_PLATFORM=offscreen PLOTVUE_SESSION_DIR=" + Quote(session) +
+                  " PLOTVUE_WININI=" + Quote(session / "win.ini") +
+                  " PLOTVUE_FAIL=RegisterClass PLOTVUE_MESSAGEBOX_LOG=" + Quote(log) + " timeout 3 " +
+                  Quote(v.program) + " 2>&1");
+        EXPECT_EQ(run.status == 124, !v.obeys) << "exit status " << run.status << ": " << run.output;
+        EXPECT_EQ(fs::exists(log), v.obeys);
+    }
+}
+
+// Each program is built as a distribution builds its packages, as Debian's
+// hardening-check sees it: a position-independent executable, its
+// relocations read-only after binding them all at start (full RELRO,
+// BIND_NOW), the strong stack protector and the fortified C library
+// functions (not in a sanitized build, which keeps the plain ones; nor
+// control-flow protection, which dpkg-buildflags does not ask for); and it
+// takes FreeType, libpng, zlib and the C++ runtime from the system's
+// shared libraries, as readelf shows.
+TEST_F(Installed, ProgramsAreHardenedOnTheSystemsSharedLibraries)
+{
+    if (!PLOTVUE_HARDENED)
+        GTEST_SKIP() << "built with PLOTVUE_HARDENING off";
+    for (const std::string& program : InstalledPrograms()) {
+        SCOPED_TRACE(program);
+        std::string path = Quote(Usr() / program);
+        RunResult hardening = Shell(std::string("hardening-check --nocfprotection ") +
+                                    (PLOTVUE_SANITIZED ? "--nofortify " : "") + path + " 2>&1");
+        EXPECT_EQ(hardening.status, 0) << hardening.output;
+
+        RunResult dynamic = Shell(Quote(PLOTVUE_READELF) + " -W -d " + path + " 2>&1");
+        ASSERT_EQ(dynamic.status, 0) << dynamic.output.substr(0, 400);
+        for (const char* library : {"libfreetype.so.6", "libpng16.so.16", "libz.so.1", "libstdc++.so.6"})
+            EXPECT_NE(dynamic.output.find("Shared library: [" + std::string(library) + "]"), std::string::npos)
+                << library << " is not among the shared libraries needed";
+        RunResult imports = Shell(Quote(PLOTVUE_NM) + " -D --undefined-only " + path + " 2>&1");
+        ASSERT_EQ(imports.status, 0) << imports.output.substr(0, 400);
+        for (const char* own : {"png_", "FT_", "deflate"})
+            EXPECT_TRUE(std::regex_search(imports.output, std::regex(" U " + std::string(own))))
+                << own << "... is not taken from a shared library";
     }
 }
 

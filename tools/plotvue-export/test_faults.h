@@ -1,6 +1,7 @@
 // Faults that the test suite makes happen inside a conversion, to show that
-// a batch survives them. Reserved for the tests: nothing is injected unless
-// PLOTVUE_EXPORT_TEST_FAULTS is set, and no user has a reason to set it.
+// a batch survives them. Only in plotvue-export-testing, the test build
+// (PLOTVUE_TEST_SEAMS), which is never installed: nothing is injected unless
+// PLOTVUE_EXPORT_TEST_FAULTS is set.
 //
 //   PLOTVUE_EXPORT_TEST_FAULTS=KIND:INPUT[,KIND:INPUT...]
 //     kill  the process converting INPUT kills itself (SIGKILL)

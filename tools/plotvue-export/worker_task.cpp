@@ -2,7 +2,9 @@
 
 #include "diagnostics.h"
 #include "start_state.h"
+#if PLOTVUE_TEST_SEAMS
 #include "test_faults.h"
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -28,7 +30,9 @@ int convert_in_worker(ConversionJob &job, int fd)
 {
     job.output_fd = fd;
     try {
+#if PLOTVUE_TEST_SEAMS
         inject_test_fault(job.input);
+#endif
         return convert(job);
     } catch (const std::bad_alloc &) {
         out_of_memory = true;
@@ -45,8 +49,10 @@ bool restore_worker()
 WorkerLimits worker_limits()
 {
     WorkerLimits limits;
+#if PLOTVUE_TEST_SEAMS
     if (auto limit = test_time_limit())
         limits.time_per_task = *limit;
+#endif
     return limits;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/gdi/image/image_writer.h"
 
 #include "platform/gdi/gdi_host.h"
-#include "platform/gdi/image/rle_deflate.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -391,15 +390,84 @@ void AppendChunk(Bytes& out, const char (&type)[5], const uint8_t* data, std::si
     AppendWord(out, static_cast<uint32_t>(crc));
 }
 
+// The rows of a palette picture compressed as libpng compresses them:
+// zlib at level 6 with the Z_RLE strategy, a 32 KiB window and memLevel 8,
+// given one row at a time into an output buffer of libpng's 8 KiB, so that
+// zlib makes the same decisions (a block it stores depends on what is still
+// in its window, and so on how the data was handed over).
+class RowDeflate {
+public:
+    static constexpr std::size_t kBuffer = 8192;
+
+    explicit RowDeflate(std::vector<uint8_t>& out) : out_(out)
+    {
+        ready_ = deflateInit2(&stream_, 6, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK;
+        start();
+    }
+    ~RowDeflate()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    RowDeflate(const RowDeflate&) = delete;
+    RowDeflate& operator=(const RowDeflate&) = delete;
+
+    bool add(const uint8_t* data, std::size_t size) { return run(data, size, Z_NO_FLUSH); }
+    bool finish()
+    {
+        if (!run(nullptr, 0, Z_FINISH))
+            return false;
+        out_.resize(out_.size() - stream_.avail_out);
+        return true;
+    }
+
+private:
+    // A new buffer's worth at the end of the output.
+    void start()
+    {
+        std::size_t at = out_.size();
+        out_.resize(at + kBuffer);
+        stream_.next_out = out_.data() + at;
+        stream_.avail_out = static_cast<uInt>(kBuffer);
+    }
+
+    bool run(const uint8_t* data, std::size_t size, int flush)
+    {
+        if (!ready_)
+            return false;
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(size);
+        for (;;) {
+            int status = deflate(&stream_, flush);
+            if (status == Z_STREAM_END)
+                return true;
+            if (status != Z_OK && status != Z_BUF_ERROR)
+                return false;
+            if (stream_.avail_out == 0) {
+                start();
+                continue;
+            }
+            if (flush != Z_FINISH && stream_.avail_in == 0)
+                return true;
+            if (status == Z_BUF_ERROR) // no progress with room to write
+                return false;
+        }
+    }
+
+    std::vector<uint8_t>& out_;
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
 // A picture of at most 256 colours as libpng writes it below (IHDR, PLTE,
-// pHYs, the rows unfiltered in IDAT chunks of libpng's 8 KiB buffer, IEND),
-// its rows compressed by RleDeflate rather than zlib: the same bytes. For
-// image data of at most 16 KiB libpng narrows zlib's window, and a block
-// zlib would store is not made; both are left to libpng (false).
+// pHYs, the rows unfiltered in IDAT chunks of libpng's 8 KiB buffer, IEND):
+// the same bytes, put in place once the stream's size is known. For image
+// data of at most 16 KiB libpng narrows zlib's window; that is left to
+// libpng (false).
 template <class Bytes>
 bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256], Bytes& out)
 {
-    constexpr std::size_t kSmallData = 16384, kIdatBytes = 8192;
+    constexpr std::size_t kSmallData = 16384, kIdatBytes = RowDeflate::kBuffer;
     const int width = surface.width(), height = surface.height(), depth = table.bitDepth();
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
     if ((rowBytes + 1) * static_cast<std::size_t>(height) <= kSmallData)
@@ -407,7 +475,7 @@ bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uin
 
     std::vector<uint8_t> stream, filtered(rowBytes + 1, 0); // filter byte 0: none
     stream.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 32);
-    RleDeflate deflate(stream);
+    RowDeflate deflate(stream);
     for (int y = 0; y < height; ++y) {
         std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         if (map) {
@@ -501,7 +569,7 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
     }
     // 96 dpi, as the BMP files say, in the metres PNG counts in.
     png_set_pHYs(png, info, kPixelsPerMetre, kPixelsPerMetre, PNG_RESOLUTION_METER);
-    png_set_compression_strategy(png, 3 /* Z_RLE */);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {

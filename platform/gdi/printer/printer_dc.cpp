@@ -27,8 +27,10 @@ namespace {
 
 constexpr char kFilePort[] = "FILE:";
 
+#if PLOTVUE_TEST_SEAMS
 gdi::CreateDCObserver createDCObserver = nullptr;
 void* createDCObserverContext = nullptr;
+#endif
 
 HDC CreatePrinterDC(gdi::PrinterJob::Target target, gdi::PaperSize paper)
 {
@@ -49,6 +51,7 @@ HDC CreatePdfFileDC(const char* path, PaperSize paper)
     return CreatePrinterDC({PrinterJob::Target::Kind::File, path, {}}, paper);
 }
 
+#if PLOTVUE_TEST_SEAMS
 void SetCreateDCObserver(CreateDCObserver observer, void* context)
 {
     createDCObserver = observer;
@@ -77,13 +80,18 @@ std::string LastPrintFailure(HDC hdc)
     const PrinterJob* job = JobOf(hdc);
     return job ? job->failure() : std::string();
 }
+#endif
 
 } // namespace gdi
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, LPCSTR)
 {
+#if PLOTVUE_TEST_SEAMS
     if (createDCObserver)
         createDCObserver(driver, device, port, createDCObserverContext);
+#else
+    (void)driver;
+#endif
     if (port && strncasecmp(port, kFilePort, sizeof kFilePort - 1) == 0)
         return gdi::CreatePdfFileDC(port + sizeof kFilePort - 1);
     if (!device || !*device)

@@ -1,6 +1,6 @@
 // What the platform's tests ask of printer DCs beyond the Windows API (the
-// program gets its printer DCs from CreateDC); the PDF file DC itself is
-// public.
+// program gets its printer DCs from CreateDC), in the test build
+// (PLOTVUE_TEST_SEAMS) only; the PDF file DC itself is public.
 #pragma once
 
 #include <plotvue_platform/pdf_file_dc.h>

@@ -34,6 +34,7 @@ private:
     http_t* http_;
 };
 
+// In the test build (PLOTVUE_TEST_SEAMS) only.
 namespace testing {
 // How many times open() has tried to reach a scheduler in this process.
 int CupsConnectionAttempts();

@@ -27,9 +27,11 @@ const CupsLibrary* Cups()
     return Table().get();
 }
 
+#if PLOTVUE_TEST_SEAMS
 void testing::SetCupsLibraryName(const char* name)
 {
     Table().setFile(name);
 }
+#endif
 
 } // namespace kernel

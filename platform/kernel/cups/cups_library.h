@@ -51,6 +51,7 @@ struct CupsLibrary {
 // them; then there is no scheduler to print to. Loaded once per process.
 const CupsLibrary* Cups();
 
+// In the test build (PLOTVUE_TEST_SEAMS) only.
 namespace testing {
 // The file name the first Cups() loads, in place of libcups' own; for tests
 // of a system without CUPS.

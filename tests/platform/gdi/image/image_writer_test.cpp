@@ -101,8 +101,8 @@ DecodedPng Decode(const std::vector<uint8_t>& bytes)
 // Pictures of few colours take a palette of as few bits as hold them; more
 // than 256 colours stay RGB. Widths that end mid-byte check the packing.
 // The larger pictures' image data passes 16 KiB, where a palette picture's
-// rows are compressed by RleDeflate unless a block would be stored (as
-// with 256 colours in turn), which zlib then does. An indexed surface's
+// rows go to zlib directly rather than through libpng (with 256 colours in
+// turn, zlib stores blocks uncompressed). An indexed surface's
 // rows are packed from its palette entries: with opaque colours drawn over
 // a fill of the first, each entry is the colour's index in the picture;
 // with two alpha values a colour has two entries, looked up.
