@@ -2,6 +2,11 @@
 // anything else is refused at once, never waited on.
 #include "export_process.h"
 
+#include <atomic>
+#include <csignal>
+#include <string_view>
+#include <thread>
+
 #include <pwd.h>
 
 #include <sys/socket.h>
@@ -149,6 +154,59 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "plotvue-export: cannot read standard input: Bad file descriptor\n");
     EXPECT_EQ(r.out, "");
+}
+
+// Standard input is read only as far as the loader reads a diagram: an
+// endless stream ends neither the converter's memory nor its run, and a
+// diagram followed by endless bytes converts as the file alone does.
+TEST_F(ExportProcessTest, EndlessStandardInputIsReadOnlyAsFarAsTheLoaderGoes)
+{
+    signal(SIGPIPE, SIG_IGN);
+    const std::string diagram = ReadFile(source + "/examples/flowchart.gfl");
+    WriteFile(dir_ / "flowchart.gfl", diagram);
+    // clang-format off
+    struct Case {
+        const char *name;
+        std::string start;  // then the filler, without end
+        char filler;
+        std::string out;    // "" when only the end matters
+    } cases[] = {
+        {"zeros", "", '\0', ""},
+        {"yes", "", 'y', ""},
+        {"a diagram, then zeros", diagram, '\0', Run({"-f", "svg", "flowchart.gfl"}).out},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int feed[2];
+        ASSERT_EQ(pipe(feed), 0);
+        std::atomic<size_t> written{0};
+        std::thread writer([&] {
+            std::string chunk(65536, c.filler);
+            std::string_view next = c.start;
+            for (;;) {
+                std::string_view piece = next.empty() ? std::string_view(chunk) : next;
+                ssize_t got = write(feed[1], piece.data(), piece.size());
+                if (got <= 0)
+                    break;
+                written += static_cast<size_t>(got);
+                if (!next.empty())
+                    next.remove_prefix(static_cast<size_t>(got));
+            }
+            close(feed[1]);
+        });
+        Result r = Run({"-f", "svg", "-q", "-"}, [&] {
+            dup2(feed[0], 0);
+            close(feed[1]);
+        });
+        close(feed[0]); // the writer's next write fails
+        writer.join();
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(r.out, c.out);
+        }
+        EXPECT_LT(written.load(), c.start.size() + (1u << 20)) << "standard input was read on";
+    }
 }
 
 // A folder stands for every *.gfl under it (any case), converted into the

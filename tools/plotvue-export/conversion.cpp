@@ -6,10 +6,12 @@
 #include "json_writer.h"
 #include "output_file.h"
 #include "picture_writer.h"
+#include "standard_input.h"
 #include "write_all.h"
 
 #include "document/diagram.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -46,14 +48,32 @@ bool render(const ConversionJob &job, std::string &data, std::string &error)
 
 } // namespace
 
-int convert(const ConversionJob &job)
+namespace {
+
+// Loads the input into tables in their start state, from its file or from
+// the bytes taken from standard input. Reports its own errors.
+bool load(const ConversionJob &job)
 {
-    std::string path = job.load_path.empty() ? job.input : job.load_path;
+    if (job.load_bytes) {
+        if (!job.quiet && !looks_like_diagram(*job.load_bytes))
+            report("warning: " + job.input + " does not look like a Grafel diagram");
+        FILE *stream = open_bytes(*job.load_bytes);
+        if (!stream) {
+            report("cannot read " + job.input + ": " + std::strerror(errno));
+            return false;
+        }
+        ClearDiagram();
+        memset(fileName, 0, sizeof(fileName));
+        memcpy(fileName, job.input.data(), std::min(job.input.size(), sizeof(fileName) - 1));
+        ReadDiagram(stream);
+        return true;
+    }
+    std::string path = job.input;
     std::string problem;
     int fd = open_checked(job, path, problem);
     if (fd < 0) {
         report("cannot open " + job.input + ": " + problem);
-        return 1;
+        return false;
     }
     // fileName holds 127 bytes; a longer path (a file manager's thumbnail
     // of a file deep in a tree) is opened through the descriptor instead.
@@ -69,13 +89,22 @@ int convert(const ConversionJob &job)
     errno = load_error;
     if (loaded != 0) {
         report("cannot read " + job.input + ": closing the file failed");
-        return 1;
+        return false;
     }
     if (errno != 0) { // it changed since it was looked at
         report("cannot open " + job.input + ": " +
                (errno == LOAD_NOT_REGULAR_FILE ? "not a regular file" : std::strerror(errno)));
-        return 1;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+int convert(const ConversionJob &job)
+{
+    if (!load(job))
+        return 1;
     std::string data, error;
     if (!render(job, data, error)) {
         report("cannot convert " + job.input + ": " + error);

@@ -97,7 +97,7 @@ int main(int argc, char **argv)
                 status = 1;
                 continue;
             }
-            job.load_path = standard_input->path();
+            job.load_bytes = &standard_input->bytes();
         }
         if (options.out_dir)
             job.output_path = (std::filesystem::path(*options.out_dir) / entry.output_stem).string() +

@@ -19,7 +19,7 @@ bool drop_outputs_onto_inputs(std::vector<ConversionJob> &jobs)
         // descriptor 0 was read from, when it was redirected from one; a
         // file of that name in the current folder is not it.
         std::optional<FileIdentity> identity =
-            job.load_path.empty() ? FileIdentity::of_path(job.input) : FileIdentity::of_descriptor(STDIN_FILENO);
+            !job.load_bytes ? FileIdentity::of_path(job.input) : FileIdentity::of_descriptor(STDIN_FILENO);
         if (identity)
             inputs.emplace_back(*identity, &job);
     }
