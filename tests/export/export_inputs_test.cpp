@@ -209,6 +209,29 @@ TEST_F(ExportProcessTest, EndlessStandardInputIsReadOnlyAsFarAsTheLoaderGoes)
     }
 }
 
+// A name that holds control characters, or bytes that are not UTF-8, is
+// quoted in messages as coreutils quotes it: it cannot drive the terminal,
+// and each message stays one line. JSON names the file in UTF-8.
+TEST_F(ExportProcessTest, NamesReachTheTerminalEscapedAndJsonInUtf8)
+{
+    WriteFile(dir_ / "new\nline.gfl", "not a diagram\n");
+    Result r = Run({"-f", "svg", "-o", "out.svg", "new\nline.gfl"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "plotvue-export: warning: 'new'$'\\n''line.gfl' does not look like a Grafel diagram\n");
+
+    r = Run({"-o", "out.json", "clear\x1B[2J.gfl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: cannot open 'clear'$'\\033''[2J.gfl': No such file or directory\n");
+
+    const std::string diagram = ReadFile(source + "/examples/flowchart.gfl");
+    WriteFile(dir_ / "caf\xC3\xA9.gfl", diagram);
+    WriteFile(dir_ / "caf\xE9.gfl", diagram);
+    EXPECT_EQ(Run({"caf\xC3\xA9.gfl"}).out.rfind("{\"file\": \"caf\xC3\xA9.gfl\",", 0), 0u);
+    EXPECT_EQ(Run({"caf\xE9.gfl"}).out.rfind("{\"file\": \"caf\\udce9.gfl\",", 0), 0u);
+    r = Run({"-o", "caf\xE9.svg", "missing-caf\xE9.gfl"});
+    EXPECT_EQ(r.err, "plotvue-export: cannot open 'missing-caf'$'\\351''.gfl': No such file or directory\n");
+}
+
 // A folder stands for every *.gfl under it (any case), converted into the
 // same tree under --out-dir, in sorted path order; other files are skipped,
 // and a folder without any diagram is said and fails the run.

@@ -1,4 +1,5 @@
 #include "conversion.h"
+#include "name_quoting.h"
 
 #include "diagnostics.h"
 #include "diagram_look.h"
@@ -30,7 +31,7 @@ int open_checked(const ConversionJob &job, const std::string &path, std::string 
     if (fd < 0)
         return -1;
     if (!job.quiet && !looks_like_diagram(fd))
-        report("warning: " + job.input + " does not look like a Grafel diagram");
+        report("warning: " + quoted_name(job.input) + " does not look like a Grafel diagram");
     return fd;
 }
 
@@ -56,10 +57,10 @@ bool load(const ConversionJob &job)
 {
     if (job.load_bytes) {
         if (!job.quiet && !looks_like_diagram(*job.load_bytes))
-            report("warning: " + job.input + " does not look like a Grafel diagram");
+            report("warning: " + quoted_name(job.input) + " does not look like a Grafel diagram");
         FILE *stream = open_bytes(*job.load_bytes);
         if (!stream) {
-            report("cannot read " + job.input + ": " + std::strerror(errno));
+            report("cannot read " + quoted_name(job.input) + ": " + std::strerror(errno));
             return false;
         }
         ClearDiagram();
@@ -72,7 +73,7 @@ bool load(const ConversionJob &job)
     std::string problem;
     int fd = open_checked(job, path, problem);
     if (fd < 0) {
-        report("cannot open " + job.input + ": " + problem);
+        report("cannot open " + quoted_name(job.input) + ": " + problem);
         return false;
     }
     // fileName holds 127 bytes; a longer path (a file manager's thumbnail
@@ -88,11 +89,11 @@ bool load(const ConversionJob &job)
     close(fd);
     errno = load_error;
     if (loaded != 0) {
-        report("cannot read " + job.input + ": closing the file failed");
+        report("cannot read " + quoted_name(job.input) + ": closing the file failed");
         return false;
     }
     if (errno != 0) { // it changed since it was looked at
-        report("cannot open " + job.input + ": " +
+        report("cannot open " + quoted_name(job.input) + ": " +
                (errno == LOAD_NOT_REGULAR_FILE ? "not a regular file" : std::strerror(errno)));
         return false;
     }
@@ -107,19 +108,19 @@ int convert(const ConversionJob &job)
         return 1;
     std::string data, error;
     if (!render(job, data, error)) {
-        report("cannot convert " + job.input + ": " + error);
+        report("cannot convert " + quoted_name(job.input) + ": " + error);
         return 1;
     }
 
     if (job.output_path.empty()) {
         if (!write_all(job.output_fd, data, error)) {
-            report("cannot write the output of " + job.input + ": " + error);
+            report("cannot write the output of " + quoted_name(job.input) + ": " + error);
             return 1;
         }
         return 0;
     }
     if (!write_output_file(job.output_path, data, error)) {
-        report("cannot write " + job.output_path + ": " + error);
+        report("cannot write " + quoted_name(job.output_path) + ": " + error);
         return 1;
     }
     return 0;

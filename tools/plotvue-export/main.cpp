@@ -3,6 +3,7 @@
 // take input after input, putting every global back to the program's start
 // state in between, so every input is converted as a fresh run would.
 #include "conversion.h"
+#include "name_quoting.h"
 #include "diagnostics.h"
 #include "input_list.h"
 #include "options.h"
@@ -111,14 +112,15 @@ int main(int argc, char **argv)
         for (ConversionJob &job : jobs) {
             auto [it, fresh] = owner.emplace(job.output_path, job.input);
             if (!fresh) {
-                report(it->second + " and " + job.input + " would both be written to " + job.output_path);
+                report(quoted_name(it->second) + " and " + quoted_name(job.input) + " would both be written to " +
+                       quoted_name(job.output_path));
                 return 2;
             }
         }
         std::error_code ec;
         std::filesystem::create_directories(*options.out_dir, ec);
         if (ec) {
-            report("cannot create " + *options.out_dir + ": " + ec.message());
+            report("cannot create " + quoted_name(*options.out_dir) + ": " + ec.message());
             return 1;
         }
         // The folders of a folder input's tree.
@@ -126,7 +128,7 @@ int main(int argc, char **argv)
             std::filesystem::path folder = std::filesystem::path(job.output_path).parent_path();
             if (std::filesystem::create_directories(folder, ec), !ec)
                 return false;
-            report("cannot create " + folder.string() + ": " + ec.message());
+            report("cannot create " + quoted_name(folder.string()) + ": " + ec.message());
             status = 1;
             return true;
         });
@@ -159,13 +161,13 @@ int main(int argc, char **argv)
     // The worker writes into the parent's temporary file, whose descriptor
     // goes with the task.
     auto prepare = [&](size_t i, int &fd) {
-        current = jobs[i].input;
+        current = quoted_name(jobs[i].input);
         progress.update(done, current);
         if (!to_stdout)
             return true;
         results[i] = std::tmpfile();
         if (!results[i]) {
-            report("cannot convert " + jobs[i].input + ": no temporary file: " + std::strerror(errno));
+            report("cannot convert " + quoted_name(jobs[i].input) + ": no temporary file: " + std::strerror(errno));
             return false;
         }
         fd = fileno(results[i]);

@@ -1,4 +1,5 @@
 #include "overwrite_guard.h"
+#include "name_quoting.h"
 
 #include "diagnostics.h"
 #include "file_identity.h"
@@ -42,8 +43,8 @@ bool drop_outputs_onto_inputs(std::vector<ConversionJob> &jobs)
             std::find_if(inputs.begin(), inputs.end(), [&](const auto &input) { return input.first == *output; });
         if (same == inputs.end())
             continue;
-        report((to_stdout ? std::string("standard output") : jobs[i].output_path) + " is the input " +
-               same->second->input + "; not written");
+        report((to_stdout ? std::string("standard output") : quoted_name(jobs[i].output_path)) + " is the input " +
+               quoted_name(same->second->input) + "; not written");
         refused[i] = true;
         none = false;
     }
