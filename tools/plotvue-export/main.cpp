@@ -9,6 +9,8 @@
 #include "options.h"
 #include "overwrite_guard.h"
 #include "standard_input.h"
+#include "stop_signals.h"
+#include "temporary_file.h"
 #include "worker_pool.h"
 #include "worker_task.h"
 #include "write_all.h"
@@ -59,6 +61,7 @@ bool write_stdout(int from_fd)
 int main(int argc, char **argv)
 {
     const ProgressLine::Clock::time_point started = ProgressLine::Clock::now();
+    watch_stop_signals();
     ParseResult parsed = parse_options(argc, argv);
     switch (parsed.outcome) {
     case ParseOutcome::Help: std::fputs(usage_text().c_str(), stdout); return std::fflush(stdout) == 0 ? 0 : 1;
@@ -165,7 +168,7 @@ int main(int argc, char **argv)
         progress.update(done, current);
         if (!to_stdout)
             return true;
-        results[i] = std::tmpfile();
+        results[i] = temporary_file();
         if (!results[i]) {
             report("cannot convert " + quoted_name(jobs[i].input) + ": no temporary file: " + std::strerror(errno));
             return false;
@@ -204,5 +207,7 @@ int main(int argc, char **argv)
                      .vector = pdf && options.page.paper != PageSize::Fitted});
     }
     WorkerPool(options.jobs, worker_limits()).run(count, prepare, work, finish, restore_worker);
+    if (stop_signal() != 0)
+        end_by_stop_signal();
     return status;
 }
