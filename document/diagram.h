@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <errno.h>
+#include <stdio.h>
 
 #define MAX_NODES 100
 #define MAX_NODE_LINES 10
@@ -55,6 +56,11 @@ extern char fileName[FILE_NAME_SIZE];
    ENAMETOOLONG for a name not terminated inside fileName, or
    LOAD_NOT_REGULAR_FILE for a directory, FIFO, socket or device. */
 int16_t LoadDiagram(void);
+
+/* What LoadDiagram does once the file is open: reads the stream into the
+   tables exactly as from a file, reading no further than the diagram goes,
+   and closes it. Returns the result of closing it (0, or -1). */
+int16_t ReadDiagram(FILE *file);
 
 /* The errno of LoadDiagram for a name that is not a regular file. The
    system has no words of its own for it: say "not a regular file". */

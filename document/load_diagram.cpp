@@ -205,18 +205,26 @@ static FILE *OpenDiagramFile(const char *path)
 
 int16_t LoadDiagram(void)
 {
-    char line[NODE_TEXT_SIZE];
-    int16_t count;
-    int16_t i, j;
+    FILE *file;
 
     /* A name that is not terminated inside its buffer names no file. */
     if (memchr(fileName, '\0', sizeof(fileName)) == NULL) {
         errno = ENAMETOOLONG;
         return 0;
     }
-    diagramFile = OpenDiagramFile(fileName);
-    if (diagramFile == NULL)
+    file = OpenDiagramFile(fileName);
+    if (file == NULL)
         return 0;
+    return ReadDiagram(file);
+}
+
+int16_t ReadDiagram(FILE *file)
+{
+    char line[NODE_TEXT_SIZE];
+    int16_t count;
+    int16_t i, j;
+
+    diagramFile = file;
     fileEnded = FALSE;
     fileFailed = FALSE;
     pendingByte = -1;

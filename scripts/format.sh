@@ -8,7 +8,8 @@
 #   scripts/format.sh --check [FILE...]   changes nothing; names each file
 #                                         that would change and exits 1 if any
 #
-# Without FILEs: every .c, .cpp and .h that git tracks. CLANG_FORMAT names
+# Without FILEs: every .c, .cpp and .h that git tracks; named files other
+# than those are left alone. CLANG_FORMAT names
 # another clang-format than the one on PATH.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,8 +31,16 @@ fi
 files=()
 for file in "$@"; do
   [[ $file == /* ]] || file=$PWD/$file
-  files+=("$file")
+  # Only C and C++ sources: clang-format would take any other file for
+  # C++ and mangle it (a CMakeLists.txt, a script).
+  case $file in
+    *.c | *.cpp | *.h) files+=("$file") ;;
+    *) echo "format.sh: not a C or C++ source, left alone: $file" >&2 ;;
+  esac
 done
+if (($# > 0 && ${#files[@]} == 0)); then
+  exit 0
+fi
 cd "$root"
 if ((${#files[@]} == 0)); then
   if ! listed=$(git ls-files -- '*.c' '*.cpp' '*.h') || [[ -z $listed ]]; then

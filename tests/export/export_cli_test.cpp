@@ -144,13 +144,14 @@ TEST_F(ExportTest, JsonOfTheExampleFile)
 
 // Bytes of the file arrive as code points of the same value; the display
 // lines are the characters drawn (0xE9 is Ú in code page 850, 0x01 has
-// none); the path is written as given.
+// none); the path is written as the system spells it, its byte 0xE9, which
+// is no UTF-8, as U+DC00 plus the byte.
 TEST_F(ExportTest, BytesAsCodePoints)
 {
     WriteFile(dir_ / "b\xE9.gfl", "1\nCaf\xE9\x9C\"2\"\\\x01\n4\n-5\n40000\n1\n1\n200\n");
     Result r = Run({"b\xE9.gfl"}, InDir(dir_));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("{\"file\": \"b\xC3\xA9.gfl\",\n"
+    EXPECT_EQ(r.out.rfind("{\"file\": \"b\\udce9.gfl\",\n"
                           " \"nodeCount\": 1, \"linkCount\": 1, \"codePage\": 850,\n"
                           " \"nodes\": [\n"
                           "  {\"index\": 1, \"text\": \"Caf\xC3\xA9\\u009c\\\"2\\\"\\\\\\u0001\\n\", "

@@ -2,6 +2,11 @@
 // anything else is refused at once, never waited on.
 #include "export_process.h"
 
+#include <atomic>
+#include <csignal>
+#include <string_view>
+#include <thread>
+
 #include <pwd.h>
 
 #include <sys/socket.h>
@@ -149,6 +154,82 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "plotvue-export: cannot read standard input: Bad file descriptor\n");
     EXPECT_EQ(r.out, "");
+}
+
+// Standard input is read only as far as the loader reads a diagram: an
+// endless stream ends neither the converter's memory nor its run, and a
+// diagram followed by endless bytes converts as the file alone does.
+TEST_F(ExportProcessTest, EndlessStandardInputIsReadOnlyAsFarAsTheLoaderGoes)
+{
+    signal(SIGPIPE, SIG_IGN);
+    const std::string diagram = ReadFile(source + "/examples/flowchart.gfl");
+    WriteFile(dir_ / "flowchart.gfl", diagram);
+    // clang-format off
+    struct Case {
+        const char *name;
+        std::string start;  // then the filler, without end
+        char filler;
+        std::string out;    // "" when only the end matters
+    } cases[] = {
+        {"zeros", "", '\0', ""},
+        {"yes", "", 'y', ""},
+        {"a diagram, then zeros", diagram, '\0', Run({"-f", "svg", "flowchart.gfl"}).out},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int feed[2];
+        ASSERT_EQ(pipe(feed), 0);
+        std::atomic<size_t> written{0};
+        std::thread writer([&] {
+            std::string chunk(65536, c.filler);
+            std::string_view next = c.start;
+            for (;;) {
+                std::string_view piece = next.empty() ? std::string_view(chunk) : next;
+                ssize_t got = write(feed[1], piece.data(), piece.size());
+                if (got <= 0)
+                    break;
+                written += static_cast<size_t>(got);
+                if (!next.empty())
+                    next.remove_prefix(static_cast<size_t>(got));
+            }
+            close(feed[1]);
+        });
+        Result r = Run({"-f", "svg", "-q", "-"}, [&] {
+            dup2(feed[0], 0);
+            close(feed[1]);
+        });
+        close(feed[0]); // the writer's next write fails
+        writer.join();
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(r.out, c.out);
+        }
+        EXPECT_LT(written.load(), c.start.size() + (1u << 20)) << "standard input was read on";
+    }
+}
+
+// A name that holds control characters, or bytes that are not UTF-8, is
+// quoted in messages as coreutils quotes it: it cannot drive the terminal,
+// and each message stays one line. JSON names the file in UTF-8.
+TEST_F(ExportProcessTest, NamesReachTheTerminalEscapedAndJsonInUtf8)
+{
+    WriteFile(dir_ / "new\nline.gfl", "not a diagram\n");
+    Result r = Run({"-f", "svg", "-o", "out.svg", "new\nline.gfl"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "plotvue-export: warning: 'new'$'\\n''line.gfl' does not look like a Grafel diagram\n");
+
+    r = Run({"-o", "out.json", "clear\x1B[2J.gfl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvue-export: cannot open 'clear'$'\\033''[2J.gfl': No such file or directory\n");
+
+    const std::string diagram = ReadFile(source + "/examples/flowchart.gfl");
+    WriteFile(dir_ / "caf\xC3\xA9.gfl", diagram);
+    WriteFile(dir_ / "caf\xE9.gfl", diagram);
+    EXPECT_EQ(Run({"caf\xC3\xA9.gfl"}).out.rfind("{\"file\": \"caf\xC3\xA9.gfl\",", 0), 0u);
+    EXPECT_EQ(Run({"caf\xE9.gfl"}).out.rfind("{\"file\": \"caf\\udce9.gfl\",", 0), 0u);
+    r = Run({"-o", "caf\xE9.svg", "missing-caf\xE9.gfl"});
+    EXPECT_EQ(r.err, "plotvue-export: cannot open 'missing-caf'$'\\351''.gfl': No such file or directory\n");
 }
 
 // A folder stands for every *.gfl under it (any case), converted into the

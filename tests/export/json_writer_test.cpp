@@ -108,6 +108,30 @@ TEST(JsonString, EveryByteRoundTrips)
     EXPECT_EQ(back, all);
 }
 
+// A file name is written as the system spells it, in UTF-8; a byte that is
+// not part of a UTF-8 character as U+DC00 plus the byte.
+TEST(JsonName, Utf8AndBytesThatAreNot)
+{
+    // clang-format off
+    struct Case {
+        std::string name, json;
+    } cases[] = {
+        {"caf\xC3\xA9.gfl", "\"caf\xC3\xA9.gfl\""},          // café, as written
+        {"\xE2\x82\xAC \xF0\x9F\x93\x88", "\"\xE2\x82\xAC \xF0\x9F\x93\x88\""},  // €, a chart
+        {"caf\xE9.gfl", "\"caf\\udce9.gfl\""},                // Latin-1 é
+        {"\xC3", "\"\\udcc3\""},                               // cut short
+        {"\xC0\xAF", "\"\\udcc0\\udcaf\""},                   // overlong /
+        {"\xED\xA0\x80", "\"\\udced\\udca0\\udc80\""},        // a surrogate
+        {"a\"b\\\n", "\"a\\\"b\\\\\\n\""},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        std::string out;
+        plotvue_export::append_json_name(out, c.name);
+        EXPECT_EQ(out, c.json) << testing::PrintToString(c.name);
+    }
+}
+
 class DiagramJson : public ::testing::Test {
 protected:
     void SetUp() override { ClearDiagram(); }

@@ -1,9 +1,9 @@
 #include "atomic_file.h"
+#include "stop_signals.h"
 #include "write_all.h"
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -28,30 +28,51 @@ std::string temp_path_for(const std::string &path)
     return dir + prefix + base + suffix;
 }
 
-// The temporary file being written, removed should the process be
-// interrupted before it is renamed. One at a time per process.
-char pending_temp[PATH_MAX];
-
-void remove_pending_and_reraise(int signal_number)
+// The folder part of path ("" for the current folder), as open() takes it.
+std::string folder_of(const std::string &path)
 {
-    if (pending_temp[0] != '\0')
-        unlink(pending_temp);
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void set_pending(const std::string &temp_path)
+// The unnamed file of the folder (O_TMPFILE), or -1 where the system or the
+// file system has none.
+int open_unnamed(const std::string &path, mode_t mode)
 {
-    if (temp_path.size() >= sizeof(pending_temp))
-        return;
-    memcpy(pending_temp, temp_path.c_str(), temp_path.size() + 1);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(signal_number, remove_pending_and_reraise);
+#ifdef O_TMPFILE
+    return open(folder_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
+#else
+    (void)path;
+    (void)mode;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
 }
 
-void clear_pending()
+// Gives the unnamed file fd a name of the template's kind (its X's made
+// unique), returned in name; false with errno set when it cannot.
+bool link_unnamed(int fd, std::string &name)
 {
-    pending_temp[0] = '\0';
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const size_t x = name.size() - 6;
+    unsigned value = (unsigned)getpid() * 2654435761u ^ (unsigned)fd;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        value = value * 1103515245u + 12345u + (unsigned)attempt;
+        unsigned v = value;
+        for (size_t k = 0; k < 6; k++, v /= 62)
+            name[x + k] = letters[v % 62];
+        set_pending_removal(name.c_str());
+        if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        clear_pending_removal();
+        if (errno != EEXIST)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 } // namespace
@@ -59,9 +80,17 @@ void clear_pending()
 std::optional<AtomicFile> AtomicFile::create(const std::string &path, mode_t mode, std::string &error)
 {
     std::string temp = temp_path_for(path);
+    // An unnamed file is named only once it is whole, just before it
+    // replaces the target: a process killed while writing it leaves
+    // nothing. Where the file system has none, a named temporary.
+    int fd = open_unnamed(path, mode);
+    if (fd >= 0) {
+        fchmod(fd, mode); // the umask is not the file's mode
+        return AtomicFile(path, temp, fd, true);
+    }
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    int fd = mkstemp(name.data());
+    fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         int why = errno;
         error = std::strerror(why);
@@ -69,17 +98,17 @@ std::optional<AtomicFile> AtomicFile::create(const std::string &path, mode_t mod
         return std::nullopt;
     }
     fchmod(fd, mode); // mkstemp's 0600 is not the file's mode
-    set_pending(name.data());
-    return AtomicFile(path, name.data(), fd);
+    set_pending_removal(name.data());
+    return AtomicFile(path, name.data(), fd, false);
 }
 
-AtomicFile::AtomicFile(std::string path, std::string temp_path, int fd)
-    : path_(std::move(path)), temp_path_(std::move(temp_path)), fd_(fd)
+AtomicFile::AtomicFile(std::string path, std::string temp_path, int fd, bool unnamed)
+    : path_(std::move(path)), temp_path_(std::move(temp_path)), fd_(fd), unnamed_(unnamed)
 {
 }
 
 AtomicFile::AtomicFile(AtomicFile &&other) noexcept
-    : path_(std::move(other.path_)), temp_path_(std::move(other.temp_path_)), fd_(other.fd_),
+    : path_(std::move(other.path_)), temp_path_(std::move(other.temp_path_)), fd_(other.fd_), unnamed_(other.unnamed_),
       committed_(other.committed_)
 {
     other.fd_ = -1;
@@ -97,8 +126,9 @@ void AtomicFile::discard()
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
-    unlink(temp_path_.c_str());
-    clear_pending();
+    if (!unnamed_)
+        unlink(temp_path_.c_str());
+    clear_pending_removal();
     committed_ = true;
 }
 
@@ -109,6 +139,18 @@ bool AtomicFile::write(std::string_view data, std::string &error)
 
 bool AtomicFile::commit(std::string &error)
 {
+    if (unnamed_) {
+        // Named from here until the rename; a stop between the two removes
+        // the name again.
+        if (!link_unnamed(fd_, temp_path_)) {
+            int why = errno;
+            error = std::strerror(why);
+            discard();
+            errno = why;
+            return false;
+        }
+        unnamed_ = false;
+    }
     int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) {
@@ -123,7 +165,7 @@ bool AtomicFile::commit(std::string &error)
         errno = why;
         return false;
     }
-    clear_pending();
+    clear_pending_removal();
     committed_ = true;
     return true;
 }

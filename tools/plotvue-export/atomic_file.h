@@ -1,6 +1,10 @@
-// An output file that appears whole or not at all: the data goes to a
-// temporary file in the same directory, which replaces the target only when
-// everything was written.
+// An output file that appears whole or not at all: the data goes to an
+// unnamed file in the same directory (O_TMPFILE), which is given a name and
+// renamed over the target only when everything was written; where the file
+// system has no unnamed files, to a temporary file of its own name there.
+// A process stopped by SIGINT, SIGTERM or SIGHUP removes the name first
+// (stop_signals.h); one killed outright leaves a name only in the moment
+// between the link and the rename.
 #pragma once
 
 #include <optional>
@@ -28,12 +32,13 @@ public:
     bool commit(std::string &error);
 
 private:
-    AtomicFile(std::string path, std::string temp_path, int fd);
+    AtomicFile(std::string path, std::string temp_path, int fd, bool unnamed);
     void discard();
 
     std::string path_;
     std::string temp_path_;
     int fd_ = -1;
+    bool unnamed_ = false; // no name yet: temp_path_ is the template of one
     bool committed_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include "conversion.h"
+#include "name_quoting.h"
 
 #include "diagnostics.h"
 #include "diagram_look.h"
@@ -6,10 +7,12 @@
 #include "json_writer.h"
 #include "output_file.h"
 #include "picture_writer.h"
+#include "standard_input.h"
 #include "write_all.h"
 
 #include "document/diagram.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -28,7 +31,7 @@ int open_checked(const ConversionJob &job, const std::string &path, std::string 
     if (fd < 0)
         return -1;
     if (!job.quiet && !looks_like_diagram(fd))
-        report("warning: " + job.input + " does not look like a Grafel diagram");
+        report("warning: " + quoted_name(job.input) + " does not look like a Grafel diagram");
     return fd;
 }
 
@@ -46,14 +49,32 @@ bool render(const ConversionJob &job, std::string &data, std::string &error)
 
 } // namespace
 
-int convert(const ConversionJob &job)
+namespace {
+
+// Loads the input into tables in their start state, from its file or from
+// the bytes taken from standard input. Reports its own errors.
+bool load(const ConversionJob &job)
 {
-    std::string path = job.load_path.empty() ? job.input : job.load_path;
+    if (job.load_bytes) {
+        if (!job.quiet && !looks_like_diagram(*job.load_bytes))
+            report("warning: " + quoted_name(job.input) + " does not look like a Grafel diagram");
+        FILE *stream = open_bytes(*job.load_bytes);
+        if (!stream) {
+            report("cannot read " + quoted_name(job.input) + ": " + std::strerror(errno));
+            return false;
+        }
+        ClearDiagram();
+        memset(fileName, 0, sizeof(fileName));
+        memcpy(fileName, job.input.data(), std::min(job.input.size(), sizeof(fileName) - 1));
+        ReadDiagram(stream);
+        return true;
+    }
+    std::string path = job.input;
     std::string problem;
     int fd = open_checked(job, path, problem);
     if (fd < 0) {
-        report("cannot open " + job.input + ": " + problem);
-        return 1;
+        report("cannot open " + quoted_name(job.input) + ": " + problem);
+        return false;
     }
     // fileName holds 127 bytes; a longer path (a file manager's thumbnail
     // of a file deep in a tree) is opened through the descriptor instead.
@@ -68,29 +89,38 @@ int convert(const ConversionJob &job)
     close(fd);
     errno = load_error;
     if (loaded != 0) {
-        report("cannot read " + job.input + ": closing the file failed");
-        return 1;
+        report("cannot read " + quoted_name(job.input) + ": closing the file failed");
+        return false;
     }
     if (errno != 0) { // it changed since it was looked at
-        report("cannot open " + job.input + ": " +
+        report("cannot open " + quoted_name(job.input) + ": " +
                (errno == LOAD_NOT_REGULAR_FILE ? "not a regular file" : std::strerror(errno)));
-        return 1;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+int convert(const ConversionJob &job)
+{
+    if (!load(job))
+        return 1;
     std::string data, error;
     if (!render(job, data, error)) {
-        report("cannot convert " + job.input + ": " + error);
+        report("cannot convert " + quoted_name(job.input) + ": " + error);
         return 1;
     }
 
     if (job.output_path.empty()) {
         if (!write_all(job.output_fd, data, error)) {
-            report("cannot write the output of " + job.input + ": " + error);
+            report("cannot write the output of " + quoted_name(job.input) + ": " + error);
             return 1;
         }
         return 0;
     }
     if (!write_output_file(job.output_path, data, error)) {
-        report("cannot write " + job.output_path + ": " + error);
+        report("cannot write " + quoted_name(job.output_path) + ": " + error);
         return 1;
     }
     return 0;

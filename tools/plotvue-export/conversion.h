@@ -9,9 +9,11 @@
 namespace plotvue_export {
 
 struct ConversionJob {
-    std::string input;     // as messages and the JSON name it
-    std::string load_path; // what the loader opens, when not input itself
-    bool quiet = false;    // no warnings
+    std::string input; // as messages and the JSON name it
+    // What the loader reads instead of the file named input: standard
+    // input, as far as the loader took it.
+    const std::string *load_bytes = nullptr;
+    bool quiet = false; // no warnings
     OutputFormat format = OutputFormat::Json;
     // Where the output goes: a file, replaced whole, or else an open
     // descriptor that the caller passes on.

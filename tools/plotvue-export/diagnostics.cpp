@@ -1,4 +1,5 @@
 #include "diagnostics.h"
+#include "name_quoting.h"
 #include "write_all.h"
 
 #include <algorithm>
@@ -62,7 +63,8 @@ void write_to_stderr(const std::string &text)
 void report(const std::string &message)
 {
     std::string line = isatty(STDERR_FILENO) ? clear_line : "";
-    line += "plotvue-export: " + message + "\n";
+    // One message is one line, whatever a name in it holds.
+    line += "plotvue-export: " + one_line(message) + "\n";
     write_to_stderr(line);
 }
 

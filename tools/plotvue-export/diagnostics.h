@@ -10,7 +10,9 @@ namespace plotvue_export {
 
 // Writes "plotvue-export: MESSAGE" and a line feed as one write, so that
 // messages of parallel workers never mix. On a terminal it first clears a
-// progress line that may stand there.
+// progress line that may stand there. A control character or a byte that
+// is not UTF-8 left in the message (names should come quoted_name'd) is
+// escaped, so that a message is always one line.
 void report(const std::string &message);
 
 // One line of progress on a terminal: done/total, files per second and the

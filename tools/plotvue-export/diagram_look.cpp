@@ -38,29 +38,55 @@ private:
     bool done_ = false;
 };
 
+// Takes a piece of the file; false once the answer is known.
+class Look {
+public:
+    bool take(const unsigned char *bytes, size_t size)
+    {
+        for (size_t k = 0; k < size; k++) {
+            if (bytes[k] == end_of_file_byte) {
+                answer_ = first_.has_number();
+                return false;
+            }
+            if (bytes[k] == '\0') {
+                answer_ = false;
+                return false;
+            }
+            first_.take(bytes[k]);
+        }
+        answer_ = first_.has_number();
+        return true;
+    }
+    bool answer() const { return answer_; }
+
+private:
+    FirstLine first_;
+    bool answer_ = false;
+};
+
 } // namespace
 
 bool looks_like_diagram(int fd)
 {
-    FirstLine first;
+    Look look;
     unsigned char buffer[65536];
     off_t offset = 0;
     for (;;) {
         ssize_t got = pread(fd, buffer, sizeof buffer, offset);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got <= 0 || !look.take(buffer, static_cast<size_t>(got)))
             break;
         offset += got;
-        for (ssize_t k = 0; k < got; k++) {
-            if (buffer[k] == end_of_file_byte)
-                return first.has_number();
-            if (buffer[k] == '\0')
-                return false;
-            first.take(buffer[k]);
-        }
     }
-    return first.has_number();
+    return look.answer();
+}
+
+bool looks_like_diagram(std::string_view bytes)
+{
+    Look look;
+    look.take(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+    return look.answer();
 }
 
 } // namespace plotvue_export

@@ -1,4 +1,5 @@
 #include "input_list.h"
+#include "name_quoting.h"
 
 #include "diagnostics.h"
 #include "standard_input.h"
@@ -51,7 +52,7 @@ bool diagrams_under(const std::string &folder, std::vector<fs::path> &found)
                 found.push_back(it->path().lexically_relative(folder));
         }
         if (ec) {
-            report("cannot read " + current.string() + ": " + ec.message());
+            report("cannot read " + quoted_name(current.string()) + ": " + ec.message());
             complete = false;
         }
     }
@@ -74,14 +75,14 @@ InputList list_inputs(const std::vector<std::string> &inputs, bool have_out_dir)
             continue;
         }
         if (!have_out_dir) {
-            list.usage_error = input + " is a folder: give --out-dir DIR to convert the diagrams in it";
+            list.usage_error = quoted_name(input) + " is a folder: give --out-dir DIR to convert the diagrams in it";
             return list;
         }
         std::vector<fs::path> found;
         if (!diagrams_under(input, found)) {
             list.complete = false;
         } else if (found.empty()) {
-            report(input + " holds no Grafel diagram (*.gfl)");
+            report(quoted_name(input) + " holds no Grafel diagram (*.gfl)");
             list.complete = false;
         }
         for (const fs::path &relative : found)

@@ -1,5 +1,7 @@
 #include "json_writer.h"
 
+#include "utf8.h"
+
 #include "document/diagram.h"
 #include "render/render.h"
 
@@ -81,32 +83,61 @@ void append_measured_node(std::string &out, int i, int lines)
     out += std::to_string((int16_t)(nodeY[i] + 2 + halfHeight)) + "]";
 }
 
+// One byte of append_json_string.
+void append_json_string_byte(std::string &out, unsigned char byte)
+{
+    switch (byte) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    default:
+        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
+            // Control characters, C1 included, stay readable as escapes.
+            append_hex_escape(out, byte);
+        } else if (byte < 0x80) {
+            out += (char)byte;
+        } else {
+            // U+00A0 to U+00FF in UTF-8.
+            out += (char)(0xC0 | (byte >> 6));
+            out += (char)(0x80 | (byte & 0x3F));
+        }
+    }
+}
+
 } // namespace
 
 void append_json_string(std::string &out, std::string_view bytes)
 {
     out += '"';
-    for (char c : bytes) {
-        unsigned char byte = (unsigned char)c;
-        switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
-                // Control characters, C1 included, stay readable as escapes.
-                append_hex_escape(out, byte);
-            } else if (byte < 0x80) {
-                out += (char)byte;
-            } else {
-                // U+00A0 to U+00FF in UTF-8.
-                out += (char)(0xC0 | (byte >> 6));
-                out += (char)(0x80 | (byte & 0x3F));
-            }
+    for (char c : bytes)
+        append_json_string_byte(out, (unsigned char)c);
+    out += '"';
+}
+
+void append_json_name(std::string &out, std::string_view name)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (size_t at = 0; at < name.size();) {
+        unsigned char byte = (unsigned char)name[at];
+        Utf8Character c = utf8_character(name, at);
+        if (c.length == 0) {
+            // A byte that is not UTF-8: U+DC00 plus the byte, as a lone
+            // low surrogate, which no character of a name can be.
+            out += "\\udc";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+            at++;
+        } else if (c.length == 1) {
+            append_json_string_byte(out, byte);
+            at++;
+        } else {
+            out.append(name.substr(at, c.length));
+            at += c.length;
         }
     }
     out += '"';
@@ -120,7 +151,7 @@ std::string diagram_json(std::string_view file, bool measured)
     out.reserve(512 + (size_t)nodes * 600 + (size_t)links * 32);
 
     out += "{\"file\": ";
-    append_json_string(out, file);
+    append_json_name(out, file);
     out += ",\n ";
     append_int(out, "nodeCount", nodeCount, true);
     append_int(out, "linkCount", linkCount);

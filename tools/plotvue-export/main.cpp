@@ -3,11 +3,14 @@
 // take input after input, putting every global back to the program's start
 // state in between, so every input is converted as a fresh run would.
 #include "conversion.h"
+#include "name_quoting.h"
 #include "diagnostics.h"
 #include "input_list.h"
 #include "options.h"
 #include "overwrite_guard.h"
 #include "standard_input.h"
+#include "stop_signals.h"
+#include "temporary_file.h"
 #include "worker_pool.h"
 #include "worker_task.h"
 #include "write_all.h"
@@ -58,6 +61,7 @@ bool write_stdout(int from_fd)
 int main(int argc, char **argv)
 {
     const ProgressLine::Clock::time_point started = ProgressLine::Clock::now();
+    watch_stop_signals();
     ParseResult parsed = parse_options(argc, argv);
     switch (parsed.outcome) {
     case ParseOutcome::Help: std::fputs(usage_text().c_str(), stdout); return std::fflush(stdout) == 0 ? 0 : 1;
@@ -97,7 +101,7 @@ int main(int argc, char **argv)
                 status = 1;
                 continue;
             }
-            job.load_path = standard_input->path();
+            job.load_bytes = &standard_input->bytes();
         }
         if (options.out_dir)
             job.output_path = (std::filesystem::path(*options.out_dir) / entry.output_stem).string() +
@@ -111,14 +115,15 @@ int main(int argc, char **argv)
         for (ConversionJob &job : jobs) {
             auto [it, fresh] = owner.emplace(job.output_path, job.input);
             if (!fresh) {
-                report(it->second + " and " + job.input + " would both be written to " + job.output_path);
+                report(quoted_name(it->second) + " and " + quoted_name(job.input) + " would both be written to " +
+                       quoted_name(job.output_path));
                 return 2;
             }
         }
         std::error_code ec;
         std::filesystem::create_directories(*options.out_dir, ec);
         if (ec) {
-            report("cannot create " + *options.out_dir + ": " + ec.message());
+            report("cannot create " + quoted_name(*options.out_dir) + ": " + ec.message());
             return 1;
         }
         // The folders of a folder input's tree.
@@ -126,7 +131,7 @@ int main(int argc, char **argv)
             std::filesystem::path folder = std::filesystem::path(job.output_path).parent_path();
             if (std::filesystem::create_directories(folder, ec), !ec)
                 return false;
-            report("cannot create " + folder.string() + ": " + ec.message());
+            report("cannot create " + quoted_name(folder.string()) + ": " + ec.message());
             status = 1;
             return true;
         });
@@ -159,13 +164,13 @@ int main(int argc, char **argv)
     // The worker writes into the parent's temporary file, whose descriptor
     // goes with the task.
     auto prepare = [&](size_t i, int &fd) {
-        current = jobs[i].input;
+        current = quoted_name(jobs[i].input);
         progress.update(done, current);
         if (!to_stdout)
             return true;
-        results[i] = std::tmpfile();
+        results[i] = temporary_file();
         if (!results[i]) {
-            report("cannot convert " + jobs[i].input + ": no temporary file: " + std::strerror(errno));
+            report("cannot convert " + quoted_name(jobs[i].input) + ": no temporary file: " + std::strerror(errno));
             return false;
         }
         fd = fileno(results[i]);
@@ -202,5 +207,7 @@ int main(int argc, char **argv)
                      .vector = pdf && options.page.paper != PageSize::Fitted});
     }
     WorkerPool(options.jobs, worker_limits()).run(count, prepare, work, finish, restore_worker);
+    if (stop_signal() != 0)
+        end_by_stop_signal();
     return status;
 }

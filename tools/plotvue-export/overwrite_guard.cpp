@@ -1,4 +1,5 @@
 #include "overwrite_guard.h"
+#include "name_quoting.h"
 
 #include "diagnostics.h"
 #include "file_identity.h"
@@ -19,7 +20,7 @@ bool drop_outputs_onto_inputs(std::vector<ConversionJob> &jobs)
         // descriptor 0 was read from, when it was redirected from one; a
         // file of that name in the current folder is not it.
         std::optional<FileIdentity> identity =
-            job.load_path.empty() ? FileIdentity::of_path(job.input) : FileIdentity::of_descriptor(STDIN_FILENO);
+            !job.load_bytes ? FileIdentity::of_path(job.input) : FileIdentity::of_descriptor(STDIN_FILENO);
         if (identity)
             inputs.emplace_back(*identity, &job);
     }
@@ -42,8 +43,8 @@ bool drop_outputs_onto_inputs(std::vector<ConversionJob> &jobs)
             std::find_if(inputs.begin(), inputs.end(), [&](const auto &input) { return input.first == *output; });
         if (same == inputs.end())
             continue;
-        report((to_stdout ? std::string("standard output") : jobs[i].output_path) + " is the input " +
-               same->second->input + "; not written");
+        report((to_stdout ? std::string("standard output") : quoted_name(jobs[i].output_path)) + " is the input " +
+               quoted_name(same->second->input) + "; not written");
         refused[i] = true;
         none = false;
     }

@@ -1,56 +1,93 @@
 #include "standard_input.h"
 
-#include "write_all.h"
+#include "document/diagram.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace plotvue_export {
 
+namespace {
+
+// Standard input as a stream that keeps what it reads.
+struct Capture {
+    std::string bytes;
+    int error = 0;
+};
+
+ssize_t capture_read(void *cookie, char *buffer, size_t size)
+{
+    auto *capture = static_cast<Capture *>(cookie);
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, buffer, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            capture->error = errno;
+        else
+            capture->bytes.append(buffer, static_cast<size_t>(got));
+        return got;
+    }
+}
+
+struct Bytes {
+    const std::string *bytes;
+    size_t offset = 0;
+};
+
+ssize_t bytes_read(void *cookie, char *buffer, size_t size)
+{
+    auto *source = static_cast<Bytes *>(cookie);
+    size_t left = source->bytes->size() - source->offset;
+    size_t taken = size < left ? size : left;
+    std::memcpy(buffer, source->bytes->data() + source->offset, taken);
+    source->offset += taken;
+    return static_cast<ssize_t>(taken);
+}
+
+int bytes_close(void *cookie)
+{
+    delete static_cast<Bytes *>(cookie);
+    return 0;
+}
+
+} // namespace
+
 std::optional<StandardInput> StandardInput::read(std::string &error)
 {
-    // A closed standard input is an error, not an empty diagram: the
-    // memory file would otherwise take descriptor 0 and be read as it.
+    // A closed standard input is an error, not an empty diagram.
     if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
         error = std::strerror(errno);
         return std::nullopt;
     }
-    int fd = memfd_create(standard_input_name, 0);
-    if (fd < 0) {
-        error = std::string("no memory file for it: ") + std::strerror(errno);
+    Capture capture;
+    FILE *stream = fopencookie(&capture, "r", {capture_read, nullptr, nullptr, nullptr});
+    if (!stream) {
+        error = std::strerror(errno);
         return std::nullopt;
     }
-    StandardInput input(fd);
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = std::strerror(errno);
-            return std::nullopt;
-        }
-        if (got == 0)
-            return input;
-        if (!write_all(fd, std::string_view(buffer, (size_t)got), error))
-            return std::nullopt;
+    // The loader's own reading decides how far to go; the tables it fills
+    // go back to their start state at once (each conversion starts from it).
+    ReadDiagram(stream);
+    ClearDiagram();
+    if (capture.error != 0) {
+        error = std::strerror(capture.error);
+        return std::nullopt;
     }
+    errno = 0;
+    return StandardInput(std::move(capture.bytes));
 }
 
-StandardInput::StandardInput(int fd) : fd_(fd), path_("/proc/self/fd/" + std::to_string(fd)) {}
-
-StandardInput::StandardInput(StandardInput &&other) noexcept : fd_(other.fd_), path_(std::move(other.path_))
+FILE *open_bytes(const std::string &bytes)
 {
-    other.fd_ = -1;
-}
-
-StandardInput::~StandardInput()
-{
-    if (fd_ >= 0)
-        close(fd_);
+    auto *source = new Bytes{&bytes};
+    FILE *stream = fopencookie(source, "r", {bytes_read, nullptr, nullptr, bytes_close});
+    if (!stream)
+        delete source;
+    return stream;
 }
 
 } // namespace plotvue_export

@@ -1,6 +1,8 @@
-// An input of "-": standard input, read whole before any conversion starts
-// and kept in an anonymous in-memory file, which the loader then opens by
-// a name of its own like any diagram file.
+// An input of "-": standard input, read before any conversion starts, but
+// only as far as the loader reads a diagram: the loader itself reads it
+// once, through a stream that keeps every byte it takes, and the bytes are
+// kept in the process's own memory. An endless stream is neither stored nor
+// read to its end, and what converts by name converts the same through "-".
 #pragma once
 
 #include <optional>
@@ -12,23 +14,20 @@ inline constexpr const char *standard_input_name = "stdin"; // in messages and f
 
 class StandardInput {
 public:
-    // Reads all of standard input. On failure, error says why.
+    // Reads standard input as far as the loader goes. On failure, error
+    // says why.
     static std::optional<StandardInput> read(std::string &error);
 
-    StandardInput(StandardInput &&other) noexcept;
-    StandardInput &operator=(StandardInput &&) = delete;
-    StandardInput(const StandardInput &) = delete;
-    ~StandardInput();
-
-    // A name that opens the copy ("/proc/self/fd/N"), in this process and
-    // in the workers it forks.
-    const std::string &path() const { return path_; }
+    // What the loader took, to be read again by the conversion.
+    const std::string &bytes() const { return bytes_; }
 
 private:
-    explicit StandardInput(int fd);
+    explicit StandardInput(std::string bytes) : bytes_(std::move(bytes)) {}
 
-    int fd_;
-    std::string path_;
+    std::string bytes_;
 };
+
+// A stream that reads bytes (which must outlive it) as a file of them.
+FILE *open_bytes(const std::string &bytes);
 
 } // namespace plotvue_export

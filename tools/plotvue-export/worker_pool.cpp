@@ -1,5 +1,6 @@
 #include "worker_pool.h"
 
+#include "stop_signals.h"
 #include "worker_channel.h"
 
 #include <algorithm>
@@ -81,7 +82,9 @@ void limit_address_space(size_t budget)
 [[noreturn]] void serve(int socket, pid_t parent, const WorkerPool::Work &work, const WorkerPool::Reset &reset,
                         const WorkerLimits &limits)
 {
-    // A worker never outlives the batch, even when the parent is killed.
+    // A worker never outlives the batch, even when the parent is killed;
+    // a stop signal ends it at once, its unfinished file removed.
+    coordinate_stops(false);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(1);
@@ -120,6 +123,32 @@ size_t raise_descriptor_limit()
     return files.rlim_cur == RLIM_INFINITY ? (size_t)1 << 20 : (size_t)files.rlim_cur;
 }
 
+// The batch was stopped: every worker is asked to end at once, which
+// removes the file it was writing, and killed if it has not within the
+// grace.
+void stop_workers(std::vector<Worker> &workers)
+{
+    for (Worker &w : workers)
+        if (w.live())
+            kill(w.pid, SIGTERM);
+    const Clock::time_point deadline = Clock::now() + kStopGrace;
+    for (Worker &w : workers) {
+        if (!w.live())
+            continue;
+        int status = 0;
+        while (waitpid(w.pid, &status, WNOHANG) == 0) {
+            if (Clock::now() >= deadline) {
+                kill(w.pid, SIGKILL);
+                wait_status(w.pid);
+                break;
+            }
+            usleep(2000);
+        }
+        close(w.socket);
+        w = Worker{};
+    }
+}
+
 } // namespace
 
 WorkerPool::WorkerPool(int max_workers, WorkerLimits limits)
@@ -142,6 +171,8 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
         return;
     }
 
+    // From here a stop signal is only noted: the loop below sees it.
+    coordinate_stops(true);
     const size_t descriptors = raise_descriptor_limit();
     std::vector<Worker> workers(std::min((size_t)max_workers_, count));
     std::vector<bool> ended(count, false);
@@ -216,7 +247,7 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
     std::optional<Pending> pending;
     const WorkerExit timed_out{WorkerExit::How::TimedOut, (int)limits_.time_per_task.count()};
 
-    while (done < count) {
+    while (done < count && stop_signal() == 0) {
         // Hand tasks to idle workers, starting workers where none is.
         for (Worker &w : workers) {
             if (w.task || w.retiring)
@@ -260,6 +291,10 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
         // Wait for a result, a worker's end, or the nearest time limit.
         std::vector<pollfd> watched;
         std::vector<Worker *> owners;
+        if (stop_wake_fd() >= 0) {
+            watched.push_back(pollfd{stop_wake_fd(), POLLIN, 0});
+            owners.push_back(nullptr);
+        }
         std::optional<Clock::time_point> nearest;
         for (Worker &w : workers) {
             if (!w.live())
@@ -269,6 +304,8 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
             if (w.task && (!nearest || w.deadline < *nearest))
                 nearest = w.deadline;
         }
+        if (stop_signal() != 0)
+            break;
         if (!nearest) {
             // Nothing runs: retiring workers are waited for, then the loop
             // hands out work again (or has ended it all).
@@ -283,7 +320,7 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
             ready = 0;
 
         for (size_t k = 0; ready > 0 && k < watched.size(); k++) {
-            if (watched[k].revents == 0)
+            if (watched[k].revents == 0 || !owners[k])
                 continue;
             Worker &w = *owners[k];
             uint64_t index = 0;
@@ -325,10 +362,15 @@ void WorkerPool::run(size_t count, const Prepare &prepare, const Work &work, con
         }
     }
 
-    // No more work: every worker sees end of file and leaves.
-    for (Worker &w : workers)
-        if (w.live())
-            retire(w);
+    if (stop_signal() != 0) {
+        stop_workers(workers);
+    } else {
+        // No more work: every worker sees end of file and leaves.
+        for (Worker &w : workers)
+            if (w.live())
+                retire(w);
+    }
+    coordinate_stops(false);
 }
 
 } // namespace plotvue_export

@@ -1,4 +1,5 @@
 #include "worker_task.h"
+#include "name_quoting.h"
 
 #include "diagnostics.h"
 #include "start_state.h"
@@ -36,7 +37,7 @@ int convert_in_worker(ConversionJob &job, int fd)
         return convert(job);
     } catch (const std::bad_alloc &) {
         out_of_memory = true;
-        report("cannot convert " + job.input + ": out of memory");
+        report("cannot convert " + quoted_name(job.input) + ": out of memory");
         return 1;
     }
 }
@@ -61,19 +62,20 @@ void report_worker_end(const std::string &input, const WorkerExit &end)
     switch (end.how) {
     case WorkerExit::How::Exited: break;
     case WorkerExit::How::Lost:
-        report("the conversion of " + input + " ended without a result (exit status " + std::to_string(end.value) +
-               ")");
+        report("the conversion of " + quoted_name(input) + " ended without a result (exit status " +
+               std::to_string(end.value) + ")");
         break;
     case WorkerExit::How::Signaled:
-        report("the conversion of " + input + " stopped on signal " + std::to_string(end.value) + " (" +
+        report("the conversion of " + quoted_name(input) + " stopped on signal " + std::to_string(end.value) + " (" +
                strsignal(end.value) + ")");
         break;
     case WorkerExit::How::TimedOut:
-        report("the conversion of " + input + " took longer than " + seconds_text(end.value) + " and was stopped");
+        report("the conversion of " + quoted_name(input) + " took longer than " + seconds_text(end.value) +
+               " and was stopped");
         break;
     case WorkerExit::How::NotStarted:
         if (end.value != 0)
-            report("cannot start a worker for " + input + ": " + std::strerror(end.value));
+            report("cannot start a worker for " + quoted_name(input) + ": " + std::strerror(end.value));
         break;
     }
 }
