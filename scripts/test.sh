@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs what the tests need, builds the project twice
 # (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer), runs the
-# whole suite in both, then fuzzes the readers of outside bytes for a bounded time.
+# whole suite in both, builds the Debian package and checks it (lintian, the
+# programs unpacked from it), then fuzzes the readers of outside bytes for a
+# bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -43,6 +45,13 @@ status=0
 echo "== plain build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTVUE_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+
+echo "== Debian package (built by dpkg-buildpackage, checked by lintian, run unpacked)"
+if scripts/package.sh "$run_tmp/package" >/dev/null; then
+  scripts/check-package.sh "$run_tmp"/package/plotvue_*.deb || status=1
+else
+  status=1
+fi
 
 echo "== ASan + UBSan build"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DPLOTVUE_SANITIZE=ON -DPLOTVUE_BENCH=OFF

@@ -5,6 +5,8 @@
 // with the drawing they come from, and the man pages are rendered by man(1).
 #include <gtest/gtest.h>
 
+#include "tests/support/required_tool.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -346,6 +348,7 @@ TEST_F(Installed, HoldsEveryFile)
     for (int size : kIconSizes)
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
                         "/apps/plotvue.png");
+    files.push_back("share/icons/hicolor/scalable/apps/plotvue.svg");
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         fs::path path = Usr() / file;
@@ -563,12 +566,43 @@ TEST_F(Installed, MimeTypeRegistersDiagramFilesWithTheIcon)
     }
 }
 
+// The drawing each icon size is made from: the small sizes have drawings of
+// their own, since the 32-pixel one cannot shrink without blur.
+fs::path DrawingForIconSize(int size)
+{
+    const char* name = size < 22 ? "grafel_icon_16.txt" : size < 32 ? "grafel_icon_22.txt" : "grafel_icon.txt";
+    return Source() / "resources" / name;
+}
+
+// Every pixel of a SIZE x SIZE picture is one of the drawing's, whole, each
+// enlarged by the largest whole factor; what lies around it is transparent.
+int PixelsNotOfTheDrawing(const Drawing& drawing, int size, const std::vector<uint32_t>& pixels)
+{
+    int factor = size / std::max(drawing.width, drawing.height);
+    int left = (size - drawing.width * factor) / 2;
+    int top = (size - drawing.height * factor) / 2;
+    int wrong = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int dx = x - left, dy = y - top;
+            bool inside = dx >= 0 && dy >= 0 && dx < drawing.width * factor && dy < drawing.height * factor;
+            uint32_t want = inside ? drawing.rgba[static_cast<size_t>(dy / factor * drawing.width + dx / factor)] : 0;
+            uint32_t got = pixels[static_cast<size_t>(y * size + x)];
+            if (got != want && wrong++ < 3) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << ", not " << want;
+            }
+        }
+    }
+    return wrong;
+}
+
 TEST_F(Installed, IconsAreTheDrawingEnlargedWithoutBlur)
 {
-    Drawing drawing = ReadDrawing(Source() / "resources/grafel_icon.txt");
-    ASSERT_EQ(drawing.rgba.size(), static_cast<size_t>(drawing.width * drawing.height));
     for (int size : kIconSizes) {
         SCOPED_TRACE(size);
+        Drawing drawing = ReadDrawing(DrawingForIconSize(size));
+        ASSERT_EQ(drawing.rgba.size(), static_cast<size_t>(drawing.width * drawing.height));
+        ASSERT_LE(std::max(drawing.width, drawing.height), size);
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
         fs::path png =
@@ -576,25 +610,28 @@ TEST_F(Installed, IconsAreTheDrawingEnlargedWithoutBlur)
         ASSERT_TRUE(ReadPng(png, width, height, pixels));
         ASSERT_EQ(width, size);
         ASSERT_EQ(height, size);
-        // Every pixel is one of the drawing's, whole; what lies around the
-        // enlarged drawing is transparent.
-        int factor = size / std::max(drawing.width, drawing.height);
-        int left = (size - drawing.width * factor) / 2;
-        int top = (size - drawing.height * factor) / 2;
-        int wrong = 0;
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                int dx = x - left, dy = y - top;
-                bool inside = dx >= 0 && dy >= 0 && dx < drawing.width * factor && dy < drawing.height * factor;
-                uint32_t want =
-                    inside ? drawing.rgba[static_cast<size_t>(dy / factor * drawing.width + dx / factor)] : 0;
-                uint32_t got = pixels[static_cast<size_t>(y * size + x)];
-                if (got != want && wrong++ < 3) {
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << ", not " << want;
-                }
-            }
-        }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(PixelsNotOfTheDrawing(drawing, size, pixels), 0);
+    }
+}
+
+// The scalable icon, drawn by a real SVG renderer at whole multiples of the
+// drawing, gives exactly its enlarged pixels.
+TEST_F(Installed, ScalableIconRendersAsTheDrawing)
+{
+    REQUIRE_TOOL("rsvg-convert");
+    Drawing drawing = ReadDrawing(DrawingForIconSize(32));
+    fs::path svg = Share() / "icons/hicolor/scalable/apps/plotvue.svg";
+    for (int size : {32, 64, 128}) {
+        SCOPED_TRACE(size);
+        fs::path png = installation->root / ("scalable-" + std::to_string(size) + ".png");
+        std::string command = "rsvg-convert -w " + std::to_string(size) + " -h " + std::to_string(size) + " -o '" +
+                              png.string() + "' '" + svg.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(ReadPng(png, width, height, pixels));
+        ASSERT_EQ(width, size);
+        EXPECT_EQ(PixelsNotOfTheDrawing(drawing, size, pixels), 0);
     }
 }
 

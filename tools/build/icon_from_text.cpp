@@ -11,10 +11,14 @@
 //
 // Usage: icon_from_text INPUT.txt OUTPUT.ico
 //        icon_from_text --png SIZE INPUT.txt OUTPUT.png
+//        icon_from_text --svg INPUT.txt OUTPUT.svg
 // The PNG is SIZE x SIZE pixels: the drawing enlarged by the largest whole
 // factor that fits, each pixel becoming a square block so that edges stay
 // sharp, centred on a transparent square when SIZE is not a whole multiple
 // of the drawing (a 32-pixel drawing sits in the middle of a 48-pixel icon).
+// The SVG is the scalable icon: one square of the drawing's own size per
+// pixel, each run of a colour along a row one rectangle, so that it stays
+// sharp at every whole multiple of the drawing.
 #include <png.h>
 
 #include <array>
@@ -278,15 +282,61 @@ int WritePngMode(const char* sizeText, const char* input, const char* output)
     return 0;
 }
 
+std::string SvgText(const TextIcon& icon)
+{
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      std::to_string(icon.width) + "\" height=\"" + std::to_string(icon.height) + "\" viewBox=\"0 0 " +
+                      std::to_string(icon.width) + " " + std::to_string(icon.height) +
+                      "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < icon.height; ++y) {
+        for (int x = 0; x < icon.width;) {
+            int index = icon.rows[y][x];
+            int end = x + 1;
+            while (end < icon.width && icon.rows[y][end] == index)
+                ++end;
+            if (index != kTransparent) {
+                char fill[8];
+                std::snprintf(fill, sizeof fill, "#%06x",
+                              static_cast<unsigned>(kVgaPalette[static_cast<size_t>(index)]));
+                svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                       std::to_string(end - x) + "\" height=\"1\" fill=\"" + fill + "\"/>\n";
+            }
+            x = end;
+        }
+    }
+    return svg + "</svg>\n";
+}
+
+int WriteSvgMode(const char* input, const char* output)
+{
+    TextIcon icon;
+    if (!ReadTextIcon(input, icon))
+        return 1;
+    std::string svg = SvgText(icon);
+    std::ofstream out(output, std::ios::binary);
+    out << svg;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "%s: cannot be written\n", output);
+        std::remove(output);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 5 && std::string(argv[1]) == "--png")
         return WritePngMode(argv[2], argv[3], argv[4]);
+    if (argc == 4 && std::string(argv[1]) == "--svg")
+        return WriteSvgMode(argv[2], argv[3]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: icon_from_text INPUT.txt OUTPUT.ico\n"
-                             "       icon_from_text --png SIZE INPUT.txt OUTPUT.png\n");
+                             "       icon_from_text --png SIZE INPUT.txt OUTPUT.png\n"
+                             "       icon_from_text --svg INPUT.txt OUTPUT.svg\n");
         return 2;
     }
     TextIcon icon;
