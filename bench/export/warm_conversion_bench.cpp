@@ -1,7 +1,7 @@
 // One conversion of the capacity example in a process that has warmed up
 // once (gdi::WarmUp) and converted before, as a long-lived worker of the
 // converter does: what each further input costs, without the process's
-// start, the font's start and hinting, or loading cairo. Reports only.
+// start or the font's start and hinting. Reports only.
 #include "conversion.h"
 
 #include <plotvue_platform/warm_up.h>
@@ -18,7 +18,7 @@ using plotvue_export::OutputFormat;
 
 void Convert(benchmark::State& state, OutputFormat format)
 {
-    static const bool warmed = (gdi::WarmUp({.pdfPicture = true, .vector = true}), true);
+    static const bool warmed = (gdi::WarmUp({.pdf = true}), true);
     (void)warmed;
     plotvue_export::ConversionJob job;
     job.input = std::string(PLOTVUE_SOURCE_DIR) + "/examples/capacity.gfl";

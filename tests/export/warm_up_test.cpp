@@ -1,6 +1,6 @@
 // A conversion after gdi::WarmUp writes the same bytes as one in a fresh
-// process: the warmed font face, glyph images and cairo change only when the
-// work is done. Each conversion runs in a child, as the converter's workers do;
+// process: the warmed font face, glyph images and font file change only when
+// the work is done. Each conversion runs in a child, as the converter's workers do;
 // the warmed one forks from the process that warmed up.
 #include "conversion.h"
 
@@ -51,6 +51,10 @@ TEST(WarmUp, ConversionsWriteTheSameBytes)
             job.format = format;
             job.picture.arrows = true;
             jobs.push_back(job);
+            if (format == OutputFormat::Pdf) {
+                job.picture.page.paper = plotvue_export::PageSize::A4; // the printed page
+                jobs.push_back(job);
+            }
         }
     ASSERT_FALSE(jobs.empty());
 
@@ -58,7 +62,7 @@ TEST(WarmUp, ConversionsWriteTheSameBytes)
         jobs[i].output_path = (dir / ("cold-" + std::to_string(i))).string();
         ASSERT_TRUE(ConvertInChild(jobs[i])) << jobs[i].input;
     }
-    gdi::WarmUp({.vector = true});
+    gdi::WarmUp({.pdf = true});
     for (size_t i = 0; i < jobs.size(); ++i) {
         std::string cold = jobs[i].output_path;
         jobs[i].output_path = (dir / ("warm-" + std::to_string(i))).string();

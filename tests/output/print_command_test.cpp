@@ -8,7 +8,7 @@
 #include "output/print.h"
 #include "output/printer_dc.h"
 #include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/vector/vector_driver.h"
+#include "platform/gdi/pdf/pdf_drawing_driver.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "shell/plotvue.h"
 #include "support/cups_test_env.h"
@@ -239,15 +239,28 @@ TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysPrintingFailed)
                                  "Printing failed: the job was refused or its file could not be written.")});
 }
 
-// A printer that draws nothing and answers each job escape with the code
-// given for it (1, success, for the others).
-class ScriptedPrinter : public gdi::VectorDriver {
+// A printer of A4 at 300 dpi that draws nothing (it has no document) and
+// answers each job escape with the code given for it (1, success, for the
+// others).
+class ScriptedPrinter : public gdi::pdf::PdfDrawingDriver {
 public:
     ScriptedPrinter(int startDoc, int newFrame, int endDoc, std::vector<int>* asked)
-        : VectorDriver({2480, 3508, 300, DT_RASPRINTER}), startDoc_(startDoc), newFrame_(newFrame), endDoc_(endDoc),
+        : PdfDrawingDriver(2480, 3508, 72.0 / 300), startDoc_(startDoc), newFrame_(newFrame), endDoc_(endDoc),
           asked_(asked)
     {
     }
+    int deviceCaps(gdi::DeviceContext&, int index) override
+    {
+        switch (index) {
+        case TECHNOLOGY: return DT_RASPRINTER;
+        case HORZRES: return 2480;
+        case VERTRES: return 3508;
+        case LOGPIXELSX:
+        case LOGPIXELSY: return 300;
+        }
+        return 0;
+    }
+    gdi::pdf::PdfDocument* document() override { return nullptr; }
     int escape(gdi::DeviceContext&, int16_t escape, int16_t, LPCSTR, LPVOID out) override
     {
         asked_->push_back(escape);
