@@ -2,6 +2,7 @@
 
 #include "platform/gdi/core/stock_objects.h"
 #include "platform/gdi/core/text_code_page.h"
+#include "platform/gdi/pdf/document_date.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
@@ -18,8 +19,12 @@ void WarmUp(const WarmUpParts& parts)
         for (int byte = 0x20; byte < 0x100; ++byte)
             system.glyph(static_cast<uint8_t>(byte));
     }
-    if (parts.pdf)
+    if (parts.pdf) {
         pdf::SystemTrueTypeFont();
+        // Read once here, so that a value that is not a date is said once,
+        // not by every worker.
+        pdf::DocumentDate();
+    }
 }
 
 } // namespace gdi

@@ -259,6 +259,69 @@ TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
     }
 }
 
+// A PDF's dates are SOURCE_DATE_EPOCH's, or there are none: one diagram
+// gives the same bytes every time, the picture and the printed page alike.
+// A value that is not a number of seconds is said once, even in a batch of
+// several workers, and otherwise ignored; a format without dates never
+// reads it.
+TEST_F(ExportImages, PdfDatesComeFromSourceDateEpochAlone)
+{
+    struct Case {
+        const char *what;
+        const char *env;  // how the converter is started
+        std::string date; // the dates' value; empty: none
+        bool warned;
+    } cases[] = {
+        {"unset", "env -u SOURCE_DATE_EPOCH", "", false},
+        {"empty", "SOURCE_DATE_EPOCH=", "", false},
+        {"a time", "SOURCE_DATE_EPOCH=1700000000", "D:20231114221320Z", false},
+        {"the epoch", "SOURCE_DATE_EPOCH=0", "D:19700101000000Z", false},
+        {"the last second of 9999", "SOURCE_DATE_EPOCH=253402300799", "D:99991231235959Z", false},
+        {"a word", "SOURCE_DATE_EPOCH=soon", "", true},
+        {"a negative number", "SOURCE_DATE_EPOCH=-1", "", true},
+        {"a fraction", "SOURCE_DATE_EPOCH=1700000000.5", "", true},
+        {"beyond 9999", "SOURCE_DATE_EPOCH=253402300800", "", true},
+    };
+    const std::string input = examples + "/flowchart.gfl";
+    fs::path err = dir_ / "err.txt";
+    auto run = [&](const Case &c, const std::string &args) {
+        return std::system((std::string(c.env) + " " + tool + " " + args + " 2>" + err.string()).c_str());
+    };
+    auto warnings = [&] {
+        std::string text = ReadFile(err);
+        size_t count = 0;
+        for (size_t at = text.find("SOURCE_DATE_EPOCH"); at != std::string::npos;
+             at = text.find("SOURCE_DATE_EPOCH", at + 1))
+            ++count;
+        return count;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *page : {"", "--page a4 "}) {
+            SCOPED_TRACE(page);
+            fs::path first = dir_ / "first.pdf", second = dir_ / "second.pdf";
+            ASSERT_EQ(run(c, page + std::string("-o ") + first.string() + " " + input), 0);
+            EXPECT_EQ(warnings(), c.warned ? 1u : 0u) << ReadFile(err);
+            ASSERT_EQ(run(c, page + std::string("-o ") + second.string() + " " + input), 0);
+            std::string bytes = ReadFile(first);
+            EXPECT_TRUE(bytes == ReadFile(second)) << "two conversions differ";
+            if (c.date.empty()) {
+                EXPECT_EQ(bytes.find("/CreationDate"), std::string::npos);
+                EXPECT_EQ(bytes.find("/ModDate"), std::string::npos);
+            } else {
+                EXPECT_NE(bytes.find("/CreationDate (" + c.date + ") /ModDate (" + c.date + ")"), std::string::npos);
+            }
+        }
+        // A batch: one warning from the parent, none from the workers.
+        fs::path out = dir_ / "batch";
+        ASSERT_EQ(run(c, "-f pdf -j 3 --out-dir " + out.string() + " " + examples + "/*.gfl"), 0);
+        EXPECT_EQ(warnings(), c.warned ? 1u : 0u) << ReadFile(err);
+        fs::remove_all(out);
+        ASSERT_EQ(run(c, "-o " + (dir_ / "picture.png").string() + " " + input), 0);
+        EXPECT_EQ(warnings(), 0u) << "a PNG has no date";
+    }
+}
+
 // A diagram far taller than wide: its own page holds every node, where the
 // printed A4 page, the window's width across it, loses the lower ones.
 TEST_F(ExportImages, TallDiagramPdfKeepsEveryNode)

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +21,7 @@ namespace {
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    // A PDF carries the second it was made in.
-    return std::regex_replace(bytes, std::regex("/CreationDate \\([^)]*\\)"), "");
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Converts in a child process; false when the child failed.

@@ -358,6 +358,40 @@ TEST_F(PrintCommand, ScrolledViewPrintsFromTheWindowsTopLeft)
     EXPECT_NEAR(centreY, 150 * scale, 6.0);
 }
 
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The printed page carries no date (SOURCE_DATE_EPOCH is not set for the
+// tests), so one view always prints the same bytes, and they are the bytes
+// plotvue-export writes for the page of a window of that client size.
+TEST_F(PrintCommand, OneViewPrintsTheSameBytesAsTheConvertersPage)
+{
+    const std::vector<viewer::Node> nodes = {{"Alpha\\Beta", 1, 120, 80}, {"Gamma", 5, 400, 300}};
+    const std::vector<viewer::Link> links = {{1, 2}};
+    fs::path first = dir_ / "first.pdf", second = dir_ / "second.pdf";
+    WriteDevice("PDF,CUPS,FILE:" + first.string());
+    Print();
+    WriteDevice("PDF,CUPS,FILE:" + second.string());
+    Print();
+    std::string printed = ReadBytes(first);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_TRUE(printed == ReadBytes(second)) << "two prints of one view differ";
+    EXPECT_EQ(printed.find("/CreationDate"), std::string::npos);
+    std::string check = pdf_tools::QpdfCheck(first.string());
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
+
+    fs::path input = dir_ / "diagram.gfl", converted = dir_ / "converted.pdf";
+    std::ofstream(input, std::ios::binary) << viewer::DiagramText(nodes, links);
+    std::string command = "env -u SOURCE_DATE_EPOCH " + std::string(PLOTVUE_EXPORT) + " --page a4 --size " +
+                          std::to_string(client_.right) + "x" + std::to_string(client_.bottom) + " -o " +
+                          converted.string() + " " + input.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(ReadBytes(converted) == printed) << "the converter's page differs from the printed one";
+}
+
 TEST_F(PrintCommand, NoFileLoadedPrintsOneEmptyPage)
 {
     viewer::LoadNodes({});

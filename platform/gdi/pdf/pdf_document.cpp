@@ -1,11 +1,11 @@
 #include "platform/gdi/pdf/pdf_document.h"
 
+#include "platform/gdi/pdf/document_date.h"
 #include "platform/gdi/pdf/pdf_file_writer.h"
 #include "platform/gdi/pdf/pdf_number.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
 
 #include <cstdint>
-#include <ctime>
 
 namespace gdi::pdf {
 
@@ -167,15 +167,13 @@ bool PdfDocument::finish(std::vector<unsigned char>& pdf)
             return false;
     }
 
-    char date[32] = "";
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    if (gmtime_r(&now, &utc))
-        std::strftime(date, sizeof date, "D:%Y%m%d%H%M%SZ", &utc);
     std::string information = "<< ";
     if (!title_.empty())
         information += "/Title " + PdfTextString(title_) + ' ';
-    file.object(info, information + "/Producer (Plotvue) /CreationDate (" + date + ") >>");
+    information += "/Producer (Plotvue) ";
+    if (const std::string& date = DocumentDate(); !date.empty())
+        information += "/CreationDate (" + date + ") /ModDate (" + date + ") ";
+    file.object(info, information + ">>");
 
     if (font && !font_->write(file, font))
         return false;

@@ -2,7 +2,7 @@
 // and then written whole by our own writer: each page's content stream as
 // the drawing drivers write it, one subset of the system font for the text
 // of every page, the images the pages show, and the document information
-// (the producer and a title).
+// (the producer, a title, and the date of document_date.h).
 #pragma once
 
 #include "platform/gdi/pdf/embedded_font.h"

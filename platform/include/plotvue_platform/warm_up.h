@@ -8,7 +8,8 @@
 // What it keeps lives for the whole process and is never reset between
 // inputs: the system font file and its FreeType face, the glyph images of
 // the system font at its default height, and, when asked for, the font
-// file read whole for PDF documents. None of it depends on an input.
+// file read whole for PDF documents and their date (SOURCE_DATE_EPOCH's).
+// None of it depends on an input.
 #pragma once
 
 namespace gdi {
