@@ -79,8 +79,4 @@ private:
     bool finished_ = false;
 };
 
-// A PDF text string: literal for printable ASCII (with its escapes),
-// otherwise UTF-16BE with its byte order mark, in hexadecimal.
-std::string PdfTextString(const std::string& utf8);
-
 } // namespace gdi::pdf
