@@ -411,6 +411,33 @@ TEST_F(Installed, ProgramsCarryNoTestOnlyCode)
     }
 }
 
+// Every PDF is our own writer's: no installed program names cairo (linked
+// or to be opened at run time) or defines a C library function of its own,
+// and the installed converter's printed page is a whole PDF with its text.
+TEST_F(Installed, ProgramsWriteTheirPdfsThemselves)
+{
+    std::vector<std::string> programs = {"bin/plotvue-export"};
+    if (kViewerBuilt)
+        programs.push_back("bin/plotvue");
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        EXPECT_EQ(ReadText(Usr() / program).find("libcairo"), std::string::npos);
+        RunResult symbols = Shell(Quote(PLOTVUE_NM) + " --defined-only " + Quote(Usr() / program) + " 2>&1");
+        ASSERT_EQ(symbols.status, 0) << symbols.output.substr(0, 400);
+        EXPECT_EQ(symbols.output.find(" T __snprintf_chk\n"), std::string::npos);
+    }
+
+    fs::path input = installation->root / "page.gfl", output = installation->root / "page.pdf";
+    std::ofstream(input) << "2\nStart\n0\n40\n30\nEnd\n5\n140\n30\n1\n1\n2\n";
+    RunResult convert = Shell("cd / && " + Quote(Usr() / "bin/plotvue-export") + " --page a4 -o " + Quote(output) +
+                              " " + Quote(input) + " 2>&1");
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    RunResult check = Shell("qpdf --check " + Quote(output) + " 2>&1");
+    EXPECT_EQ(check.status, 0) << check.output;
+    RunResult text = Shell("pdftotext " + Quote(output) + " - 2>&1");
+    EXPECT_NE(text.output.find("Start"), std::string::npos) << text.output;
+}
+
 TEST_F(Installed, DesktopEntryValidatesAndStartsTheViewer)
 {
     if (!kViewerBuilt)
