@@ -1,6 +1,8 @@
 // plotvue-export's pictures: every example in every format, the fitted
 // window, --size and --scroll, the PDF's pages, --max-size, and another
 // program reading our metafiles.
+#include "support/required_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -226,6 +228,7 @@ std::string PointsOf(double width, double height)
 TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
 {
     REQUIRE_POPPLER();
+    REQUIRE_TOOL("qpdf");
     const std::string input = examples + "/flowchart.gfl";
     fs::path bmp = dir_ / "picture.bmp";
     ASSERT_EQ(Export("-o " + bmp.string() + " " + input), 0);
@@ -253,6 +256,7 @@ TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
         if (c.printed) {
             EXPECT_EQ(PdfInfo(out, "Title"), "Plotvue 1.0") << "the print job's title";
         }
+        EXPECT_EQ(std::system(("qpdf --check " + out.string() + " >/dev/null 2>&1").c_str()), 0) << "qpdf refuses it";
         // The page carries the diagram's text as text.
         std::string text = Output("pdftotext " + out.string() + " -");
         EXPECT_NE(text.find("Fill kettle"), std::string::npos) << text;
@@ -266,6 +270,7 @@ TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
 // reads it.
 TEST_F(ExportImages, PdfDatesComeFromSourceDateEpochAlone)
 {
+    REQUIRE_TOOL("qpdf");
     struct Case {
         const char *what;
         const char *env;  // how the converter is started
@@ -305,6 +310,8 @@ TEST_F(ExportImages, PdfDatesComeFromSourceDateEpochAlone)
             ASSERT_EQ(run(c, page + std::string("-o ") + second.string() + " " + input), 0);
             std::string bytes = ReadFile(first);
             EXPECT_TRUE(bytes == ReadFile(second)) << "two conversions differ";
+            EXPECT_EQ(std::system(("qpdf --check " + first.string() + " >/dev/null 2>&1").c_str()), 0)
+                << "qpdf refuses it";
             if (c.date.empty()) {
                 EXPECT_EQ(bytes.find("/CreationDate"), std::string::npos);
                 EXPECT_EQ(bytes.find("/ModDate"), std::string::npos);
