@@ -2,11 +2,10 @@
 
 #include "platform/gdi/core/stock_objects.h"
 #include "platform/gdi/core/text_code_page.h"
+#include "platform/gdi/pdf/document_date.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
-#include "platform/gdi/vector/cairo_library.h"
-#include "platform/gdi/vector/cairo_system_font.h"
 
 namespace gdi {
 
@@ -20,10 +19,12 @@ void WarmUp(const WarmUpParts& parts)
         for (int byte = 0x20; byte < 0x100; ++byte)
             system.glyph(static_cast<uint8_t>(byte));
     }
-    if (parts.pdfPicture)
+    if (parts.pdf) {
         pdf::SystemTrueTypeFont();
-    if (parts.vector && LoadCairo())
-        CairoSystemFontFace();
+        // Read once here, so that a value that is not a date is said once,
+        // not by every worker.
+        pdf::DocumentDate();
+    }
 }
 
 } // namespace gdi

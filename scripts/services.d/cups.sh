@@ -10,6 +10,16 @@
 # job as <title>-job_<id>.pdf into $PLOTVUE_CUPS_PDF_DIR. The paper is A4;
 # the instance PlotvuePDF/letter (in the folder's lpoptions) has Letter.
 #
+# A second queue, PlotvueCupsPdf, is cups-pdf as Debian's
+# printer-driver-cups-pdf makes its queue for its users (the package's
+# backend and PPD, PostScript from pdftops with pdftocairo, A4), when the
+# package is installed and we are root (cups-pdf runs only as root). The
+# backend reads the system's /etc/cups/cups-pdf.conf (never written here)
+# and writes each job into the folder its Out line names, the user's ~/PDF
+# on Debian, logging under /var/log/cups; cups_stop removes that folder,
+# cups-pdf's spool folder and its log of this queue again when they were
+# not there before and are left empty (the tests remove their files).
+#
 # Runs as root (the scheduler then runs its filters as lp, and the backend,
 # which is not world-executable, as root) or as a normal user (everything
 # runs as that user). Exports, for the tests:
@@ -20,13 +30,21 @@
 #   PLOTVUE_CUPS_DEST     the queue (PlotvuePDF unless already set)
 #   PLOTVUE_CUPS_PDF_DIR  the folder the jobs are written into
 #   PLOTVUE_CUPS_LOG      the scheduler's error log
+#   PLOTVUE_CUPS_PDF_QUEUE      the cups-pdf queue (only when it was made)
+#   PLOTVUE_CUPS_PDF_QUEUE_DIR  the folder cups-pdf writes its jobs into
 # Without cupsd the printing tests skip (or fail under CI=true).
 
 : "${PLOTVUE_CUPS_DEST:=PlotvuePDF}"
 export PLOTVUE_CUPS_DEST
 _cups_dir=
 _cups_pid=
-_cups_env_names=(CUPS_SERVER CUPS_SERVERROOT PLOTVUE_CUPS_PDF_DIR PLOTVUE_CUPS_LOG)
+_cups_env_names=(CUPS_SERVER CUPS_SERVERROOT PLOTVUE_CUPS_PDF_DIR PLOTVUE_CUPS_LOG PLOTVUE_CUPS_PDF_QUEUE
+  PLOTVUE_CUPS_PDF_QUEUE_DIR)
+_cups_pdf_queue=PlotvueCupsPdf
+_cups_pdf_backend=/usr/lib/cups/backend/cups-pdf
+_cups_pdf_ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+# What cups-pdf may make that was not there before the scheduler started.
+_cups_pdf_new=()
 _cups_saved_env=()
 
 _cups_running() {
@@ -161,6 +179,53 @@ BACKEND
   } >"$1"
 }
 
+# The folder cups-pdf writes the jobs of user $1 into: the Out line of
+# its configuration, with ${HOME} and ${USER} as it expands them
+# (/var/spool/cups-pdf/${USER} without one).
+_cups_pdf_out() {
+  local user=$1 home out
+  home=$(getent passwd "$user" | cut -d: -f6)
+  out=$(sed -n 's/^Out[[:space:]]\{1,\}//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n 1)
+  out=${out:-/var/spool/cups-pdf/\$\{USER\}}
+  out=${out//\$\{HOME\}/$home}
+  out=${out//\$\{USER\}/$user}
+  printf '%s\n' "${out%/}"
+}
+
+# The cups-pdf queue, when cups-pdf can run here.
+_cups_add_cups_pdf_queue() {
+  local dir=$1 path
+  [[ -x "$_cups_pdf_backend" && -r "$_cups_pdf_ppd" && $(id -u) -eq 0 ]] || return 0
+  ln -s "$_cups_pdf_backend" "$dir/bin/backend/cups-pdf"
+  local out
+  out=$(_cups_pdf_out "$(id -un)")
+  _cups_pdf_new=()
+  for path in "$out" /var/spool/cups-pdf/SPOOL "/var/log/cups/cups-pdf-${_cups_pdf_queue}_log"; do
+    [[ -e "$path" ]] || _cups_pdf_new+=("$path")
+  done
+  if lpadmin -p "$_cups_pdf_queue" -E -v cups-pdf:/ -P "$_cups_pdf_ppd" -o pdftops-renderer-default=pdftocairo \
+    -o printer-is-shared=no -o PageSize=A4 2>/dev/null; then
+    export PLOTVUE_CUPS_PDF_QUEUE=$_cups_pdf_queue
+    export PLOTVUE_CUPS_PDF_QUEUE_DIR=$out
+  else
+    echo "cups: could not add the cups-pdf queue $_cups_pdf_queue" >&2
+  fi
+}
+
+# Removes what cups-pdf made for our jobs, if it is empty (a log only if
+# it was new).
+_cups_pdf_clean() {
+  local path
+  for path in "${_cups_pdf_new[@]}"; do
+    if [[ -d "$path" ]]; then
+      rmdir "$path" 2>/dev/null || true
+    elif [[ -f "$path" ]]; then
+      rm -f "$path"
+    fi
+  done
+  _cups_pdf_new=()
+}
+
 cups_start() {
   [[ -z "$_cups_dir" ]] || return 0 # started already
   _cups_remove_stale
@@ -267,6 +332,7 @@ CONF
   fi
   lpadmin -p "$PLOTVUE_CUPS_DEST" -E -v "plotvue-pdf:/" -P "$dir/plotvue-pdf.ppd" 2>/dev/null \
     || echo "cups: could not add the destination $PLOTVUE_CUPS_DEST" >&2
+  _cups_add_cups_pdf_queue "$dir"
   return 0
 }
 
@@ -278,6 +344,7 @@ cups_stop() {
     grep '^E ' "$_cups_dir/log/error_log" | tail -n 20 >&2
   fi
   _cups_remove "$_cups_dir"
+  _cups_pdf_clean
   _cups_dir=
   _cups_pid=
   unset "${_cups_env_names[@]}"

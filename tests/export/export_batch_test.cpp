@@ -35,13 +35,6 @@ std::string Example(const std::string &name)
     return source + "/examples/" + name;
 }
 
-// The PDF's creation date is the only byte that may differ between runs.
-std::string WithoutDate(std::string bytes)
-{
-    static const std::regex date(R"(/CreationDate \(D:[0-9]{14}Z\))");
-    return std::regex_replace(bytes, date, "/CreationDate ()");
-}
-
 struct Result {
     int status = -1;
     std::string out, err;
@@ -115,8 +108,8 @@ TEST_F(ExportBatch, StateOfOneInputNeverReachesTheNext)
         ASSERT_EQ(both.status, 0) << both.err;
         std::string first = Alone(c.first, c.options), second = Alone(c.second, c.options);
         ASSERT_EQ(both.out.size(), first.size() + second.size());
-        EXPECT_EQ(WithoutDate(both.out.substr(0, first.size())), WithoutDate(first));
-        EXPECT_TRUE(WithoutDate(both.out.substr(first.size())) == WithoutDate(second)) << "the second differs";
+        EXPECT_EQ(both.out.substr(0, first.size()), first);
+        EXPECT_TRUE(both.out.substr(first.size()) == second) << "the second differs";
     }
 }
 

@@ -1,6 +1,8 @@
 // plotvue-export's pictures: every example in every format, the fitted
 // window, --size and --scroll, the PDF's pages, --max-size, and another
 // program reading our metafiles.
+#include "support/required_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -226,6 +228,7 @@ std::string PointsOf(double width, double height)
 TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
 {
     REQUIRE_POPPLER();
+    REQUIRE_TOOL("qpdf");
     const std::string input = examples + "/flowchart.gfl";
     fs::path bmp = dir_ / "picture.bmp";
     ASSERT_EQ(Export("-o " + bmp.string() + " " + input), 0);
@@ -253,9 +256,76 @@ TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
         if (c.printed) {
             EXPECT_EQ(PdfInfo(out, "Title"), "Plotvue 1.0") << "the print job's title";
         }
+        EXPECT_EQ(std::system(("qpdf --check " + out.string() + " >/dev/null 2>&1").c_str()), 0) << "qpdf refuses it";
         // The page carries the diagram's text as text.
         std::string text = Output("pdftotext " + out.string() + " -");
         EXPECT_NE(text.find("Fill kettle"), std::string::npos) << text;
+    }
+}
+
+// A PDF's dates are SOURCE_DATE_EPOCH's, or there are none: one diagram
+// gives the same bytes every time, the picture and the printed page alike.
+// A value that is not a number of seconds is said once, even in a batch of
+// several workers, and otherwise ignored; a format without dates never
+// reads it.
+TEST_F(ExportImages, PdfDatesComeFromSourceDateEpochAlone)
+{
+    REQUIRE_TOOL("qpdf");
+    struct Case {
+        const char *what;
+        const char *env;  // how the converter is started
+        std::string date; // the dates' value; empty: none
+        bool warned;
+    } cases[] = {
+        {"unset", "env -u SOURCE_DATE_EPOCH", "", false},
+        {"empty", "SOURCE_DATE_EPOCH=", "", false},
+        {"a time", "SOURCE_DATE_EPOCH=1700000000", "D:20231114221320Z", false},
+        {"the epoch", "SOURCE_DATE_EPOCH=0", "D:19700101000000Z", false},
+        {"the last second of 9999", "SOURCE_DATE_EPOCH=253402300799", "D:99991231235959Z", false},
+        {"a word", "SOURCE_DATE_EPOCH=soon", "", true},
+        {"a negative number", "SOURCE_DATE_EPOCH=-1", "", true},
+        {"a fraction", "SOURCE_DATE_EPOCH=1700000000.5", "", true},
+        {"beyond 9999", "SOURCE_DATE_EPOCH=253402300800", "", true},
+    };
+    const std::string input = examples + "/flowchart.gfl";
+    fs::path err = dir_ / "err.txt";
+    auto run = [&](const Case &c, const std::string &args) {
+        return std::system((std::string(c.env) + " " + tool + " " + args + " 2>" + err.string()).c_str());
+    };
+    auto warnings = [&] {
+        std::string text = ReadFile(err);
+        size_t count = 0;
+        for (size_t at = text.find("SOURCE_DATE_EPOCH"); at != std::string::npos;
+             at = text.find("SOURCE_DATE_EPOCH", at + 1))
+            ++count;
+        return count;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *page : {"", "--page a4 "}) {
+            SCOPED_TRACE(page);
+            fs::path first = dir_ / "first.pdf", second = dir_ / "second.pdf";
+            ASSERT_EQ(run(c, page + std::string("-o ") + first.string() + " " + input), 0);
+            EXPECT_EQ(warnings(), c.warned ? 1u : 0u) << ReadFile(err);
+            ASSERT_EQ(run(c, page + std::string("-o ") + second.string() + " " + input), 0);
+            std::string bytes = ReadFile(first);
+            EXPECT_TRUE(bytes == ReadFile(second)) << "two conversions differ";
+            EXPECT_EQ(std::system(("qpdf --check " + first.string() + " >/dev/null 2>&1").c_str()), 0)
+                << "qpdf refuses it";
+            if (c.date.empty()) {
+                EXPECT_EQ(bytes.find("/CreationDate"), std::string::npos);
+                EXPECT_EQ(bytes.find("/ModDate"), std::string::npos);
+            } else {
+                EXPECT_NE(bytes.find("/CreationDate (" + c.date + ") /ModDate (" + c.date + ")"), std::string::npos);
+            }
+        }
+        // A batch: one warning from the parent, none from the workers.
+        fs::path out = dir_ / "batch";
+        ASSERT_EQ(run(c, "-f pdf -j 3 --out-dir " + out.string() + " " + examples + "/*.gfl"), 0);
+        EXPECT_EQ(warnings(), c.warned ? 1u : 0u) << ReadFile(err);
+        fs::remove_all(out);
+        ASSERT_EQ(run(c, "-o " + (dir_ / "picture.png").string() + " " + input), 0);
+        EXPECT_EQ(warnings(), 0u) << "a PNG has no date";
     }
 }
 

@@ -8,7 +8,8 @@
 # batch through a single worker (-j 1), then through three (-j 3); --check
 # fails when any of them differs from the stored sum, so it also proves that
 # every input of a batch starts from the program's start state.
-# The PDF's creation date is blanked before summing; nothing else is.
+# Every output is summed as it is: a PDF carries no date (SOURCE_DATE_EPOCH
+# is unset here).
 # scripts/update-output-checksums.sh rewrites the stored list.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,9 +34,10 @@ for f in "$here"/corpus/*.gfl; do cp "$f" "$work/in/corpus-$(basename "$f")"; do
 cd "$work/in"
 inputs=(*.gfl)
 
+unset SOURCE_DATE_EPOCH
+
 sum_of() {
-  LC_ALL=C sed -E 's/\/CreationDate \(D:[0-9]{14}Z\)/\/CreationDate (D:00000000000000Z)/' "$1" |
-    sha256sum | cut -d' ' -f1
+  sha256sum "$1" | cut -d' ' -f1
 }
 
 # Every output of one way of converting, listed as the stored list is.

@@ -1,6 +1,6 @@
 // A conversion after gdi::WarmUp writes the same bytes as one in a fresh
-// process: the warmed font face, glyph images and cairo change only when the
-// work is done. Each conversion runs in a child, as the converter's workers do;
+// process: the warmed font face, glyph images and font file change only when
+// the work is done. Each conversion runs in a child, as the converter's workers do;
 // the warmed one forks from the process that warmed up.
 #include "conversion.h"
 
@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +21,7 @@ namespace {
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    // A PDF carries the second it was made in.
-    return std::regex_replace(bytes, std::regex("/CreationDate \\([^)]*\\)"), "");
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Converts in a child process; false when the child failed.
@@ -51,6 +48,10 @@ TEST(WarmUp, ConversionsWriteTheSameBytes)
             job.format = format;
             job.picture.arrows = true;
             jobs.push_back(job);
+            if (format == OutputFormat::Pdf) {
+                job.picture.page.paper = plotvue_export::PageSize::A4; // the printed page
+                jobs.push_back(job);
+            }
         }
     ASSERT_FALSE(jobs.empty());
 
@@ -58,7 +59,7 @@ TEST(WarmUp, ConversionsWriteTheSameBytes)
         jobs[i].output_path = (dir / ("cold-" + std::to_string(i))).string();
         ASSERT_TRUE(ConvertInChild(jobs[i])) << jobs[i].input;
     }
-    gdi::WarmUp({.vector = true});
+    gdi::WarmUp({.pdf = true});
     for (size_t i = 0; i < jobs.size(); ++i) {
         std::string cold = jobs[i].output_path;
         jobs[i].output_path = (dir / ("warm-" + std::to_string(i))).string();

@@ -408,15 +408,14 @@ std::vector<std::string> InstalledPrograms()
 
 // What only tests use is in no installed program: the font of known metrics
 // (win16_gdi_testing), the names of the tests' switches, and the seams of
-// the test builds (cmake/TestSeams.cmake). The cairo driver's library
-// setter is that driver's, left out of this list.
+// the test builds (cmake/TestSeams.cmake).
 TEST_F(Installed, ProgramsCarryNoTestOnlyCode)
 {
     const char* const switches[] = {"PLOTVUE_EXPORT_TEST_FAULTS", "PLOTVUE_EXPORT_TEST_TIME_LIMIT_MS", "PLOTVUE_FAIL",
                                     "PLOTVUE_MESSAGEBOX_LOG"};
     const std::regex seam(
         "CreateFixedMetricsFont|FaultInjected|inject_test_fault|test_time_limit|SetCreateDCObserver|LastPrintJobId|"
-        "LastPrintFailure|(kernel|user|plotvue_export)::testing::");
+        "LastPrintFailure|(kernel|gdi|user|plotvue_export)::testing::");
     for (const std::string& program : InstalledPrograms()) {
         SCOPED_TRACE(program);
         std::string bytes = ReadText(Usr() / program);
@@ -512,6 +511,33 @@ TEST_F(Installed, ProgramsAreHardenedOnTheSystemsSharedLibraries)
             EXPECT_TRUE(std::regex_search(imports.output, std::regex(" U " + std::string(own))))
                 << own << "... is not taken from a shared library";
     }
+}
+
+// Every PDF is our own writer's: no installed program names cairo (linked
+// or to be opened at run time) or defines a C library function of its own,
+// and the installed converter's printed page is a whole PDF with its text.
+TEST_F(Installed, ProgramsWriteTheirPdfsThemselves)
+{
+    std::vector<std::string> programs = {"bin/plotvue-export"};
+    if (kViewerBuilt)
+        programs.push_back("bin/plotvue");
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        EXPECT_EQ(ReadText(Usr() / program).find("libcairo"), std::string::npos);
+        RunResult symbols = Shell(Quote(PLOTVUE_NM) + " --defined-only " + Quote(Usr() / program) + " 2>&1");
+        ASSERT_EQ(symbols.status, 0) << symbols.output.substr(0, 400);
+        EXPECT_EQ(symbols.output.find(" T __snprintf_chk\n"), std::string::npos);
+    }
+
+    fs::path input = installation->root / "page.gfl", output = installation->root / "page.pdf";
+    std::ofstream(input) << "2\nStart\n0\n40\n30\nEnd\n5\n140\n30\n1\n1\n2\n";
+    RunResult convert = Shell("cd / && " + Quote(Usr() / "bin/plotvue-export") + " --page a4 -o " + Quote(output) +
+                              " " + Quote(input) + " 2>&1");
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    RunResult check = Shell("qpdf --check " + Quote(output) + " 2>&1");
+    EXPECT_EQ(check.status, 0) << check.output;
+    RunResult text = Shell("pdftotext " + Quote(output) + " - 2>&1");
+    EXPECT_NE(text.output.find("Start"), std::string::npos) << text.output;
 }
 
 TEST_F(Installed, DesktopEntryValidatesAndStartsTheViewer)

@@ -8,7 +8,7 @@
 #include "output/print.h"
 #include "output/printer_dc.h"
 #include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/vector/vector_driver.h"
+#include "platform/gdi/pdf/pdf_drawing_driver.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "shell/plotvue.h"
 #include "support/cups_test_env.h"
@@ -239,15 +239,28 @@ TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysPrintingFailed)
                                  "Printing failed: the job was refused or its file could not be written.")});
 }
 
-// A printer that draws nothing and answers each job escape with the code
-// given for it (1, success, for the others).
-class ScriptedPrinter : public gdi::VectorDriver {
+// A printer of A4 at 300 dpi that draws nothing (it has no document) and
+// answers each job escape with the code given for it (1, success, for the
+// others).
+class ScriptedPrinter : public gdi::pdf::PdfDrawingDriver {
 public:
     ScriptedPrinter(int startDoc, int newFrame, int endDoc, std::vector<int>* asked)
-        : VectorDriver({2480, 3508, 300, DT_RASPRINTER}), startDoc_(startDoc), newFrame_(newFrame), endDoc_(endDoc),
+        : PdfDrawingDriver(2480, 3508, 72.0 / 300), startDoc_(startDoc), newFrame_(newFrame), endDoc_(endDoc),
           asked_(asked)
     {
     }
+    int deviceCaps(gdi::DeviceContext&, int index) override
+    {
+        switch (index) {
+        case TECHNOLOGY: return DT_RASPRINTER;
+        case HORZRES: return 2480;
+        case VERTRES: return 3508;
+        case LOGPIXELSX:
+        case LOGPIXELSY: return 300;
+        }
+        return 0;
+    }
+    gdi::pdf::PdfDocument* document() override { return nullptr; }
     int escape(gdi::DeviceContext&, int16_t escape, int16_t, LPCSTR, LPVOID out) override
     {
         asked_->push_back(escape);
@@ -343,6 +356,40 @@ TEST_F(PrintCommand, ScrolledViewPrintsFromTheWindowsTopLeft)
     double centreY = (gamma->yMin + gamma->yMax) / 2;
     EXPECT_NEAR(centreX, 200 * scale, 6.0);
     EXPECT_NEAR(centreY, 150 * scale, 6.0);
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The printed page carries no date (SOURCE_DATE_EPOCH is not set for the
+// tests), so one view always prints the same bytes, and they are the bytes
+// plotvue-export writes for the page of a window of that client size.
+TEST_F(PrintCommand, OneViewPrintsTheSameBytesAsTheConvertersPage)
+{
+    const std::vector<viewer::Node> nodes = {{"Alpha\\Beta", 1, 120, 80}, {"Gamma", 5, 400, 300}};
+    const std::vector<viewer::Link> links = {{1, 2}};
+    fs::path first = dir_ / "first.pdf", second = dir_ / "second.pdf";
+    WriteDevice("PDF,CUPS,FILE:" + first.string());
+    Print();
+    WriteDevice("PDF,CUPS,FILE:" + second.string());
+    Print();
+    std::string printed = ReadBytes(first);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_TRUE(printed == ReadBytes(second)) << "two prints of one view differ";
+    EXPECT_EQ(printed.find("/CreationDate"), std::string::npos);
+    std::string check = pdf_tools::QpdfCheck(first.string());
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
+
+    fs::path input = dir_ / "diagram.gfl", converted = dir_ / "converted.pdf";
+    std::ofstream(input, std::ios::binary) << viewer::DiagramText(nodes, links);
+    std::string command = "env -u SOURCE_DATE_EPOCH " + std::string(PLOTVUE_EXPORT) + " --page a4 --size " +
+                          std::to_string(client_.right) + "x" + std::to_string(client_.bottom) + " -o " +
+                          converted.string() + " " + input.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(ReadBytes(converted) == printed) << "the converter's page differs from the printed one";
 }
 
 TEST_F(PrintCommand, NoFileLoadedPrintsOneEmptyPage)

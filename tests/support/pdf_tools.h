@@ -51,6 +51,21 @@ inline std::string Text(const std::string& path)
     return Run("pdftotext -layout " + Quote(path) + " -");
 }
 
+// The text of one page.
+inline std::string PageText(const std::string& path, int page)
+{
+    return Run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + Quote(path) +
+               " -");
+}
+
+// What `qpdf --check` says of the file, ending in "status N" with its exit
+// status; a whole file says "No syntax or stream encoding errors" and
+// "status 0".
+inline std::string QpdfCheck(const std::string& path)
+{
+    return Run("qpdf --check " + Quote(path) + "; echo status $?");
+}
+
 // A grey image of part of page 1, rendered without antialiasing at `dpi`.
 struct Gray {
     int width = 0;

@@ -199,13 +199,9 @@ int main(int argc, char **argv)
     };
 
     // A batch's workers are forked from a parent that has made the glyphs
-    // (and for PDF the font file, or cairo's font for a paper page) once; no
-    // input leaves anything in them.
-    if (count > 1 && format != OutputFormat::Json) {
-        bool pdf = format == OutputFormat::Pdf;
-        gdi::WarmUp({.pdfPicture = pdf && options.page.paper == PageSize::Fitted,
-                     .vector = pdf && options.page.paper != PageSize::Fitted});
-    }
+    // (and for PDF the font file) once; no input leaves anything in them.
+    if (count > 1 && format != OutputFormat::Json)
+        gdi::WarmUp({.pdf = format == OutputFormat::Pdf});
     WorkerPool(options.jobs, worker_limits()).run(count, prepare, work, finish, restore_worker);
     if (stop_signal() != 0)
         end_by_stop_signal();

@@ -4,18 +4,14 @@
 #include "render/render.h"
 
 #include <plotvue_platform/bitmap_image.h>
-#include <plotvue_platform/pdf_file_dc.h>
+#include <plotvue_platform/pdf_memory_dc.h>
 #include <plotvue_platform/pdf_picture_dc.h>
 #include <plotvue_platform/placeable_metafile.h>
 #include <plotvue_platform/screen_picture.h>
 #include <plotvue_platform/svg_dc.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
+#include <vector>
 
 namespace plotvue_export {
 
@@ -131,28 +127,17 @@ gdi::PaperSize Paper(Page page)
     return paper;
 }
 
-// The Print command into a PDF file, read back.
+// The Print command, its job's document kept in memory.
 bool PdfPage(const View &view, Page page, std::string &out, std::string &error)
 {
-    char path[] = "/tmp/plotvue-export-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0) {
-        error = "no temporary file for the PDF page";
+    std::vector<unsigned char> bytes;
+    HDC dc = gdi::CreatePdfMemoryDC(bytes, Paper(page));
+    if (!dc || PrintPage(dc, view.width) < 0 || bytes.empty()) {
+        error = "cannot print the page into a PDF document";
         return false;
     }
-    close(fd);
-    HDC dc = gdi::CreatePdfFileDC(path, Paper(page));
-    bool ok = false;
-    if (dc) {
-        PrintPage(dc, view.width);
-        std::ifstream in(path, std::ios::binary);
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        ok = !out.empty();
-    }
-    unlink(path);
-    if (!ok)
-        error = "cannot print the page into a PDF file";
-    return ok;
+    out.assign(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    return true;
 }
 
 } // namespace

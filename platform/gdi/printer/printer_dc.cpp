@@ -1,4 +1,5 @@
-// CreateDC for printers, and the platform's PDF-file printer DCs.
+// CreateDC for printers, and the platform's PDF-file and PDF-in-memory
+// printer DCs.
 //
 // CreateDC(driver, device, port, init):
 // - a port "FILE:<path>" prints into a PDF file at that path, on A4 (see
@@ -18,6 +19,7 @@
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/printer/port_file.h"
 #include "platform/gdi/printer/printer_driver.h"
+#include <plotvue_platform/pdf_memory_dc.h>
 
 #include <strings.h>
 
@@ -34,9 +36,7 @@ void* createDCObserverContext = nullptr;
 
 HDC CreatePrinterDC(gdi::PrinterJob::Target target, gdi::PaperSize paper)
 {
-    auto job = gdi::PrinterJob::create(std::move(target), paper);
-    if (!job)
-        return 0;
+    auto job = std::make_unique<gdi::PrinterJob>(std::move(target), paper);
     return gdi::CreateDriverDC(std::make_unique<gdi::PrinterDriver>(std::move(job)));
 }
 
@@ -49,6 +49,11 @@ HDC CreatePdfFileDC(const char* path, PaperSize paper)
     if (!path || !*path || PortFile(path).checkFolder())
         return 0;
     return CreatePrinterDC({PrinterJob::Target::Kind::File, path, {}}, paper);
+}
+
+HDC CreatePdfMemoryDC(std::vector<unsigned char>& pdf, PaperSize paper)
+{
+    return CreatePrinterDC({PrinterJob::Target::Kind::Memory, {}, {}, &pdf}, paper);
 }
 
 #if PLOTVUE_TEST_SEAMS

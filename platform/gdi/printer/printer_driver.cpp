@@ -29,23 +29,25 @@ bool Supported(int escape)
 } // namespace
 
 PrinterDriver::PrinterDriver(std::unique_ptr<PrinterJob> job)
-    : VectorDriver({job->pageWidth(), job->pageHeight(), PrinterJob::kDpi, DT_RASPRINTER}), job_(std::move(job))
+    : PdfDrawingDriver(job->pageWidth(), job->pageHeight(), PrinterJob::kPointsPerDot), job_(std::move(job))
 {
-    attachSurface();
 }
 
-PrinterDriver::~PrinterDriver()
+int PrinterDriver::deviceCaps(DeviceContext&, int index)
 {
-    setSurface(nullptr, 1.0);
-}
-
-void PrinterDriver::attachSurface()
-{
-    // A new document (STARTDOC after ENDDOC, ABORTDOC) has a new surface.
-    if (attached_ == job_->surface())
-        return;
-    attached_ = job_->surface();
-    setSurface(attached_, job_->pointsPerDot());
+    int width = job_->pageWidth(), height = job_->pageHeight();
+    switch (index) {
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZRES: return width;
+    case VERTRES: return height;
+    case HORZSIZE: return static_cast<int>(width * 254L / (PrinterJob::kDpi * 10L));
+    case VERTSIZE: return static_cast<int>(height * 254L / (PrinterJob::kDpi * 10L));
+    case LOGPIXELSX:
+    case LOGPIXELSY: return PrinterJob::kDpi;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    default: return 0;
+    }
 }
 
 int PrinterDriver::deviceFontHeight(int nominalHeight)
@@ -91,7 +93,6 @@ int PrinterDriver::escape(DeviceContext&, int16_t escape, int16_t count, LPCSTR 
     case ABORTDOC: result = job_->abortDoc(); break;
     default: return 0;
     }
-    attachSurface();
     return result;
 }
 

@@ -15,25 +15,22 @@ int PrinterJob::fail(int result, std::string reason)
     return result;
 }
 
-std::unique_ptr<PrinterJob> PrinterJob::create(Target target, PaperSize paper)
+PrinterJob::PrinterJob(Target target, PaperSize paper) : target_(std::move(target)), paper_(paper)
 {
-    std::unique_ptr<PrinterJob> job(new PrinterJob(std::move(target), paper));
-    if (!job->beginDocument())
-        return nullptr;
-    return job;
+    beginDocument();
 }
 
-bool PrinterJob::beginDocument()
+void PrinterJob::beginDocument()
 {
-    document_ = VectorDocument::create(VectorDocument::Format::Pdf, paper_.widthPoints(), paper_.heightPoints());
-    return document_ != nullptr;
+    document_ = std::make_unique<pdf::PdfDocument>();
+    document_->addPage(paper_.widthPoints(), paper_.heightPoints());
 }
 
 int PrinterJob::startDoc(const std::string& title)
 {
     // A STARTDOC after a finished job begins the next document.
-    if (document_->finished() && !beginDocument())
-        return fail(SP_ERROR, "out of memory");
+    if (document_->finished())
+        beginDocument();
     // A file that cannot take the document fails the job at its start.
     if (target_.kind == Target::Kind::File) {
         if (PortFile::Failure failure = PortFile(target_.path).check())
@@ -49,7 +46,7 @@ int PrinterJob::newFrame()
 {
     if (document_->finished())
         return SP_ERROR;
-    document_->endPage();
+    document_->addPage(paper_.widthPoints(), paper_.heightPoints());
     return 1;
 }
 
@@ -58,9 +55,13 @@ int PrinterJob::endDoc()
     if (!started_ || document_->finished())
         return SP_ERROR;
     started_ = false;
-    if (!document_->finish())
+    // What was drawn after the last NEWFRAME is a page of its own; nothing
+    // is no page.
+    document_->dropBlankLastPage();
+    std::vector<unsigned char> pdf;
+    if (!document_->finish(pdf))
         return fail(SP_ERROR, "the document could not be made");
-    return deliver(document_->bytes());
+    return deliver(pdf);
 }
 
 int PrinterJob::abortDoc()
@@ -69,14 +70,18 @@ int PrinterJob::abortDoc()
         return SP_ERROR;
     started_ = false;
     // What was drawn so far is dropped with the document.
-    return beginDocument() ? 1 : SP_ERROR;
+    beginDocument();
+    return 1;
 }
 
 int PrinterJob::deliver(const std::vector<unsigned char>& pdf)
 {
-    if (target_.kind == Target::Kind::Cups) {
+    switch (target_.kind) {
+    case Target::Kind::Cups:
         lastJobId_ = SubmitCupsJob(target_.destination, title_.empty() ? "Plotvue" : title_, pdf);
         return lastJobId_ > 0 ? 1 : fail(SP_ERROR, "the print system did not take the job");
+    case Target::Kind::Memory: *target_.bytes = pdf; return 1;
+    case Target::Kind::File: break;
     }
     PortFile::Failure failure = PortFile(target_.path).write(pdf);
     if (!failure)

@@ -10,9 +10,9 @@
 // pixels. Each driver makes the DC and yields its pixels:
 // - Raster: a memory DC, read from its bitmap;
 // - Metafile: recorded, then played into a raster memory DC;
-// - Printer (cairo's PDF pages) and PdfPicture: rendered by poppler through
-//   cairo without antialiasing (pdftocairo), one pixel per device unit (at
-//   the printer's 300 dpi, at a picture's 96);
+// - Printer and PdfPicture (the pages of our PDF writer): rendered by
+//   poppler through cairo without antialiasing (pdftocairo), one pixel per
+//   device unit (at the printer's 300 dpi, at a picture's 96);
 // - Svg: rendered by librsvg (rsvg-convert), which draws the document's
 //   crisp edges without antialiasing, one pixel per device unit.
 // Both renderers fill the pixels whose centres a shape covers.
@@ -795,10 +795,10 @@ std::string DriverName(const ::testing::TestParamInfo<Driver>& info)
 
 INSTANTIATE_TEST_SUITE_P(EveryDriver, LinesLeavingThePicture, ::testing::ValuesIn(kDrivers), DriverName);
 
-// Not the printer's pages: cairo writes them on its grid of 1/256 point,
-// which is no whole number of the printer's 1/300-inch units, so a sloped
-// line moved by whole units can fall on another pixel where it passes
-// half-way between two.
+// Not the printer's pages: their paths lie on our PDF pages' grid of 1/256
+// point, and the printer's unit (0.24 point, 61.44 steps) is no whole
+// number of steps, so a sloped line moved by whole units can fall on
+// another pixel where it passes half-way between two.
 INSTANTIATE_TEST_SUITE_P(EveryDriver, ClippedLines,
                          ::testing::Values(kDrivers[0], kDrivers[1], kDrivers[3], kDrivers[4]), DriverName);
 

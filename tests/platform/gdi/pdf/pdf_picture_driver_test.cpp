@@ -212,4 +212,55 @@ TEST_F(PdfPicture, WithoutTextNoFont)
     EXPECT_EQ(pdf_tools::Info(pdf_, "Page size"), "150 x 150 pts");
 }
 
+// A PDF picture: a screen's geometry, one page of the picture's size at 96
+// pixels to the inch (or of the shown size, the drawing scaled to it),
+// rendered back at 96 dpi pixel for pixel.
+TEST(PdfPictureDC, OnePageThePictureSizeAtNinetySixDpi)
+{
+    struct Case {
+        int shownWidth, shownHeight;
+        const char* pageSize;
+        int scale; // shown pixels per 2 drawn pixels
+    } cases[] = {{200, 100, "150 x 75 pts", 2}, {100, 50, "75 x 37.5 pts", 1}, {400, 200, "300 x 150 pts", 4}};
+    fs::path dir = fs::path(::testing::TempDir()) / "pdf-picture";
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageSize);
+        HDC hdc = gdi::CreatePdfPictureDC(200, 100, c.shownWidth, c.shownHeight);
+        ASSERT_NE(hdc, 0);
+        EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 200);
+        EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 100);
+        EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSY), 96);
+        EXPECT_EQ(GetDeviceCaps(hdc, TECHNOLOGY), DT_RASDISPLAY);
+        EXPECT_EQ(HIWORD(GetTextExtent(hdc, "Hi", 2)), 16) << "the system font at its screen size";
+        PatBlt(hdc, 0, 0, 200, 100, WHITENESS);
+        SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+        Rectangle(hdc, 100, 50, 200, 100);
+        TextOut(hdc, 4, 4, "Hi", 2);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(gdi::FinishPdfPictureDC(hdc, bytes));
+        EXPECT_FALSE(gdi::FinishPdfPictureDC(hdc, bytes)) << "handed over once";
+        EXPECT_FALSE(Rectangle(hdc, 0, 0, 10, 10)) << "nothing is drawn after the end";
+        DeleteDC(hdc);
+
+        std::string pdf = (dir / "picture.pdf").string();
+        std::ofstream(pdf, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_EQ(pdf_tools::Info(pdf, "Pages"), "1");
+        EXPECT_EQ(pdf_tools::Info(pdf, "Page size"), c.pageSize);
+        EXPECT_NE(pdf_tools::Text(pdf).find("Hi"), std::string::npos) << "the text is text";
+        auto image = pdf_tools::Render(pdf, 96, 0, 0, c.shownWidth, c.shownHeight, (dir / "render").string());
+        ASSERT_EQ(image.width, c.shownWidth) << "pdftoppm (poppler-utils) could not render the page";
+        // The black block fills the bottom right quarter, scaled.
+        int x = 100 * c.scale / 2, y = 50 * c.scale / 2;
+        EXPECT_EQ(image.at(x, y), kBlack);
+        EXPECT_EQ(image.at(c.shownWidth - 1, c.shownHeight - 1), kBlack);
+        EXPECT_EQ(image.at(x - 1, y), kWhite);
+        EXPECT_EQ(image.at(x, y - 1), kWhite);
+    }
+    EXPECT_EQ(gdi::CreatePdfPictureDC(0, 100), 0);
+    EXPECT_EQ(gdi::CreatePdfPictureDC(200, 100, 200, 0), 0);
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -480,6 +480,33 @@ TEST_F(PrinterDC, DestinationPaperComesFromCups)
     }
 }
 
+// A job of the destination, with its title, once it has ended (or after a
+// minute).
+struct EndedJob {
+    std::string title;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+};
+
+EndedJob WaitForJob(const std::string& dest, int jobId)
+{
+    EndedJob job;
+    cups_job_t* jobs = nullptr;
+    for (auto deadline = Clock::now() + std::chrono::seconds(60); Clock::now() < deadline;) {
+        int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, dest.c_str(), 0, CUPS_WHICHJOBS_ALL);
+        for (int i = 0; i < count; ++i) {
+            if (jobs[i].id == jobId) {
+                job.title = jobs[i].title ? jobs[i].title : "";
+                job.state = jobs[i].state;
+            }
+        }
+        cupsFreeJobs(count, jobs);
+        if (job.state >= IPP_JSTATE_STOPPED)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return job;
+}
+
 TEST_F(PrinterDC, CupsJobReachesTheCupsPdfQueue)
 {
     REQUIRE_CUPS_DESTINATION();
@@ -492,25 +519,9 @@ TEST_F(PrinterDC, CupsJobReachesTheCupsPdfQueue)
     DeleteDC(hdc);
     ASSERT_GT(jobId, 0);
 
-    // The job, with its title, until it is done.
-    cups_job_t* jobs = nullptr;
-    std::string title;
-    ipp_jstate_t state = IPP_JSTATE_PENDING;
-    for (auto deadline = Clock::now() + std::chrono::seconds(60); Clock::now() < deadline;) {
-        int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, dest.c_str(), 0, CUPS_WHICHJOBS_ALL);
-        for (int i = 0; i < count; ++i) {
-            if (jobs[i].id == jobId) {
-                title = jobs[i].title ? jobs[i].title : "";
-                state = jobs[i].state;
-            }
-        }
-        cupsFreeJobs(count, jobs);
-        if (state >= IPP_JSTATE_STOPPED)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    EXPECT_EQ(title, kTitle);
-    ASSERT_EQ(state, IPP_JSTATE_COMPLETED) << "the job did not complete; see " << cups_test::ErrorLog();
+    EndedJob job = WaitForJob(dest, jobId);
+    EXPECT_EQ(job.title, kTitle);
+    ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << "the job did not complete; see " << cups_test::ErrorLog();
 
     // The destination names its file after the title and the job id.
     std::string suffix = "job_" + std::to_string(jobId) + ".pdf";
@@ -531,6 +542,66 @@ TEST_F(PrinterDC, CupsJobReachesTheCupsPdfQueue)
     std::string text = pdf_tools::Text(found);
     EXPECT_NE(text.find("Through CUPS"), std::string::npos) << text;
     EXPECT_NE(text.find("to a PDF"), std::string::npos) << text;
+    fs::remove(found);
+}
+
+// A queue of cups-pdf as Debian's printer-driver-cups-pdf makes it for its
+// users (the test scheduler's PlotvueCupsPdf, see scripts/services.d/cups.sh):
+// the page goes through PostScript and Ghostscript into the folder of the
+// system's cups-pdf.conf, and its text is still text there.
+TEST_F(PrinterDC, CupsJobReachesACupsPdfQueueAsDebianMakesIt)
+{
+    REQUIRE_CUPS_DESTINATION();
+    const char* queue = std::getenv("PLOTVUE_CUPS_PDF_QUEUE");
+    if (!queue || !*queue) {
+        if (cups_test::InCi() && geteuid() == 0)
+            FAIL() << "no cups-pdf queue: is printer-driver-cups-pdf installed? see " << cups_test::ErrorLog();
+        GTEST_SKIP() << "no cups-pdf queue (printer-driver-cups-pdf is missing, or cups-pdf cannot run as this user)";
+    }
+    const fs::path out = cups_test::EnvOr("PLOTVUE_CUPS_PDF_QUEUE_DIR", "");
+    const std::string mark =
+        "Mark" + std::to_string(getpid()) + "x" + std::to_string(Clock::now().time_since_epoch().count() % 1000000);
+    const std::string title = "Plotvue " + mark;
+
+    HDC hdc = CreateDC("CUPS", queue, "CUPS:", nullptr);
+    ASSERT_NE(hdc, 0);
+    POINT page{0, 0};
+    Escape(hdc, GETPHYSPAGESIZE, 0, nullptr, &page);
+    EXPECT_EQ(page.x, 2480) << "the queue's A4";
+    ASSERT_EQ(Escape(hdc, STARTDOC, static_cast<int16_t>(title.size()), title.c_str(), nullptr), 1);
+    Rectangle(hdc, 100, 100, 1400, 400);
+    TextOut(hdc, 150, 150, "Through cups-pdf", 16);
+    TextOut(hdc, 150, 250, mark.c_str(), static_cast<int16_t>(mark.size()));
+    Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 1);
+    int jobId = gdi::LastPrintJobId(hdc);
+    DeleteDC(hdc);
+    ASSERT_GT(jobId, 0);
+
+    EndedJob job = WaitForJob(queue, jobId);
+    EXPECT_EQ(job.title, title);
+    ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << "the job did not complete; see " << cups_test::ErrorLog();
+
+    // cups-pdf names the file after the title; ours is the one with the mark.
+    std::string found;
+    for (auto deadline = Clock::now() + std::chrono::seconds(10); found.empty() && Clock::now() < deadline;) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(out, error)) {
+            std::string name = entry.path().filename().string();
+            if (name.find(mark) != std::string::npos && entry.path().extension() == ".pdf")
+                found = entry.path().string();
+        }
+        if (found.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_FALSE(found.empty()) << "no file of the job in " << out << "; see " << cups_test::ErrorLog();
+    EXPECT_EQ(pdf_tools::Info(found, "Pages"), "1");
+    EXPECT_EQ(pdf_tools::Info(found, "Page size").rfind("595 x 842 pts", 0), 0u) << pdf_tools::Info(found, "Page size");
+    std::string text = pdf_tools::Text(found);
+    EXPECT_NE(text.find("Through cups-pdf"), std::string::npos) << text;
+    EXPECT_NE(text.find(mark), std::string::npos) << text;
+    std::string check = pdf_tools::QpdfCheck(found);
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
     fs::remove(found);
 }
 
