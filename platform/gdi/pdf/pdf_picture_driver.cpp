@@ -12,7 +12,9 @@
 #include "platform/gdi/pdf/pdf_number.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
 #include "platform/gdi/raster/raster_surface.h"
+#include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
+#include "platform/gdi/text/text_without_font.h"
 #include "platform/kernel/code_page.h"
 
 #include <algorithm>
@@ -42,8 +44,6 @@ std::unique_ptr<PdfPictureDriver> PdfPictureDriver::create(int width, int height
 PdfPictureDriver::PdfPictureDriver(int width, int height, double pageWidth, double pageHeight, double pointsPerDevice)
     : width_(width), height_(height), pageWidth_(pageWidth), pageHeight_(pageHeight), scale_(pointsPerDevice)
 {
-    if (const TrueTypeFont* font = SystemTrueTypeFont())
-        font_ = std::make_unique<EmbeddedFont>(*font);
     // Points from the top left corner, y downwards.
     content_ += "1 0 0 -1 0 ";
     AppendNumber(content_, pageHeight, 6);
@@ -290,8 +290,18 @@ BOOL PdfPictureDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const ch
     int width = font.width(text, count);
     if (dc.state().bkMode == OPAQUE)
         fillDeviceRect(origin.x, origin.y, origin.x + width, origin.y + font.height(), dc.state().bkColor);
-    if (!font_)
+    // The font file is read at the first text, so that a picture without
+    // any asks for no font.
+    if (!fontLookedUp_) {
+        fontLookedUp_ = true;
+        if (const TrueTypeFont* file = SystemTrueTypeFont())
+            font_ = std::make_unique<EmbeddedFont>(*file);
+    }
+    if (!font_) {
+        if (text::FontFile::System()) // drawn elsewhere, not here
+            text::NoteTextWithoutFont();
         return TRUE;
+    }
 
     // Each glyph at the pen position the metrics give: after each glyph the
     // pen is moved (in whole thousandths of an em) from the end of its design

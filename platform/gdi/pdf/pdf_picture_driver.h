@@ -82,6 +82,7 @@ private:
     bool finished_ = false;
     std::string content_;
     std::unique_ptr<EmbeddedFont> font_; // nullptr without the font file
+    bool fontLookedUp_ = false;
     std::vector<Image> images_;
     // What the content has set, so that it is not set again.
     COLORREF fill_ = RGB(0, 0, 0);

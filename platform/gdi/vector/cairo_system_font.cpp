@@ -18,7 +18,8 @@ struct FaceHolder {
             library = nullptr;
             return;
         }
-        if (Cairo().FT_New_Face(library, text::kSystemFontPath, 0, &face) != 0) {
+        text::FontFile* file = text::FontFile::System();
+        if (!file || Cairo().FT_New_Face(library, file->path(), 0, &face) != 0) {
             face = nullptr;
             return;
         }
