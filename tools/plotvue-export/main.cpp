@@ -4,6 +4,7 @@
 // state in between, so every input is converted as a fresh run would.
 #include "conversion.h"
 #include "diagnostics.h"
+#include "font_notice.h"
 #include "input_list.h"
 #include "options.h"
 #include "overwrite_guard.h"
@@ -201,6 +202,9 @@ int main(int argc, char **argv)
         gdi::WarmUp({.pdfPicture = pdf && options.page.paper == PageSize::Fitted,
                      .vector = pdf && options.page.paper != PageSize::Fitted});
     }
+    // The font too, so that a batch warns of a substitute once.
+    if (count > 1)
+        look_up_font_for_workers(options.quiet);
     WorkerPool(options.jobs, worker_limits()).run(count, prepare, work, finish, restore_worker);
     return status;
 }

@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include <atomic>
 #include <cstdio>
 
 namespace gdi::text {
@@ -40,10 +41,23 @@ const FontRequest& FontFile::SansRequest()
     return request;
 }
 
+namespace {
+std::atomic<bool> systemLookedUp{false};
+} // namespace
+
 FontFile* FontFile::System()
 {
-    static FontFile* system = Find(SystemRequest());
+    static FontFile* system = [] {
+        FontFile* found = Find(SystemRequest());
+        systemLookedUp = true;
+        return found;
+    }();
     return system;
+}
+
+bool FontFile::SystemLookedUp()
+{
+    return systemLookedUp;
 }
 
 FontFile* FontFile::Sans()

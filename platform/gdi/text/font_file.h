@@ -38,6 +38,7 @@ public:
     // use, kept for the whole run.
     static FontFile* System();
     static const FontRequest& SystemRequest();
+    static bool SystemLookedUp();
     // DejaVu Sans, or its substitute: the dialogs' template fonts.
     static FontFile* Sans();
     static const FontRequest& SansRequest();

@@ -82,8 +82,7 @@ int IntegerOr(const Fc& fc, FcPattern* font, const char* object, int otherwise)
 
 } // namespace
 
-FontconfigMatch MatchThroughFontconfig(const FontRequest& request,
-                                       const std::function<bool(const FontChoice&)>& usable)
+FontconfigMatch MatchThroughFontconfig(const FontRequest& request, const std::function<bool(const FontChoice&)>& usable)
 {
     FontconfigMatch out;
     const Fc* fc = LoadFontconfig();

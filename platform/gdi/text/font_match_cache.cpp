@@ -19,8 +19,8 @@ constexpr std::string_view kFirstLine = "plotvue-font-match 1";
 constexpr std::size_t kMaxFileSize = 1 << 20;
 
 // The variables that tell fontconfig where to look.
-constexpr const char* kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
-                                        "HOME",            "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+constexpr const char* kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                                        "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
 
 bool Printable(std::string_view text)
 {

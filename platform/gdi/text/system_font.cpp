@@ -16,6 +16,11 @@ SystemFontFound FindSystemFont()
     return found;
 }
 
+bool SystemFontLookedUp()
+{
+    return text::FontFile::SystemLookedUp();
+}
+
 unsigned long TextWithoutFont()
 {
     return text::TextWithoutFontCount();

@@ -20,6 +20,8 @@ struct SystemFontFound {
 
 // Looks the system font up if no text has yet.
 SystemFontFound FindSystemFont();
+// Whether it has been looked up (by text or FindSystemFont) in this process.
+bool SystemFontLookedUp();
 
 // How many times this process has measured or drawn text without a font.
 unsigned long TextWithoutFont();
