@@ -181,14 +181,13 @@ void FontMatchCache::store(const FontRequest& request, const FontChoice& choice,
 {
     if (path_.empty())
         return;
-    // The matches that still hold stay, with what they depend on.
+    // The other matches that still hold stay (made by the same
+    // configuration, which their stamps show).
     std::vector<Entry> entries;
-    std::vector<std::string> all;
-    if (!read(entries, all)) {
+    std::vector<std::string> before;
+    if (!read(entries, before))
         entries.clear();
-        all.clear();
-    }
-    all.insert(all.end(), watched.begin(), watched.end());
+    std::vector<std::string> all = watched;
     std::erase_if(entries, [&](const Entry& entry) { return entry.key == request.key(); });
     entries.push_back({request.key(), choice});
 
