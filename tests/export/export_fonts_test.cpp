@@ -34,7 +34,8 @@ protected:
     {
         std::string conf = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
         for (const std::string &d : dirs)
-            conf += d.rfind("xdg:", 0) == 0 ? "<dir prefix=\"xdg\">" + d.substr(4) + "</dir>\n" : "<dir>" + d + "</dir>\n";
+            conf +=
+                d.rfind("xdg:", 0) == 0 ? "<dir prefix=\"xdg\">" + d.substr(4) + "</dir>\n" : "<dir>" + d + "</dir>\n";
         conf += "<cachedir>" + (dir_ / "fc-cache").string() + "</cachedir>\n</fontconfig>\n";
         fs::create_directories(dir_ / "conf");
         WriteFile(dir_ / "conf" / name, conf);
@@ -262,8 +263,8 @@ TEST_F(ExportFonts, AnyContentOfTheRememberedFileIsSafe)
         {"cut in half", good.substr(0, good.size() / 2)},
         {"without its end", good.substr(0, good.size() - 4)},
         {"another format's", "plotvue-font-match 9" + good.substr(good.find('\n'))},
-        {"a font line with a bad index", good.substr(0, good.find("\t0\t0\t")) + "\t-7\t0\t" +
-                                             good.substr(good.find("\t0\t0\t") + 5)},
+        {"a font line with a bad index",
+         good.substr(0, good.find("\t0\t0\t")) + "\t-7\t0\t" + good.substr(good.find("\t0\t0\t") + 5)},
         {"a file that is no font", wrongFile},
         {"too large", bigger},
     };
