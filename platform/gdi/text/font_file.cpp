@@ -8,26 +8,8 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include <atomic>
-#include <cstdio>
 
 namespace gdi::text {
-
-namespace {
-
-// One TrueType font, not a collection: its first four bytes.
-bool IsSingleTrueTypeFile(const std::string& path)
-{
-    unsigned char head[4] = {};
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    bool read = std::fread(head, 1, 4, file) == 4;
-    std::fclose(file);
-    return read && ((head[0] == 0 && head[1] == 1 && head[2] == 0 && head[3] == 0) ||
-                    (head[0] == 't' && head[1] == 'r' && head[2] == 'u' && head[3] == 'e'));
-}
-
-} // namespace
 
 const FontRequest& FontFile::SystemRequest()
 {
@@ -108,7 +90,7 @@ bool FontFile::setCharSize(long size)
 bool FontFile::open(const FontChoice& choice)
 {
     close();
-    if (choice.index != 0 || !IsSingleTrueTypeFile(choice.path))
+    if (choice.index != 0)
         return false;
     if (FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
@@ -120,7 +102,8 @@ bool FontFile::open(const FontChoice& choice)
         return false;
     }
     FT_ULong outlines = 0;
-    if (!FT_IS_SCALABLE(face_) || !FT_IS_SFNT(face_) || face_->units_per_EM == 0 ||
+    // One face: not a collection, which PDF pictures cannot embed from.
+    if (face_->num_faces != 1 || !FT_IS_SCALABLE(face_) || !FT_IS_SFNT(face_) || face_->units_per_EM == 0 ||
         FT_Load_Sfnt_Table(face_, TTAG_glyf, 0, nullptr, &outlines) != 0 || outlines == 0 ||
         FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0) {
         close();

@@ -51,6 +51,36 @@ std::string Stamp(const std::string& path)
            std::to_string(st.st_size) + " " + path;
 }
 
+template <class Number>
+bool ParseNumber(std::string_view& text, Number& out)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (error != std::errc() || end == text.data() + text.size() || *end != ' ')
+        return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()) + 1);
+    return true;
+}
+
+// Whether a stamp as Stamp() writes it is what the file or folder is now;
+// the path it names goes into `path`. Read without making the stamp anew:
+// this runs for every file and folder on every run.
+bool StampHolds(std::string_view stamp, std::string& path)
+{
+    bool missing = stamp.substr(0, 2) == "- ";
+    long long seconds = 0, nanoseconds = 0, size = 0;
+    if (missing)
+        stamp.remove_prefix(2);
+    else if (!ParseNumber(stamp, seconds) || !ParseNumber(stamp, nanoseconds) || !ParseNumber(stamp, size))
+        return false;
+    if (stamp.empty() || stamp[0] != '/')
+        return false;
+    path.assign(stamp);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return missing;
+    return !missing && st.st_mtim.tv_sec == seconds && st.st_mtim.tv_nsec == nanoseconds && st.st_size == size;
+}
+
 std::vector<std::string_view> Split(std::string_view text, char separator)
 {
     std::vector<std::string_view> parts;
@@ -131,13 +161,8 @@ bool FontMatchCache::read(std::vector<Entry>& entries, std::vector<std::string>&
         if (at >= lines.size() || lines[at++] != EnvironmentLine(name, writable))
             return false;
     for (; at < lines.size() && lines[at].substr(0, 6) == "watch "; ++at) {
-        std::string_view stamp = lines[at].substr(6);
-        // The path follows the "-" or the three numbers.
-        std::size_t slash = stamp.find(" /");
-        if (slash == std::string_view::npos)
-            return false;
-        std::string path(stamp.substr(slash + 1));
-        if (Stamp(path) != stamp)
+        std::string path;
+        if (!StampHolds(lines[at].substr(6), path))
             return false;
         watched.push_back(std::move(path));
     }
