@@ -82,6 +82,15 @@ protected:
     fs::path cache_;
 };
 
+// The bytes, but for a PDF's creation date, which is the clock's.
+std::string Undated(std::string bytes)
+{
+    const std::string key = "/CreationDate (D:";
+    if (size_t at = bytes.find(key); at != std::string::npos)
+        bytes.replace(at + key.size(), 14, 14, '0');
+    return bytes;
+}
+
 void SetTime(const fs::path &path, time_t seconds)
 {
     struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
@@ -98,7 +107,7 @@ TEST_F(ExportFonts, TheSameFontAnywhereDrawsTheSameBytes)
     const std::vector<std::string> formats = {"png", "bmp", "svg", "pdf", "wmf", "json"};
     std::map<std::string, std::string> reference;
     for (const std::string &f : formats)
-        reference[f] = Reference(f);
+        reference[f] = Undated(Reference(f));
     struct Layout {
         const char *what;
         fs::path folder;
@@ -116,7 +125,7 @@ TEST_F(ExportFonts, TheSameFontAnywhereDrawsTheSameBytes)
             Result r = RunWith(conf, {"-o", "out." + f, kExample});
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(r.err, "");
-            EXPECT_TRUE(ReadFile(dir_ / ("out." + f)) == reference[f]) << "differs from the system's font";
+            EXPECT_TRUE(Undated(ReadFile(dir_ / ("out." + f))) == reference[f]) << "differs from the system's font";
         }
         fs::remove_all(layout.folder);
     }
