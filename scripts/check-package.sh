@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built package as a distribution would, without installing it into
 # the system: lintian reports no error and no warning; the programs unpacked
-# from it (dpkg-deb -x) link the system's shared libraries and no cairo,
+# from it (dpkg-deb -x) link the system's shared libraries and no cairo, the
+# package names what they open at run time,
 # convert every example in every format, and the viewer shows one on the
 # display, when there is one.
 #
@@ -31,12 +32,18 @@ bin=$work/root/usr/bin
 
 for program in plotvue plotvue-export; do
   needed=$(readelf -d "$bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-  for lib in libfreetype.so.6 libpng16.so.16 libz.so.1 libstdc++.so.6 libfontconfig.so.1; do
+  for lib in libfreetype.so.6 libpng16.so.16 libz.so.1 libstdc++.so.6; do
     grep -qx "$lib" <<<"$needed" || fail "$program does not link the system's $lib"
   done
   if grep -q cairo <<<"$needed" || strings "$bin/$program" | grep -q 'libcairo'; then
     fail "$program still uses cairo"
   fi
+done
+
+# What the programs open at run time, which no tool computes, is named.
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libcups2 libfontconfig1 qt6-qpa-plugins fonts-dejavu-core; do
+  grep -Eq "(^|[ ,|])$package([ ,(|]|\$)" <<<"$depends" || fail "Depends does not name $package: $depends"
 done
 
 mkdir "$work/out"

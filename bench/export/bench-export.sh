@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole plotvue-export processes on the capacity example (100 nodes, 100
 # links) with arrows, in each format (png bmp wmf svg pdf json), each run
-# writing a new file, and png-over, PNG over the same file every run: the
+# writing a new file, png-over, PNG over the same file every run, and
+# png-fc, PNG starting fontconfig every run (see below): the
 # best and mean wall time of RUNS runs and the peak memory of one more,
 # the best time also as a multiple of plotvue-export-startup (linked as the
 # converter is, it only starts; left out when it was not built), and PDF's
@@ -25,6 +26,7 @@ time_runs() {
   local run_args
   for ((i = 0; i <= runs; i++)); do
     run_args=("${@//@N/$i}")
+    if [[ -n ${fresh_cache:-} ]]; then export XDG_CACHE_HOME="$out/cache-$i"; fi
     if ((i == runs)); then
       kb=$(/usr/bin/time -f '%M' "${run_args[@]}" 2>&1 >/dev/null | tail -n 1)
       break
@@ -48,10 +50,20 @@ fi
 # Each run writes a new file, as a first export does. png-over writes over
 # the same file every run: ext4 then writes the new file's blocks out as
 # it replaces the old one (its auto_da_alloc), a cost of the atomic
-# replace that re-exporting to the same name pays.
+# replace that re-exporting to the same name pays. png-fc is PNG with the
+# font match never remembered (a fresh XDG_CACHE_HOME each run), so that
+# every run starts fontconfig; the others remember it in a cache folder of
+# the script's own, as every run after the first does.
+export XDG_CACHE_HOME="$out/cache"
 declare -A best
-for format in png bmp wmf svg pdf json png-over; do
-  if [[ $format == png-over ]]; then
+for format in png bmp wmf svg pdf json png-over png-fc; do
+  if [[ $format == png-fc ]]; then
+    fresh_cache=1
+    time_runs "$tool" --arrows -o "$out/capacity-@N.png" "$root/examples/capacity.gfl"
+    fresh_cache=
+    export XDG_CACHE_HOME="$out/cache"
+    rm -rf "$out"/capacity-*.png "$out"/cache-*
+  elif [[ $format == png-over ]]; then
     "$tool" --arrows -o "$out/over.png" "$root/examples/capacity.gfl"
     time_runs "$tool" --arrows -o "$out/over.png" "$root/examples/capacity.gfl"
   else

@@ -4,6 +4,7 @@
 #include "platform/host/win_main.h"
 #include "platform/user/code_page_setting.h"
 #include "platform/user/instances.h"
+#include "platform/user/no_font_message.h"
 
 #include <plotvue_version.h>
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     }
 
     user::ApplyCodePageSetting();
+    user::ShowNoFontMessageWhenNeeded();
     user::InstanceStart instance = user::StartInstance();
     int result = WinMain(instance.instance, instance.previous, commandLine.data(), SW_SHOWNORMAL);
     user::EndInstance();

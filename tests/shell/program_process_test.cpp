@@ -222,3 +222,35 @@ TEST(ProgramProcess, StartsWithTheCodePageOfWinIni)
         EXPECT_EQ(program.result(), 0);
     }
 }
+
+// With no usable font at all (a fontconfig configuration of an empty
+// folder), the viewer still opens and paints the diagram, and says once,
+// in a box, which font its text lacks: not again on later paintings.
+TEST(ProgramProcess, WithoutAnyFontTheViewerSaysSoOnce)
+{
+    std::string session = TempDir();
+    std::string fonts = session + "/no-fonts";
+    mkdir(fonts.c_str(), 0700);
+    std::ofstream(session + "/fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" << fonts << "</dir>\n<cachedir>" << session
+        << "/fc-cache</cachedir>\n</fontconfig>\n";
+    std::ofstream(session + "/route.gfl") << "2\nStart\n0\n40\n30\nEnd\n4\n160\n30\n1\n1\n2\n";
+    std::string boxes = session + "/boxes";
+    Instance viewer(session, "viewer",
+                    {"PLOTVUE_MESSAGEBOX_LOG=" + boxes, "FONTCONFIG_FILE=" + session + "/fonts.conf",
+                     "XDG_CACHE_HOME=" + session + "/cache"},
+                    {session + "/route.gfl"});
+    auto ready = viewer.ready();
+    ASSERT_FALSE(ready.empty()) << viewer.errors();
+    EXPECT_EQ(ready["nodes"], "2");
+    viewer.command("toggle"); // paints again
+    EXPECT_EQ(viewer.state()["arrows"], "1");
+    viewer.command("toggle");
+    EXPECT_EQ(viewer.state()["arrows"], "0");
+    viewer.command("exit");
+    EXPECT_EQ(viewer.result(), 0);
+    std::vector<std::string> shown = Lines(boxes);
+    ASSERT_EQ(shown.size(), 1u) << ReadFile(boxes);
+    EXPECT_EQ(shown[0].rfind("Plotvue\t", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("\"DejaVu Sans Bold\""), std::string::npos) << shown[0];
+}

@@ -3,6 +3,7 @@
 
 #include "diagnostics.h"
 #include "diagram_look.h"
+#include "font_notice.h"
 #include "input_file.h"
 #include "json_writer.h"
 #include "output_file.h"
@@ -107,10 +108,18 @@ int convert(const ConversionJob &job)
     if (!load(job))
         return 1;
     std::string data, error;
+    const unsigned long without_font = text_without_font();
     if (!render(job, data, error)) {
         report("cannot convert " + quoted_name(job.input) + ": " + error);
         return 1;
     }
+    // A picture without its text, or text measured without a font, is no
+    // picture of the diagram.
+    if (text_without_font() != without_font) {
+        report("cannot convert " + job.input + ": " + no_font_problem());
+        return 1;
+    }
+    warn_of_font_substitute(job.quiet);
 
     if (job.output_path.empty()) {
         if (!write_all(job.output_fd, data, error)) {

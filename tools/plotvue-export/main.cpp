@@ -5,6 +5,7 @@
 #include "conversion.h"
 #include "name_quoting.h"
 #include "diagnostics.h"
+#include "font_notice.h"
 #include "input_list.h"
 #include "options.h"
 #include "overwrite_guard.h"
@@ -202,6 +203,9 @@ int main(int argc, char **argv)
     // (and for PDF the font file) once; no input leaves anything in them.
     if (count > 1 && format != OutputFormat::Json)
         gdi::WarmUp({.pdf = format == OutputFormat::Pdf});
+    // The font too, so that a batch warns of a substitute once.
+    if (count > 1)
+        look_up_font_for_workers(options.quiet);
     WorkerPool(options.jobs, worker_limits()).run(count, prepare, work, finish, restore_worker);
     if (stop_signal() != 0)
         end_by_stop_signal();

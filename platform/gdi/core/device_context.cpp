@@ -6,7 +6,9 @@
 #include "platform/gdi/core/object_table.h"
 #include "platform/gdi/core/pen.h"
 #include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
+#include "platform/gdi/text/text_without_font.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -150,6 +152,8 @@ text::ScaledFont& DeviceContext::realizedFont()
                                                         : state_.mapping.widthToDevice(font_->fixedAdvance()),
                                   1, text::kMaxFontHeight);
     const kernel::CodePage* codePage = &font_->codePage();
+    if (!text::FontFile::System())
+        text::NoteTextWithoutFont();
     if (realized_ == nullptr || realizedFor_ != state_.font || realizedHeight_ != height ||
         realizedAdvance_ != advance || realizedCodePage_ != codePage) {
         realized_ = &text::FontAtHeight(height, advance, *codePage);

@@ -8,10 +8,18 @@
 
 namespace gdi::pdf {
 
-PdfDocument::PdfDocument()
+PdfDocument::PdfDocument() = default;
+
+EmbeddedFont* PdfDocument::font()
 {
-    if (const TrueTypeFont* font = SystemTrueTypeFont())
-        font_ = std::make_unique<EmbeddedFont>(*font);
+    // The font file is read at the first text, so that a document without
+    // any asks for no font.
+    if (!fontLookedUp_) {
+        fontLookedUp_ = true;
+        if (const TrueTypeFont* file = SystemTrueTypeFont())
+            font_ = std::make_unique<EmbeddedFont>(*file);
+    }
+    return font_.get();
 }
 
 PdfDocument::~PdfDocument() = default;

@@ -51,8 +51,9 @@ public:
     // only one (a job ended after its last NEWFRAME).
     void dropBlankLastPage();
 
-    // The font the pages' text is shown in; nullptr without the font file.
-    EmbeddedFont* font() { return font_.get(); }
+    // The font the pages' text is shown in, looked up at its first use;
+    // nullptr without the font file.
+    EmbeddedFont* font();
     // An image of width x height RGB pixels (three bytes each, rows from the
     // top) for the current page; its number, n, names it /Im<n> there.
     int addImage(int width, int height, std::string rgb);
@@ -75,6 +76,7 @@ private:
     std::vector<PdfPage> pages_;
     std::vector<Image> images_;
     std::unique_ptr<EmbeddedFont> font_;
+    bool fontLookedUp_ = false;
     std::string title_;
     bool finished_ = false;
 };

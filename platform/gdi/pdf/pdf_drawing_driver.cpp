@@ -10,7 +10,9 @@
 #include "platform/gdi/pdf/pdf_document.h"
 #include "platform/gdi/pdf/pdf_number.h"
 #include "platform/gdi/raster/raster_surface.h"
+#include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
+#include "platform/gdi/text/text_without_font.h"
 #include "platform/kernel/code_page.h"
 
 #include <cmath>
@@ -272,8 +274,11 @@ BOOL PdfDrawingDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const ch
     if (dc.state().bkMode == OPAQUE)
         fillDeviceRect(*page, origin.x, origin.y, origin.x + width, origin.y + font.height(), dc.state().bkColor);
     EmbeddedFont* embedded = document()->font();
-    if (!embedded)
+    if (!embedded) {
+        if (text::FontFile::System()) // drawn elsewhere, not here
+            text::NoteTextWithoutFont();
         return TRUE;
+    }
 
     // Each glyph at the pen position the metrics give: after each glyph the
     // pen is moved (in whole thousandths of an em) from the end of its design

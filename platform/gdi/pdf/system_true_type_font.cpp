@@ -7,7 +7,10 @@ namespace gdi::pdf {
 
 const TrueTypeFont* SystemTrueTypeFont()
 {
-    static const std::unique_ptr<TrueTypeFont> font = TrueTypeFont::load(text::kSystemFontPath);
+    static const std::unique_ptr<TrueTypeFont> font = [] {
+        text::FontFile* file = text::FontFile::System();
+        return file ? TrueTypeFont::load(file->path()) : nullptr;
+    }();
     return font.get();
 }
 

@@ -1,4 +1,4 @@
-// The system font file (text::kSystemFontPath) read whole, once per
+// The system font's file (text::FontFile::System()) read whole, once per
 // process, for PDF pages to embed the glyphs they show.
 #pragma once
 

@@ -1,32 +1,79 @@
 #include "platform/gdi/text/font_file.h"
 
+#include "platform/gdi/text/font_lookup.h"
 #include "platform/kernel/code_page.h"
 
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
+#include <atomic>
 
 namespace gdi::text {
 
+const FontRequest& FontFile::SystemRequest()
+{
+    static const FontRequest request{"DejaVu Sans", true};
+    return request;
+}
+
+const FontRequest& FontFile::SansRequest()
+{
+    static const FontRequest request{"DejaVu Sans", false};
+    return request;
+}
+
+namespace {
+std::atomic<bool> systemLookedUp{false};
+} // namespace
+
 FontFile* FontFile::System()
 {
-    // Opened once, kept for the whole run.
     static FontFile* system = [] {
-        auto* file = new FontFile;
-        if (!file->open()) {
-            delete file;
-            return static_cast<FontFile*>(nullptr);
-        }
-        return file;
+        FontFile* found = Find(SystemRequest());
+        systemLookedUp = true;
+        return found;
     }();
     return system;
 }
 
+bool FontFile::SystemLookedUp()
+{
+    return systemLookedUp;
+}
+
+FontFile* FontFile::Sans()
+{
+    static FontFile* sans = Find(SansRequest());
+    return sans;
+}
+
+FontFile* FontFile::Find(const FontRequest& request)
+{
+    auto* file = new FontFile;
+    std::optional<FontChoice> found =
+        LookUpFont(request, [file](const FontChoice& choice) { return file->open(choice); });
+    if (!found) {
+        delete file;
+        return nullptr;
+    }
+    file->choice_ = std::move(*found);
+    return file;
+}
+
 FontFile::~FontFile()
+{
+    close();
+}
+
+void FontFile::close()
 {
     if (face_)
         FT_Done_Face(face_);
     if (library_)
         FT_Done_FreeType(library_);
+    face_ = nullptr;
+    library_ = nullptr;
 }
 
 bool FontFile::setCharSize(long size)
@@ -40,19 +87,28 @@ bool FontFile::setCharSize(long size)
     return true;
 }
 
-bool FontFile::open()
+bool FontFile::open(const FontChoice& choice)
 {
+    close();
+    if (choice.index != 0)
+        return false;
     if (FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
         return false;
     }
-    if (FT_New_Face(library_, kSystemFontPath, 0, &face_) != 0) {
+    if (FT_New_Face(library_, choice.path.c_str(), 0, &face_) != 0) {
         face_ = nullptr;
+        close();
         return false;
     }
-    if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0)
+    FT_ULong outlines = 0;
+    // One face: not a collection, which PDF pictures cannot embed from.
+    if (face_->num_faces != 1 || !FT_IS_SCALABLE(face_) || !FT_IS_SFNT(face_) || face_->units_per_EM == 0 ||
+        FT_Load_Sfnt_Table(face_, TTAG_glyf, 0, nullptr, &outlines) != 0 || outlines == 0 ||
+        FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0) {
+        close();
         return false;
-    FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+    }
     unitsPerEm_ = face_->units_per_EM;
     int ascender = face_->ascender, descender = face_->descender;
     if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HHEA))) {

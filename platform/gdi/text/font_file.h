@@ -1,7 +1,11 @@
-// The system font file, opened once through FreeType by its fixed path
-// (never looked up through fontconfig), so that text measures the same on
-// every machine and in every driver.
+// The fonts text is drawn in, found by family and style through fontconfig
+// (font_lookup.h) and opened once through FreeType. The same face gives the
+// same metrics and glyphs wherever it is installed. A face is taken only
+// when every driver can use it: a scalable TrueType font (glyph outlines,
+// one face to a file, as PDF pictures embed it) with a Unicode map.
 #pragma once
+
+#include "platform/gdi/text/font_request.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace kernel {
 class CodePage;
@@ -25,20 +30,27 @@ struct ByteGlyphs {
     std::array<int, 256> advances{};
 };
 
-// From the Debian package fonts-dejavu-core.
-constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 class FontFile {
 public:
-    // The system font, or nullptr when the file cannot be read (text then
-    // measures with fallback metrics and draws nothing).
+    // The system font: DejaVu Sans Bold, or fontconfig's best substitute
+    // for it; nullptr when there is no usable font at all (text then
+    // measures with fallback metrics and draws nothing). Looked up on first
+    // use, kept for the whole run.
     static FontFile* System();
+    static const FontRequest& SystemRequest();
+    static bool SystemLookedUp();
+    // DejaVu Sans, or its substitute: the dialogs' template fonts.
+    static FontFile* Sans();
+    static const FontRequest& SansRequest();
 
     ~FontFile();
     FontFile(const FontFile&) = delete;
     FontFile& operator=(const FontFile&) = delete;
 
-    const char* path() const { return kSystemFontPath; }
+    const char* path() const { return choice_.path.c_str(); }
+    // The family and style found, and whether they are a substitute for
+    // the ones asked for.
+    const FontChoice& choice() const { return choice_; }
     FT_Face face() const { return face_; }
     // Sets the face's size in 26.6 pixels per em. Setting it again to the
     // same size costs nothing: a new size reruns the font's hinting setup,
@@ -54,7 +66,11 @@ public:
 
 private:
     FontFile() = default;
-    bool open();
+    static FontFile* Find(const FontRequest& request);
+    bool open(const FontChoice& choice);
+    void close();
+
+    FontChoice choice_;
 
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;

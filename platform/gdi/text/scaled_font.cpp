@@ -44,7 +44,7 @@ uint32_t ScaledFont::glyphIndex(uint8_t byte) const
 
 const char* ScaledFont::fontFilePath() const
 {
-    return kSystemFontPath;
+    return file_ ? file_->path() : "";
 }
 
 const Glyph* ScaledFont::glyph(uint8_t byte)

@@ -27,12 +27,14 @@ int RoundedMulDiv(int value, int numerator, int denominator)
     return static_cast<int>(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
 }
 
-// The family that a font file adds to Qt's database, or "" when it cannot
-// be read (Qt's default font then stands in).
-QString FamilyOf(const char* path)
+// The family that a font file adds to Qt's database, or "" when there is
+// no such font or it cannot be read (Qt's default font then stands in).
+QString FamilyOf(const gdi::text::FontFile* file)
 {
+    if (!file)
+        return QString();
     static QHash<QString, QString> families;
-    QString key = QString::fromLocal8Bit(path);
+    QString key = QString::fromLocal8Bit(file->path());
     auto it = families.find(key);
     if (it != families.end())
         return *it;
@@ -79,17 +81,17 @@ DialogFont SystemDialogFont()
     out.baseX = std::max(1, (system.width(kLetters, kLetterCount) + kLetterCount / 2) / kLetterCount);
     out.baseY = system.height();
     int pixelsPerEm = static_cast<int>(std::lround(system.pixelsPerEm()));
-    out.font = WidgetFont(FamilyOf(gdi::text::kSystemFontPath), pixelsPerEm, true);
+    out.font = WidgetFont(FamilyOf(gdi::text::FontFile::System()), pixelsPerEm, true);
     return out;
 }
 
 DialogFont TemplateDialogFont(const std::string& faceName, uint16_t pointSize)
 {
-    (void)faceName; // every face is drawn with the one sans-serif file
+    (void)faceName; // every face is drawn with the one sans-serif face
     DialogFont out;
     int points = pointSize > 0 ? pointSize : 8;
     int pixels = std::max(1, RoundedMulDiv(points, kLogPixels, 72));
-    QString family = FamilyOf(kSansFontPath);
+    QString family = FamilyOf(gdi::text::FontFile::Sans());
     // Measured at its size in GDI pixels, whatever the screen's scale.
     QFont measured;
     if (!family.isEmpty())

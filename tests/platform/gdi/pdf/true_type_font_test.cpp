@@ -53,7 +53,10 @@ struct Face {
 
 std::string SystemFontBytes()
 {
-    std::ifstream in(gdi::text::kSystemFontPath, std::ios::binary);
+    gdi::text::FontFile* file = gdi::text::FontFile::System();
+    if (!file)
+        return {};
+    std::ifstream in(file->path(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

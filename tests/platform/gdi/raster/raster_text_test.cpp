@@ -26,7 +26,7 @@ int Height(HDC dc, const std::string& s)
 TEST(RasterText, TheSystemFontFileIsThere)
 {
     // Without it text would still measure (with fallback widths) but draw nothing.
-    ASSERT_NE(gdi::text::FontFile::System(), nullptr) << gdi::text::kSystemFontPath;
+    ASSERT_NE(gdi::text::FontFile::System(), nullptr) << gdi::text::FontFile::SystemRequest().name();
 }
 
 TEST(RasterText, ExtentsAreSixteenHighAndTheSumOfTheAdvances)
