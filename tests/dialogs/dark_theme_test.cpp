@@ -14,8 +14,10 @@
 #include "platform/user/client_widget.h"
 #include "platform/user/frame_widget.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +25,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 using namespace dlgtest;
@@ -168,7 +171,15 @@ protected:
     void SetUp() override
     {
         App();
-#ifndef DESKTOP_THEME
+#ifdef DESKTOP_THEME
+        // The theme comes with the qt6ct package (scripts/debian-packages.txt).
+        QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platformthemes/libqt6ct.so";
+        if (!QFileInfo::exists(plugin)) {
+            if (std::getenv("CI"))
+                FAIL() << "qt6ct's platform theme is missing: " << plugin.toStdString();
+            GTEST_SKIP() << "qt6ct is not installed";
+        }
+#else
         QApplication::setPalette(DarkPalette());
 #endif
         // A dark palette, or the test shows nothing.
