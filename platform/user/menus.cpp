@@ -3,6 +3,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/resources/resource_table.h"
 #include "platform/user/ansi_text.h"
+#include "platform/user/system_palette.h"
 #include "platform/user/window.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@ void AddItems(QMenu* menu, const std::vector<kernel::MenuItem>& items, HWND hwnd
             menu->addSeparator();
         } else if (item.isPopup()) {
             QMenu* sub = menu->addMenu(FromAnsi(item.text.c_str()));
+            sub->setPalette(MenuPalette());
             sub->setEnabled((item.flags & (kGrayed | kDisabled)) == 0);
             AddItems(sub, item.children, hwnd);
         } else {
@@ -63,9 +65,11 @@ QMenuBar* BuildMenuBar(HMENU menu, HWND hwnd, QWidget* parent)
         return nullptr;
     auto* bar = new QMenuBar(parent);
     bar->setNativeMenuBar(false);
+    bar->setPalette(MenuPalette());
     for (const kernel::MenuItem& item : contents->items) {
         if (item.isPopup()) {
             QMenu* popup = bar->addMenu(FromAnsi(item.text.c_str()));
+            popup->setPalette(MenuPalette());
             popup->setEnabled((item.flags & (kGrayed | kDisabled)) == 0);
             AddItems(popup, item.children, hwnd);
         } else if (!item.isSeparator()) {

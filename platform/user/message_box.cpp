@@ -10,6 +10,7 @@
 #include "platform/user/ansi_text.h"
 #include "platform/user/frame_margins.h"
 #include "platform/user/modal_loop.h"
+#include "platform/user/system_palette.h"
 #include "platform/user/window.h"
 #include "platform/user/window_state_guard.h"
 #include "platform/user/x11_window_hints.h"
@@ -96,6 +97,7 @@ int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType)
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);
     new user::WindowStateGuard(&box, false, false);
+    box.setPalette(user::SystemPalette());
     box.setWindowTitle(user::FromAnsi(caption));
     box.setText(user::FromAnsi(text));
     box.setIcon(IconFor(wType));

@@ -18,6 +18,7 @@
 #include "platform/user/pixel_scale.h"
 #include "platform/user/retired_widgets.h"
 #include "platform/user/scroll_bar.h"
+#include "platform/user/system_palette.h"
 #include "platform/user/window.h"
 #include "platform/user/window_state_guard.h"
 #include "platform/user/x11_window_hints.h"
@@ -228,6 +229,8 @@ bool MakeWindowWidget(Window& window, DWORD style, const Window* parent, FrameWi
     if (!window.widget)
         return false;
     QWidget* widget = window.widget;
+    // Drawn in the system colours, whatever the desktop's theme.
+    widget->setPalette(SystemPalette());
     if (!child) {
         if (frame)
             frame->setWindowFlags(FrameFlagsFor(style, false));

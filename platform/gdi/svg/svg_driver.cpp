@@ -14,6 +14,7 @@
 #include "platform/kernel/code_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace gdi {
@@ -68,6 +69,31 @@ std::string Base64(const std::vector<uint8_t>& bytes)
     return out;
 }
 
+// The part of the segment inside the box, as the fractions t0 <= t1 of the
+// way from its start (Liang and Barsky's clipping); false when it misses
+// the box.
+bool ClipToBox(const PageSegment& s, double left, double top, double right, double bottom, double& t0, double& t1)
+{
+    double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s.x0 - left, right - s.x0, s.y0 - top, bottom - s.y0};
+    t0 = 0;
+    t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t0 < t1;
+}
+
 } // namespace
 
 SvgDriver::SvgDriver(int width, int height, std::size_t limit)
@@ -103,7 +129,9 @@ bool SvgDriver::finish(std::vector<unsigned char>& svg)
     box += ' ';
     SvgElementWriter::appendNumber(box, shownHeight_ / scale);
     head.attribute("viewBox", box);
-    head.attribute("shape-rendering", "crispEdges");
+    // Edges smoothed, as renderers draw by default: lines and box edges lie
+    // on whole pixels, so at 1:1 they cover their pixels whole, and scaled
+    // down they stay as faint lines where crisp edges would drop them.
     // Fills carry no stroke of their own; some readers would outline them.
     head.attribute("stroke", "none");
     std::string body = writer_.take();
@@ -133,7 +161,7 @@ int64_t SvgDriver::penWidth(DeviceContext& dc) const
     return width <= 1 ? 1 : std::max<int64_t>(1, dc.mapping().widthToDevice(width));
 }
 
-bool SvgDriver::strokeAttributes(DeviceContext& dc)
+bool SvgDriver::strokeAttributes(DeviceContext& dc, double dashStart)
 {
     const Pen& pen = dc.pen();
     if (pen.isNull())
@@ -149,8 +177,14 @@ bool SvgDriver::strokeAttributes(DeviceContext& dc)
     case PS_DASHDOTDOT: dashes = "9 3 3 3 3 3"; break;
     default: break;
     }
-    if (dashes)
+    if (dashes) {
         writer_.attribute("stroke-dasharray", dashes);
+        double period = 0;
+        for (double length : DashLengths(PenDashStyle(pen)))
+            period += length;
+        if (double offset = period > 0 ? std::fmod(dashStart, period) : 0; offset > 0)
+            writer_.attribute("stroke-dashoffset", offset);
+    }
     return true;
 }
 
@@ -176,12 +210,21 @@ BOOL SvgDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
     if (dc.pen().isNull() || (from.x == to.x && from.y == to.y))
         return TRUE; // nothing to draw: only the end point, which is left out
     PageSegment line = LineThroughPixelCentres(from, to);
+    // Only the part over the picture and a margin wider than the pen: the
+    // renderer draws the same pixels, and the numbers stay in the range
+    // renderers hold (cairo's reaches some eight million pixels).
+    double margin = static_cast<double>(penWidth(dc)) + 2;
+    double t0 = 0, t1 = 1;
+    if (!ClipToBox(line, -margin, -margin, width_ + margin, height_ + margin, t0, t1))
+        return TRUE;
+    double dx = line.x1 - line.x0, dy = line.y1 - line.y0;
     writer_.begin("line");
-    writer_.attribute("x1", line.x0);
-    writer_.attribute("y1", line.y0);
-    writer_.attribute("x2", line.x1);
-    writer_.attribute("y2", line.y1);
-    strokeAttributes(dc);
+    writer_.attribute("x1", line.x0 + t0 * dx);
+    writer_.attribute("y1", line.y0 + t0 * dy);
+    writer_.attribute("x2", line.x0 + t1 * dx);
+    writer_.attribute("y2", line.y0 + t1 * dy);
+    // A dashed line's pattern goes on from where the whole line began.
+    strokeAttributes(dc, t0 * std::hypot(dx, dy));
     writer_.end();
     return open();
 }
@@ -223,12 +266,16 @@ BOOL SvgDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count)
     bool fill = !dc.brush().isNull();
     if (count < 2 || (!fill && dc.pen().isNull()))
         return TRUE;
+    // Through the pixel centres, where its border runs; without a border,
+    // on the corners themselves, so that the fill covers the pixels whose
+    // centres lie inside, as the raster fills them.
+    double shift = dc.pen().isNull() ? 0 : kPixelCentre;
     writer_.begin("polygon");
     writer_.beginList("points");
     for (int i = 0; i < count; ++i) {
         DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
-        writer_.listNumber(p.x + kPixelCentre);
-        writer_.listNumber(p.y + kPixelCentre, true);
+        writer_.listNumber(p.x + shift);
+        writer_.listNumber(p.y + shift, true);
     }
     writer_.endList();
     if (fill) {

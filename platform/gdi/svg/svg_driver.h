@@ -3,8 +3,12 @@
 // lines one device unit wide through the centres of the device pixels,
 // the end point left out; rectangles filled from left to right - 1 and top
 // to bottom - 1 with the border on the outermost pixels; polygons through
-// pixel centres with the DC's fill mode; a null pen draws no border, a null
-// brush no fill. Shapes are drawn with crisp edges, as a raster draws them.
+// pixel centres with the DC's fill mode (without a border, on the corners
+// themselves); a null pen draws no border, a null brush no fill. Edges are
+// smoothed, as renderers draw by default: what lies along the pixel grid
+// covers whole pixels at 1:1, sloped edges are shaded, and a picture shown
+// smaller keeps its thin lines as fainter ones. Lines are written as far as
+// they cross the picture.
 //
 // Text is real text (<text>, the bytes as the characters of the font's
 // code page), in the system font's family at the em size the metrics use,
@@ -61,8 +65,10 @@ private:
     bool open() const { return !finished_ && !writer_.full(); }
     // A filled rectangle, right and bottom exclusive; nothing when empty.
     void fillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, COLORREF color);
-    // The pen's stroke attributes; false for a null pen.
-    bool strokeAttributes(DeviceContext& dc);
+    // The pen's stroke attributes; false for a null pen. A dashed stroke
+    // that starts dashStart pixels along its line takes its pattern from
+    // there.
+    bool strokeAttributes(DeviceContext& dc, double dashStart = 0);
     int64_t penWidth(DeviceContext& dc) const;
 
     int width_;

@@ -13,9 +13,13 @@
 // - Printer and PdfPicture (the pages of our PDF writer): rendered by
 //   poppler through cairo without antialiasing (pdftocairo), one pixel per
 //   device unit (at the printer's 300 dpi, at a picture's 96);
-// - Svg: rendered by librsvg (rsvg-convert), which draws the document's
-//   crisp edges without antialiasing, one pixel per device unit.
-// Both renderers fill the pixels whose centres a shape covers.
+// - Svg: rendered by librsvg (rsvg-convert), one pixel per device unit,
+//   with the document's smoothed edges: what runs along the pixel grid
+//   covers whole pixels, a sloped edge shades the pixels it crosses.
+// Without antialiasing, the renderers fill the pixels whose centres a shape
+// covers. Where the smoothing renderer's rows differ, a rule gives them too
+// ('?' a pixel partly covered), and its single pixels on a sloped edge are
+// matched to within the levels of the driver's smoothing.
 //
 // The page drivers (Printer, PdfPicture, Svg) write shapes, not pixels: a
 // line is a stroke one unit wide through the pixel centres, and which pixels
@@ -283,7 +287,19 @@ struct Driver {
     DriverBit bit;
     std::unique_ptr<Target> (*make)(int width, int height);
     const char* tool; // the program that renders its output, or nullptr
+    // How many levels (of any channel) a pixel that a sloped edge mostly
+    // covers, or the same pixel drawn at another place, may be off its
+    // colour: 0 where nothing is smoothed.
+    int smoothing = 0;
 };
+
+bool Near(COLORREF a, COLORREF b, int levels)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > levels)
+            return false;
+    return true;
+}
 
 template <class T>
 std::unique_ptr<Target> Make(int width, int height)
@@ -296,7 +312,7 @@ const Driver kDrivers[] = {
     {"Metafile", kMetafile, Make<MetafileTarget>, nullptr},
     {"Printer", kPrinter, Make<PrinterTarget>, "pdftocairo"},
     {"PdfPicture", kPdfPicture, Make<PdfPictureTarget>, "pdftocairo"},
-    {"Svg", kSvg, Make<SvgTarget>, "rsvg-convert"},
+    {"Svg", kSvg, Make<SvgTarget>, "rsvg-convert", 32},
 };
 
 // ---------------------------------------------------------------------------
@@ -316,6 +332,7 @@ struct Rule {
     std::vector<Probe> probes = {}; // single pixels, or none
     unsigned rowsNotOn = 0;         // drivers checked by the probes alone
     unsigned notOn = 0;             // drivers the rule does not apply to
+    Rows smoothed = {};             // the rows on the SVG picture, where they differ
 };
 
 // Lines: from (x0,y0) to (x1,y1) on a 6 by 4 picture.
@@ -457,6 +474,18 @@ void DashedLine(HDC dc)
     DeleteObject(dashed);
 }
 
+// The same dashes on a line that starts off the picture: the pattern goes
+// on from the line's start.
+void DashedLineFromOutside(HDC dc)
+{
+    HPEN dashed = CreatePen(PS_DASH, 1, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(dc, dashed);
+    MoveTo(dc, -30, 50);
+    LineTo(dc, 190, 50);
+    SelectObject(dc, old);
+    DeleteObject(dashed);
+}
+
 void WideLine(HDC dc)
 {
     HPEN thick = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
@@ -507,7 +536,8 @@ const Rule kRules[] = {
     {"LineRight", 6, 4, Line<1, 1, 5, 1>, {"......", ".####.", "......", "......"}},
     {"LineLeft", 6, 4, Line<5, 1, 1, 1>, {"......", "..####", "......", "......"}},
     {"LineDown", 6, 4, Line<2, 0, 2, 3>, {"..#...", "..#...", "..#...", "......"}},
-    {"LineDiagonal", 6, 4, Line<0, 0, 3, 3>, {"#.....", ".#....", "..#...", "......"}},
+    {"LineDiagonal", 6, 4, Line<0, 0, 3, 3>, {"#.....", ".#....", "..#...", "......"}, {}, 0, 0,
+     {"??....", "???...", ".???..", "..??.."}},
     // Half-way steps round away from the start. (On the page drivers, a
     // sloped stroke.)
     {"LineShallow", 6, 4, Line<0, 0, 4, 2>, {"#.....", ".##...", "...#..", "......"}, {}, 0, kPages},
@@ -556,9 +586,10 @@ const Rule kRules[] = {
      {{4, 0, kB, "the top corner"}, {8, 4, kB, "the right corner"}, {4, 8, kB, "the bottom corner"},
       {0, 4, kB, "the left corner"}, {4, 4, kGrey, "filled inside"}, {9, 9, kW, "nothing outside"}},
      kPages},
-    // Open: the page drivers move a polygon's corners to the pixel centres
+    // Open: the PDF drivers move a polygon's corners to the pixel centres
     // (where the border strokes run), and fill that path: without a border
-    // the fill covers other pixels than the raster rule's.
+    // the fill covers other pixels than the raster rule's. (The SVG picture
+    // keeps a borderless polygon on its corners; its sloped sides shade.)
     {"PolygonNullPenFillsAlone", 10, 10, Diamond<NULL_PEN, -1>,
      {"..........", "...gg.....", "..gggg....", ".gggggg...", "gggggggg..", ".gggggg...", "..gggg....",
       "...gg.....", "..........", ".........."},
@@ -620,6 +651,15 @@ const Rule kRules[] = {
          {117, 50, kB, "PS_DASH: the first dash's last pixel"},
          {118, 50, kW, "PS_DASH: the gap"},
          {124, 50, kB, "PS_DASH: the second dash"},
+     },
+     0, kRaster | kMetafile},
+    {"DashedLineFromOutside", 200, 60, DashedLineFromOutside, {},
+     {
+         {0, 50, kB, "PS_DASH: the second dash, from -6"},
+         {11, 50, kB, "PS_DASH: the second dash's last pixel"},
+         {12, 50, kW, "PS_DASH: the gap after it"},
+         {17, 50, kW, "PS_DASH: the gap's last pixel"},
+         {18, 50, kB, "PS_DASH: the third dash"},
      },
      0, kRaster | kMetafile},
     {"WideLine", 200, 80, WideLine, {},
@@ -703,10 +743,11 @@ TEST_P(PixelRules, DrawingGivesTheRulesPixels)
     ASSERT_EQ(picture.width, rule.width);
     ASSERT_EQ(picture.height, rule.height);
     if (rows) {
-        EXPECT_EQ(picture.rows(), rule.rows);
+        EXPECT_EQ(picture.rows(), driver.bit == kSvg && !rule.smoothed.empty() ? rule.smoothed : rule.rows);
     }
     for (const Probe& p : rule.probes)
-        EXPECT_EQ(picture.at(p.x, p.y), p.expected) << p.what << " at (" << p.x << "," << p.y << ")";
+        EXPECT_PRED3(Near, picture.at(p.x, p.y), p.expected, driver.smoothing)
+            << p.what << " at (" << p.x << "," << p.y << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDriver, PixelRules, ::testing::ValuesIn(Runs()),
@@ -726,6 +767,23 @@ protected:
     {
         if (GetParam().tool)
             REQUIRE_TOOL(GetParam().tool);
+    }
+    // The small picture is the large one's part from (x, y) on, to within
+    // the driver's smoothing.
+    bool Same(const Picture& small, const Picture& large, int x, int y) const
+    {
+        for (int row = 0; row < small.height; ++row)
+            for (int column = 0; column < small.width; ++column)
+                if (!Near(small.at(column, row), large.at(x + column, y + row), GetParam().smoothing))
+                    return false;
+        return true;
+    }
+    static std::string Show(const Rows& small, const Rows& part)
+    {
+        std::string out = "clipped, then whole:\n";
+        for (std::size_t i = 0; i < small.size(); ++i)
+            out += small[i] + "  " + (i < part.size() ? part[i] : "") + "\n";
+        return out;
     }
     // The line on a width by height picture, drawn with the viewport
     // origin at (x, y).
@@ -751,12 +809,11 @@ TEST_P(ClippedLines, KeepThePixelsOfTheWholeLine)
     Picture big = draw(2100, 1100, 1000, 500, longLine), small = draw(20, 20, 0, 0, longLine);
     ASSERT_EQ(small.width, 20);
     ASSERT_EQ(big.width, 2100);
-    Rows inside = small.rows();
-    EXPECT_EQ(inside, big.rows(1000, 500, 1020, 520));
-    int black = 0;
-    for (const std::string& row : inside)
-        black += static_cast<int>(std::count(row.begin(), row.end(), '#'));
-    EXPECT_GT(black, 10);
+    EXPECT_TRUE(Same(small, big, 1000, 500)) << Show(small.rows(), big.rows(1000, 500, 1020, 520));
+    int inked = 0;
+    for (const std::string& row : small.rows())
+        inked += static_cast<int>(row.size() - std::count(row.begin(), row.end(), '.'));
+    EXPECT_GT(inked, 10);
 
     // Lines of every direction that leave the small picture across a side,
     // a corner, or run along its last row and column.
@@ -768,7 +825,7 @@ TEST_P(ClippedLines, KeepThePixelsOfTheWholeLine)
         Picture whole = draw(60, 70, 20, 20, l), clipped = draw(20, 20, 0, 0, l);
         ASSERT_EQ(whole.width, 60);
         ASSERT_EQ(clipped.width, 20);
-        EXPECT_EQ(clipped.rows(), whole.rows(20, 20, 40, 40));
+        EXPECT_TRUE(Same(clipped, whole, 20, 20)) << Show(clipped.rows(), whole.rows(20, 20, 40, 40));
     }
 }
 
@@ -784,7 +841,8 @@ TEST_P(LinesLeavingThePicture, FarBeyondSixteenBitsOnceMapped)
     EXPECT_TRUE(LineTo(dc, 30000, 30000));
     Picture picture = target->finish();
     ASSERT_EQ(picture.width, 20);
-    EXPECT_EQ(picture.at(10, 10), RGB(0, 0, 0)) << "the line crosses the picture's diagonal";
+    EXPECT_PRED3(Near, picture.at(10, 10), RGB(0, 0, 0), GetParam().smoothing)
+        << "the line crosses the picture's diagonal";
     EXPECT_EQ(picture.at(10, 5), RGB(255, 255, 255));
 }
 

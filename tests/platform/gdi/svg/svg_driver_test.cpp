@@ -140,6 +140,13 @@ TEST(SvgDC, ShapesBecomeElementsAtTheirDeviceCoordinates)
         {"line right to left, dashed pen",
          [](HDC h) { SelectObject(h, dash); MoveTo(h, 50, 20); LineTo(h, 10, 20); },
          "<line x1=\"51\" y1=\"20.5\" x2=\"11\" y2=\"20.5\" stroke=\"#0000ff\" stroke-dasharray=\"18 6\"/>\n"},
+        {"lines leaving the picture: the part over it and 3 pixels on (the pen's width and 2); dashes go on "
+         "from the start; a line beside the picture: nothing",
+         [](HDC h) { MoveTo(h, 100, -500); LineTo(h, 100, 500); SelectObject(h, dash); MoveTo(h, -100, 20);
+                     LineTo(h, 300, 20); MoveTo(h, -100, -20); LineTo(h, 300, -20); },
+         "<line x1=\"100.5\" y1=\"-3\" x2=\"100.5\" y2=\"103\" stroke=\"#000000\"/>\n"
+         "<line x1=\"-3\" y1=\"20.5\" x2=\"203\" y2=\"20.5\" stroke=\"#0000ff\" stroke-dasharray=\"18 6\" "
+         "stroke-dashoffset=\"1\"/>\n"},
         {"line, NULL_PEN: nothing",
          [](HDC h) { SelectObject(h, GetStockObject(NULL_PEN)); MoveTo(h, 0, 0); LineTo(h, 50, 50); },
          ""},
@@ -149,7 +156,7 @@ TEST(SvgDC, ShapesBecomeElementsAtTheirDeviceCoordinates)
          "stroke=\"#000000\"/>\n"},
         {"polygon, WINDING, NULL_PEN",
          [](HDC h) { SetPolyFillMode(h, WINDING); SelectObject(h, GetStockObject(NULL_PEN)); Polygon(h, star, 3); },
-         "<polygon points=\"10.5,10.5 30.5,10.5 15.5,25.5\" fill=\"#ffffff\" fill-rule=\"nonzero\"/>\n"},
+         "<polygon points=\"10,10 30,10 15,25\" fill=\"#ffffff\" fill-rule=\"nonzero\"/>\n"},
         {"polygon, NULL_BRUSH",
          [](HDC h) { SelectObject(h, GetStockObject(NULL_BRUSH)); Polygon(h, star, 3); },
          "<polygon points=\"10.5,10.5 30.5,10.5 15.5,25.5\" fill=\"none\" stroke=\"#000000\"/>\n"},
@@ -263,9 +270,11 @@ TEST(SvgDC, DocumentHasThePictureSizeAndScreenGeometry)
     std::string svg = Finish(hdc);
     EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u)
         << svg;
-    for (const char* attribute : {"width=\"200px\"", "height=\"100px\"", "viewBox=\"0 0 200 100\"",
-                                  "shape-rendering=\"crispEdges\"", "stroke=\"none\""})
+    for (const char* attribute : {"width=\"200px\"", "height=\"100px\"", "viewBox=\"0 0 200 100\"", "stroke=\"none\""})
         EXPECT_NE(svg.find(attribute), std::string::npos) << attribute;
+    // Edges smoothed, as every renderer draws them unless told: crisp ones
+    // drop thin lines from a picture shown smaller.
+    EXPECT_EQ(svg.find("shape-rendering"), std::string::npos);
 
     std::vector<unsigned char> again;
     EXPECT_FALSE(gdi::FinishSvgDC(hdc, again)) << "handed over once";
