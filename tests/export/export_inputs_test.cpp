@@ -9,6 +9,7 @@
 
 #include <pwd.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -159,6 +160,18 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
 // Standard input is read only as far as the loader reads a diagram: an
 // endless stream ends neither the converter's memory nor its run, and a
 // diagram followed by endless bytes converts as the file alone does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(ExportProcessTest, EndlessStandardInputIsReadOnlyAsFarAsTheLoaderGoes)
 {
     signal(SIGPIPE, SIG_IGN);
@@ -198,6 +211,12 @@ TEST_F(ExportProcessTest, EndlessStandardInputIsReadOnlyAsFarAsTheLoaderGoes)
         Result r = Run({"-f", "svg", "-q", "-"}, [&] {
             dup2(feed[0], 0);
             close(feed[1]);
+            // The process's memory bounded (a sanitizer reserves far more
+            // address space than this for itself).
+            if (!kSanitized) {
+                rlimit memory{256u << 20, 256u << 20};
+                setrlimit(RLIMIT_AS, &memory);
+            }
         });
         close(feed[0]); // the writer's next write fails
         writer.join();
