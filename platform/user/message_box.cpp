@@ -92,6 +92,8 @@ int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType)
                        Qt::WindowCloseButtonHint);
     new user::WindowStateGuard(&box, false, false);
     box.setWindowTitle(user::FromAnsi(caption));
+    // Plain text: a file name that looks like markup shows as it is named.
+    box.setTextFormat(Qt::PlainText);
     box.setText(user::FromAnsi(text));
     box.setIcon(IconFor(wType));
     for (auto& entry : set.buttons)

@@ -82,7 +82,7 @@ protected:
     static QListWidget* List() { return Widget<QListWidget>(Dlg(), IDC_FILES); }
     static QPushButton* Button(int id) { return Widget<QPushButton>(Dlg(), id); }
 
-    // Replaces the edit field's text by typing, as a user would.
+    // Replaces the edit field's text (UTF-8) by typing, as a user would.
     static void Type(const std::string& text)
     {
         QLineEdit* edit = Edit();
@@ -90,7 +90,7 @@ protected:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, QString::fromLatin1(text.c_str()));
+        QTest::keyClicks(edit, QString::fromUtf8(text));
     }
     static void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
