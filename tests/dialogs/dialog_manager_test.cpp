@@ -297,6 +297,12 @@ TEST_F(DialogManagerTest, EditFieldSelectionAndTextMessages)
         Type("");
         QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_Udiaeresis, QString::fromUtf8("\u00FC"), Qt::NoModifier);
         EXPECT_EQ(ItemText(hDlg, IDC_FILENAME), "\xC3\xBC");
+        // WM_CHAR brings a character of several bytes one byte a message; a
+        // byte that starts none, or a start broken off, is typed as U+FFFD.
+        Type("");
+        for (int byte : std::initializer_list<int>{'a', 0xC3, 0xA9, 0xFF, 0xC3, 'b'})
+            SendDlgItemMessage(hDlg, IDC_FILENAME, WM_CHAR, static_cast<WORD>(byte), 0L);
+        EXPECT_EQ(Edit()->text(), QString::fromUtf8("a\u00E9\uFFFD\uFFFDb"));
     });
     script.then([&] {
         EXPECT_TRUE(Saw(IDC_FILENAME, EN_CHANGE)) << "told through the queue";
