@@ -485,6 +485,8 @@ TEST(DosWildcardTest, MatchesWithoutRegardToCase)
         {"caf?.gfl", "caf\xC3\xA9.gfl", true},      // '?': one character of two bytes
         {"caf??.gfl", "caf\xC3\xA9.gfl", false},
         {"caf?.gfl", "caf\xE9.gfl", true},          // not UTF-8: one byte, one character
+        {"caf\xE9\x81*", "caf\xE9\x81.gfl", true},   // a broken-off sequence matches itself,
+        {"caf\xE9\x81*", "caf\xEE\xA6\x81.gfl", false}, // never a character (U+E981)
         {"*\xC3\xA9", "\xC3\xA9\xC3\xA9", true},
         {"", "", true},                {"", "x", false},               {"****x", "aaaaaaaaaaaaaaaaaaaaaaaaaaay", false},
     };

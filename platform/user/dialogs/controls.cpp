@@ -58,12 +58,14 @@ char32_t UpperCharacterAt(std::string_view text, std::size_t& position)
     kernel::window_text::Character c = kernel::window_text::CharacterAt(text, position);
     if (c.length == 0)
         return 0;
-    char32_t upper = 0x110000; // above every character: an ill-formed part
+    char32_t upper = 0;
     if (c.valid) {
         upper = QChar::toUpper(c.codePoint);
     } else {
+        // Above every character: an ill-formed part's bytes (at most three).
         for (std::size_t k = 0; k < c.length; ++k)
             upper = (upper << 8) | static_cast<unsigned char>(text[position + k]);
+        upper += 0x110000;
     }
     position += c.length;
     return upper;
