@@ -28,13 +28,16 @@ static BOOL HasChar(LPCSTR text, char c)
     return FALSE;
 }
 
-/* Copies src into a buffer of size bytes; a text that does not fit is cut at
-   the buffer's end. */
+/* Copies src into a buffer of size bytes; a text that does not fit is cut
+   before the first character that would not fit whole. */
 static void CopyBounded(LPSTR dst, LPCSTR src, int size)
 {
+    LPCSTR end = src;
     int i;
 
-    for (i = 0; i < size - 1 && src[i]; i++)
+    while (*end && AnsiNext(end) - src <= size - 1)
+        end = AnsiNext(end);
+    for (i = 0; src + i < end; i++)
         dst[i] = src[i];
     dst[i] = '\0';
 }

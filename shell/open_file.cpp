@@ -57,7 +57,7 @@ void OpenPath(HWND hWnd, LPCSTR path, BOOL addExtension)
     LPSTR slash;
 
     /* The name with its extension must fit whole; it is never cut. */
-    if (addExtension && strchr(path, '.') == NULL)
+    if (addExtension)
         length += lstrlen(defaultExtension);
     if (length >= (int)sizeof(name)) {
         CannotOpenMessage(hWnd, path, strerror(ENAMETOOLONG));
@@ -65,7 +65,7 @@ void OpenPath(HWND hWnd, LPCSTR path, BOOL addExtension)
     }
     lstrcpy(name, path);
     if (addExtension)
-        AddDefaultExtension(name, sizeof(name), defaultExtension);
+        lstrcat(name, defaultExtension);
 
     slash = strrchr(name, '/');
     if (slash == NULL) {
@@ -82,6 +82,20 @@ void OpenPath(HWND hWnd, LPCSTR path, BOOL addExtension)
         }
     }
     OpenDiagram(hWnd, name);
+}
+
+/* A name from the command line gets the default extension when no file
+   goes by the name as given and the file's own name, after its last '/',
+   has no '.': "my.diagrams/route" is my.diagrams/route.gfl. */
+static BOOL NeedsExtension(LPCSTR path)
+{
+    struct stat st;
+    LPCSTR own = strrchr(path, '/');
+
+    if (stat(path, &st) == 0)
+        return FALSE;
+    own = own != NULL ? own + 1 : path;
+    return strchr(own, '.') == NULL;
 }
 
 void OpenCommandLine(HWND hWnd, LPCSTR lpCmdLine)
@@ -103,15 +117,23 @@ void OpenCommandLine(HWND hWnd, LPCSTR lpCmdLine)
             }
             if (length < ARGUMENT_SIZE - 1)
                 argument[length++] = *p;
+            else
+                break;
         }
     } else {
-        for (; *p && *p != ' ' && *p != '\t'; p++)
+        for (; *p && *p != ' ' && *p != '\t'; p++) {
             if (length < ARGUMENT_SIZE - 1)
                 argument[length++] = *p;
+            else
+                break;
+        }
     }
+    /* Cut where the buffer ends: never inside a character. */
+    if (length == ARGUMENT_SIZE - 1 && ((BYTE)*p & 0xC0) == 0x80)
+        length = (int)(AnsiPrev(argument, argument + length) - argument);
     argument[length] = '\0';
     if (length > 0)
-        OpenPath(hWnd, argument, TRUE);
+        OpenPath(hWnd, argument, NeedsExtension(argument));
 }
 
 void OpenDroppedFile(HWND hWnd, HDROP hDrop)

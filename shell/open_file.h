@@ -12,15 +12,16 @@
 void OpenDiagram(HWND hWnd, LPCSTR shownName);
 
 /* A path given outside the dialog: the default extension is added when
-   addExtension is set, as the dialog adds it; the file's folder becomes the
+   addExtension is set; the file's folder becomes the
    current directory, as if the user had gone there in the dialog; then the
    file is opened as above. A path that does not fit fileName is refused
    with a message and changes nothing. */
 void OpenPath(HWND hWnd, LPCSTR path, BOOL addExtension);
 
-/* The first argument of the command line, if any, opened as a path with
-   the default extension. An argument in double quotes may hold blanks; two
-   double quotes inside stand for one. */
+/* The first argument of the command line, if any, opened as a path: as it
+   is named when a file goes by that name, else with the default extension
+   when the file's own name (after its folders) has no '.'. An argument in
+   double quotes may hold blanks; two double quotes inside stand for one. */
 void OpenCommandLine(HWND hWnd, LPCSTR lpCmdLine);
 
 /* WM_DROPFILES: the first file dropped, opened as a path as it is named. */

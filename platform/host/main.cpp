@@ -1,6 +1,7 @@
-// The start-up code: the Qt application, the text code page of WIN.INI, the
-// instance handles, the command line, and the call of WinMain, whose result
-// becomes the exit status.
+// The start-up code: the command line, the Qt application, the text code
+// page of WIN.INI, the instance handles, and the call of WinMain, whose
+// result becomes the exit status.
+#include "platform/host/command_line.h"
 #include "platform/host/win_main.h"
 #include "platform/user/code_page_setting.h"
 #include "platform/user/instances.h"
@@ -28,21 +29,26 @@ bool Set(const char* name)
 }
 
 // A platform that needs a display server: the default, xcb and wayland.
-bool NeedsDisplay()
+// The -platform option names it before QT_QPA_PLATFORM does.
+bool NeedsDisplay(const std::string& option)
 {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* platform = option.empty() ? std::getenv("QT_QPA_PLATFORM") : option.c_str();
     if (!platform || !*platform)
         return true;
     return std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
 }
 
-const char kUsage[] = "Usage: plotvue [FILE]\n"
-                      "View a Grafel diagram (.gfl). FILE, if given, is opened at start; without\n"
-                      "an extension, .gfl is added. Only the first argument is used.\n"
+const char kSynopsis[] = "Usage: plotvue [OPTION]... [--] [FILE]\n";
+
+const char kUsage[] = "View a Grafel diagram (.gfl). FILE, if given, is opened at start: as it is\n"
+                      "named when such a file exists, else with .gfl added when its own name (after\n"
+                      "its folders) has no dot. Only the first FILE is used.\n"
                       "\n"
-                      "  --help     show this help and exit\n"
-                      "  --version  show the version and exit\n"
+                      "  -h, --help  show this help and exit\n"
+                      "  --version   show the version and exit\n"
+                      "  --          end of the options: a FILE may start with '-'\n"
                       "\n"
+                      "Qt's own options (-platform, -style, -display, ...) are passed to Qt.\n"
                       "To convert diagrams without a display, use plotvue-export.\n";
 
 // One argument as the program's command line carries it: in double quotes
@@ -80,28 +86,39 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char** argv)
 {
-    // The host alone answers --version and --help, without a display; the
-    // program reads its first argument as the file to open.
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0)
+    // The host alone answers --version, --help and a usage error, without
+    // a display; Qt gets its own options, the program the file names.
+    host::CommandLine line = host::ReadCommandLine(argc, argv);
+    switch (line.action) {
+    case host::CommandLine::Action::Version:
         return std::puts("plotvue " PLOTVUE_VERSION) == EOF || std::fflush(stdout) != 0 ? 1 : 0;
-    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0)
-        return std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0 ? 1 : 0;
-    if (NeedsDisplay() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+    case host::CommandLine::Action::Help:
+        return std::fputs(kSynopsis, stdout) == EOF || std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0
+                   ? 1
+                   : 0;
+    case host::CommandLine::Action::UsageError:
+        std::fprintf(stderr, "plotvue: unknown option '%s'\n%sTry 'plotvue --help'.\n", line.badOption.c_str(),
+                     kSynopsis);
+        return host::kUsageError;
+    case host::CommandLine::Action::Run: break;
+    }
+    if (NeedsDisplay(line.platform) && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
     qInstallMessageHandler(StartupMessages);
-    QApplication application(argc, argv);
+    int qtArgc = static_cast<int>(line.qtArguments.size()) - 1;
+    QApplication application(qtArgc, line.qtArguments.data());
     starting = false;
     qInstallMessageHandler(nullptr);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The command line as one string of the arguments, blank-separated.
+    // The command line as one string of the file names, blank-separated.
     std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
+    for (const std::string& file : line.files) {
+        if (!commandLine.empty())
             commandLine += ' ';
-        commandLine += CommandLineWord(argv[i]);
+        commandLine += CommandLineWord(file.c_str());
     }
 
     user::ApplyCodePageSetting();

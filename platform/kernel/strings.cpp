@@ -1,6 +1,9 @@
-// KERNEL's string functions. The ANSI character set is single-byte on this
-// platform, so AnsiNext and AnsiPrev step one byte.
+// KERNEL's string functions. The ANSI character set is UTF-8 on this
+// platform (window_text.h), so AnsiNext and AnsiPrev step over whole
+// characters.
 #include <windows.h>
+
+#include "platform/kernel/window_text.h"
 
 #include <cstring>
 #include <strings.h>
@@ -40,12 +43,17 @@ LPSTR AnsiNext(LPCSTR current)
 {
     if (!current)
         return nullptr;
-    return const_cast<LPSTR>(*current ? current + 1 : current);
+    // No character goes on past a terminator, and none is longer than four.
+    std::string_view rest(current, strnlen(current, 4));
+    return const_cast<LPSTR>(current + kernel::window_text::CharacterAt(rest, 0).length);
 }
 
 LPSTR AnsiPrev(LPCSTR start, LPCSTR current)
 {
     if (!current)
         return nullptr;
-    return const_cast<LPSTR>(current > start ? current - 1 : start);
+    if (!start || current <= start)
+        return const_cast<LPSTR>(start ? start : current);
+    std::string_view before(start, static_cast<std::size_t>(current - start));
+    return const_cast<LPSTR>(start + kernel::window_text::PreviousCharacterStart(before, before.size()));
 }

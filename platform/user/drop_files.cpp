@@ -2,6 +2,7 @@
 // dropped on a window, as Windows 3.1's SHELL offers them.
 #include <windows.h>
 
+#include "platform/kernel/window_text.h"
 #include "platform/user/drop_block.h"
 #include "platform/user/file_drop_target.h"
 #include "platform/user/window.h"
@@ -42,11 +43,8 @@ WORD DragQueryFile(HDROP hDrop, WORD iFile, LPSTR lpszFile, WORD cb)
     }
     if (cb == 0)
         return 0;
-    std::size_t copied =
-        name.size() < static_cast<std::size_t>(cb - 1) ? name.size() : static_cast<std::size_t>(cb - 1);
-    std::memcpy(lpszFile, name.data(), copied);
-    lpszFile[copied] = '\0';
-    return static_cast<WORD>(copied);
+    // Cut to the buffer between two characters, never inside one.
+    return static_cast<WORD>(kernel::window_text::CopyCut(lpszFile, cb, name));
 }
 
 BOOL DragQueryPoint(HDROP hDrop, LPPOINT lppt)

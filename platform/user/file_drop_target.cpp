@@ -43,7 +43,11 @@ std::vector<std::string> FileDropTarget::LocalFiles(const QMimeData* mime)
     for (const QUrl& url : mime->urls()) {
         if (!url.isLocalFile())
             continue;
-        QByteArray name = QFile::encodeName(url.toLocalFile());
+        // The name's own bytes, as the file manager percent-encoded them:
+        // a name that is not UTF-8 too (QString would make it U+FFFD).
+        QByteArray name = url.host().isEmpty()
+                              ? QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                              : QFile::encodeName(url.toLocalFile());
         if (!name.isEmpty())
             files.emplace_back(name.constData(), static_cast<std::size_t>(name.size()));
     }

@@ -1,5 +1,5 @@
 // Menus: LoadMenu decodes a menu resource into a menu object with its own
-// handle; a window with a menu shows it as a QMenuBar (texts Windows-1252,
+// handle; a window with a menu shows it as a QMenuBar (texts ANSI, UTF-8,
 // "&" mnemonics as Qt's, underscores literal), and choosing an item posts
 // WM_COMMAND with the item's id to the window.
 #pragma once

@@ -99,6 +99,8 @@ int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType)
     new user::WindowStateGuard(&box, false, false);
     box.setPalette(user::SystemPalette());
     box.setWindowTitle(user::FromAnsi(caption));
+    // Plain text: a file name that looks like markup shows as it is named.
+    box.setTextFormat(Qt::PlainText);
     box.setText(user::FromAnsi(text));
     box.setIcon(IconFor(wType));
     for (auto& entry : set.buttons)

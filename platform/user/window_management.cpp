@@ -2,6 +2,7 @@
 // place, state and text.
 #include <windows.h>
 
+#include "platform/kernel/window_text.h"
 #include "platform/user/ansi_text.h"
 #include "platform/user/client_widget.h"
 #if PLOTVUE_TEST_SEAMS
@@ -596,10 +597,8 @@ int GetWindowText(HWND hWnd, LPSTR lpString, int nMaxCount)
     if (!window)
         return 0;
     std::string text = window->cls && window->cls->currentText ? window->cls->currentText(*window) : window->text;
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(nMaxCount - 1));
-    std::memcpy(lpString, text.data(), n);
-    lpString[n] = '\0';
-    return static_cast<int>(n);
+    // Cut to the buffer between two characters, never inside one.
+    return static_cast<int>(kernel::window_text::CopyCut(lpString, static_cast<std::size_t>(nMaxCount), text));
 }
 
 HWND GetFocus(void)

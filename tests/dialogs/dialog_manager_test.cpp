@@ -277,23 +277,32 @@ TEST_F(DialogManagerTest, EditFieldSelectionAndTextMessages)
             EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILENAME, EM_GETSEL, 0, 0L), c.selection)
                 << c.start << ".." << c.end;
         }
-        // Windows-1252 bytes in and out, through messages and through typing.
-        const char text[] = "caf\xE9 \x80";
+        // UTF-8 bytes in and out, through messages and through typing; a
+        // cut to the buffer never splits a character, and positions count
+        // bytes.
+        const char text[] = "caf\xC3\xA9 \xE2\x82\xAC";
         SendDlgItemMessage(hDlg, IDC_FILENAME, WM_SETTEXT, 0, PointerToLParam(text));
         EXPECT_EQ(Edit()->text(), QString::fromUtf8("caf\u00E9 \u20AC"));
-        char small[4];
+        char small[5];
         EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILENAME, WM_GETTEXT, sizeof small, PointerToLParam(small)), 3);
-        EXPECT_STREQ(small, "caf");
-        EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILENAME, WM_GETTEXTLENGTH, 0, 0L), 6);
-        // The bytes 1252 leaves unassigned go to Qt as the C1 controls of
-        // their own value and come back as they went.
-        const char unassigned[] = "\x81\x8D\x8F\x90\x9D";
-        SendDlgItemMessage(hDlg, IDC_FILENAME, WM_SETTEXT, 0, PointerToLParam(unassigned));
-        EXPECT_EQ(Edit()->text(), QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"));
-        EXPECT_EQ(ItemText(hDlg, IDC_FILENAME), unassigned);
+        EXPECT_STREQ(small, "caf") << "the e acute does not fit whole";
+        EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILENAME, WM_GETTEXTLENGTH, 0, 0L), 9);
+        SendDlgItemMessage(hDlg, IDC_FILENAME, EM_SETSEL, 0, MAKELONG(3, 6));
+        EXPECT_EQ(Edit()->selectedText(), QString::fromUtf8("\u00E9 "));
+        EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILENAME, EM_GETSEL, 0, 0L), MAKELONG(3, 6));
+        // A position inside a character moves on to that character's end.
+        SendDlgItemMessage(hDlg, IDC_FILENAME, EM_SETSEL, 0, MAKELONG(4, 8));
+        EXPECT_EQ(Edit()->selectedText(), QString::fromUtf8(" \u20AC"));
+        EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_FILENAME, EM_GETSEL, 0, 0L), MAKELONG(5, 9));
         Type("");
         QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_Udiaeresis, QString::fromUtf8("\u00FC"), Qt::NoModifier);
-        EXPECT_EQ(ItemText(hDlg, IDC_FILENAME), "\xFC");
+        EXPECT_EQ(ItemText(hDlg, IDC_FILENAME), "\xC3\xBC");
+        // WM_CHAR brings a character of several bytes one byte a message; a
+        // byte that starts none, or a start broken off, is typed as U+FFFD.
+        Type("");
+        for (int byte : std::initializer_list<int>{'a', 0xC3, 0xA9, 0xFF, 0xC3, 'b'})
+            SendDlgItemMessage(hDlg, IDC_FILENAME, WM_CHAR, static_cast<WORD>(byte), 0L);
+        EXPECT_EQ(Edit()->text(), QString::fromUtf8("a\u00E9\uFFFD\uFFFDb"));
     });
     script.then([&] {
         EXPECT_TRUE(Saw(IDC_FILENAME, EN_CHANGE)) << "told through the queue";
@@ -471,7 +480,14 @@ TEST(DosWildcardTest, MatchesWithoutRegardToCase)
         {"*.gfl", "gfl", false},       {"*.*", "README", true},        {"*.*", "a.b.c", true},
         {"name.*", "name", true},      {"name.*", "names", false},     {"?.txt", "a.txt", true},
         {"?.txt", "ab.txt", false},    {"*", "anything.at.all", true}, {"a*b*c", "aXXbYYc", true},
-        {"a*b*c", "aXXbYY", false},    {"*.G?L", "x.gfl", true},       {"caf\xC9*", "caf\xE9.gfl", true},
+        {"a*b*c", "aXXbYY", false},    {"*.G?L", "x.gfl", true},
+        {"CAF\xC3\x89*", "caf\xC3\xA9.gfl", true},  // É and é, in UTF-8
+        {"caf?.gfl", "caf\xC3\xA9.gfl", true},      // '?': one character of two bytes
+        {"caf??.gfl", "caf\xC3\xA9.gfl", false},
+        {"caf?.gfl", "caf\xE9.gfl", true},          // not UTF-8: one byte, one character
+        {"caf\xE9\x81*", "caf\xE9\x81.gfl", true},   // a broken-off sequence matches itself,
+        {"caf\xE9\x81*", "caf\xEE\xA6\x81.gfl", false}, // never a character (U+E981)
+        {"*\xC3\xA9", "\xC3\xA9\xC3\xA9", true},
         {"", "", true},                {"", "x", false},               {"****x", "aaaaaaaaaaaaaaaaaaaaaaaaaaay", false},
     };
     // clang-format on

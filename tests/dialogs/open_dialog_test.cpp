@@ -113,7 +113,8 @@ TEST_F(OpenDialogTest, EnterOnTheUntouchedPatternListsAgainAndStays)
 }
 
 // What a typed name becomes in fileName. Names that are too long for the
-// extension are kept as typed; the edit field gives at most 127 bytes.
+// extension are kept as typed; the edit field gives at most 127 bytes, and
+// only whole characters.
 TEST_F(OpenDialogTest, TypedNamesGetTheDefaultExtensionOnlyWithoutAnyDot)
 {
     // clang-format off
@@ -129,6 +130,8 @@ TEST_F(OpenDialogTest, TypedNamesGetTheDefaultExtensionOnlyWithoutAnyDot)
         {std::string(123, 'n'), std::string(123, 'n') + ".gfl"},
         {std::string(124, 'n'), std::string(124, 'n')},   // no room left: as typed
         {std::string(140, 'n'), std::string(127, 'n')},   // cut to 127 by GetDlgItemText
+        {std::string(126, 'n') + "\xC3\xA9", std::string(126, 'n')}, // never inside a character
+        {"caf\xC3\xA9", "caf\xC3\xA9.gfl"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -184,6 +187,7 @@ TEST_F(OpenDialogTest, TypedPatternsChangeThePatternAndKeepOrTakeTheExtension)
         {"a*.b.c", "a*.b.c", ".b.c"},
         {"*.abcdefg", "*.abcdefg", ".gfl"},             // extension too long: ignored
         {"abcdefghijklmnop*.gfl", "abcdefghijklm", ".gfl"}, // name part cut to 13
+        {"abcdefghijkl\xC3\xA9*.gfl", "abcdefghijkl", ".gfl"}, // ... between characters
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -93,7 +94,7 @@ private:
 } // namespace
 
 // plotvue itself, with the platform's refusals forced: the box (logged
-// instead of shown) and the exit status. The arguments change nothing.
+// instead of shown) and the exit status. The file names change nothing.
 TEST(ProgramProcess, StartupErrorBoxesAndTheirExitStatus)
 {
     struct Case {
@@ -106,7 +107,7 @@ TEST(ProgramProcess, StartupErrorBoxesAndTheirExitStatus)
         {"RegisterClass,CreateWindow", "Error\tError registering window class\t0x0030\t0", 255},
     };
     for (const Case& c : cases) {
-        for (std::vector<std::string> args : {std::vector<std::string>{}, {"network.gfl", "--arrows"}}) {
+        for (std::vector<std::string> args : {std::vector<std::string>{}, {"network.gfl", "second.gfl"}}) {
             SCOPED_TRACE(std::string(c.fail) + (args.empty() ? "" : " with arguments"));
             std::string session = TempDir();
             std::string log = session + "/boxes";
@@ -122,14 +123,82 @@ TEST(ProgramProcess, StartupErrorBoxesAndTheirExitStatus)
 // plotvue --help answers before anything else starts, without a display.
 TEST(ProgramProcess, HelpPrintsTheUsageAndEndsWithZero)
 {
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        std::string session = TempDir();
+        std::string out = session + "/help.out";
+        pid_t pid =
+            Spawn({PLOTVUE_BIN, "ignored.gfl", help}, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, out);
+        EXPECT_EQ(WaitFor(pid), 0);
+        std::string usage = ReadFile(out);
+        EXPECT_EQ(usage.rfind("Usage: plotvue [OPTION]... [--] [FILE]\n", 0), 0u) << usage;
+        EXPECT_NE(usage.find("--version"), std::string::npos) << usage;
+    }
+}
+
+// An unknown option, wherever it stands before "--", is a usage error:
+// the usage on standard error and EX_USAGE (64, since 2 says the window
+// could not be created), before anything starts and without a display.
+TEST(ProgramProcess, AnUnknownOptionIsAUsageErrorWithStatus64)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"-x.gfl"},
+        {"plan.gfl", "--arrows"},
+        {"-style", "fusion", "-q"},
+    };
+    for (std::vector<std::string> args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        std::string bad = args.back();
+        std::string session = TempDir();
+        std::string out = session + "/out", err = session + "/err";
+        args.insert(args.begin(), PLOTVUE_BIN);
+        pid_t pid = Spawn(args, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, out, err);
+        EXPECT_EQ(WaitFor(pid), 64);
+        EXPECT_EQ(ReadFile(err), "plotvue: unknown option '" + bad +
+                                     "'\nUsage: plotvue [OPTION]... [--] [FILE]\nTry 'plotvue --help'.\n");
+        EXPECT_EQ(ReadFile(out), "");
+    }
+}
+
+// Qt's own options go to Qt with their values, and "--" ends the options,
+// so that a file whose name starts with '-' opens. Names count from the
+// current directory, which the program inherits.
+TEST(ProgramProcess, QtsOptionsPassAndDoubleDashEndsTheOptions)
+{
     std::string session = TempDir();
-    std::string out = session + "/help.out";
-    pid_t pid =
-        Spawn({PLOTVUE_BIN, "--help", "ignored.gfl"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, out);
-    EXPECT_EQ(WaitFor(pid), 0);
-    std::string usage = ReadFile(out);
-    EXPECT_EQ(usage.rfind("Usage: plotvue [FILE]\n", 0), 0u) << usage;
-    EXPECT_NE(usage.find("--version"), std::string::npos) << usage;
+    const char* diagram = "2\nStart\n0\n40\n30\nEnd\n4\n160\n30\n1\n1\n2\n";
+    std::ofstream(session + "/-x.gfl") << diagram;
+    std::ofstream(session + "/route.gfl") << diagram;
+    std::string boxes = session + "/boxes";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    const Case cases[] = {
+        {{"--", "-x.gfl"}, {}},
+        {{"--", "-x"}, {}}, // the extension added as ever
+        {{"-style", "fusion", "-reverse", "route"}, {}},
+        {{"--qwindowtitle", "-x.gfl", "--", "-x.gfl"}, {}},
+        {{"-platform", "offscreen", "route"}, {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="}},
+    };
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(session.c_str()), 0);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> env = {"PLOTVUE_MESSAGEBOX_LOG=" + boxes};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        Instance viewer(session, "viewer" + std::to_string(++n), env, c.args);
+        auto ready = viewer.ready();
+        ASSERT_FALSE(ready.empty()) << viewer.errors();
+        EXPECT_EQ(ready["nodes"], "2");
+        viewer.command("exit");
+        EXPECT_EQ(viewer.result(), 0);
+        EXPECT_EQ(ReadFile(boxes), "") << "nothing to say";
+    }
+    EXPECT_EQ(chdir(previous), 0);
 }
 
 // The file named on the command line reaches the program whole, blanks

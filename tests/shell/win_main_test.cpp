@@ -83,14 +83,29 @@ void FreshStart(const TempTree& tree)
 
 // The tree of TempTree, and beside it: three.gfl (three nodes) in sub/, a
 // folder with a blank in its name, a FIFO and a directory named as diagrams.
+constexpr const char* kThreeNodes = "3\nA\n0\n10\n10\nB\n0\n60\n10\nC\n0\n110\n10\n0\n";
+
 void AddFiles(const TempTree& tree)
 {
-    tree.Write("sub/three.gfl", "3\nA\n0\n10\n10\nB\n0\n60\n10\nC\n0\n110\n10\n0\n");
+    tree.Write("sub/three.gfl", kThreeNodes);
     std::filesystem::create_directories(tree.root() / "with blank");
     tree.Write("with blank/x.gfl", TempTree::kDiagram);
     tree.Write("say \"hi\".gfl", TempTree::kDiagram);
     mkfifo(tree.path("pipe.gfl").c_str(), 0600);
     std::filesystem::create_directories(tree.root() / "folder.gfl");
+    // Names: a folder with a dot, an accented folder and name, a name whose
+    // bytes are not UTF-8 (Latin-1), a file without extension beside one
+    // with it.
+    std::filesystem::create_directories(tree.root() / "my.diagrams");
+    tree.Write("my.diagrams/route.gfl", TempTree::kDiagram);
+    std::filesystem::create_directories(tree.root() / "donn\xC3\xA9"
+                                                      "es");
+    tree.Write("donn\xC3\xA9"
+               "es/caf\xC3\xA9.gfl",
+               TempTree::kDiagram);
+    tree.Write("caf\xE9.gfl", kThreeNodes);
+    tree.Write("legend", kThreeNodes);
+    tree.Write("legend.gfl", TempTree::kDiagram);
 }
 
 std::string Stop(const std::string& text)
@@ -195,6 +210,18 @@ TEST(WinMain, TheFirstArgumentIsOpenedAtStartFromItsOwnFolder)
         {"a quoted path with a blank", "\"" + root + "/with blank/x\"", 2, "with blank", ""},
         {"a quoted name with doubled double quotes", "\"say \"\"hi\"\"\" plan", 2, "", ""},
         {"a path that just fits with its extension", fits, 2, "", ""},
+        {"a folder with a dot: the file's own name has none", "my.diagrams/route", 2, "my.diagrams", ""},
+        {"a file of that very name is opened as named", "legend", 3, "", ""},
+        {"an accented folder and name",
+         "donn\xC3\xA9"
+         "es/caf\xC3\xA9",
+         2,
+         "donn\xC3\xA9"
+         "es",
+         ""},
+        {"a name whose bytes are not UTF-8", "caf\xE9", 3, "", ""},
+        {"a missing file in a folder with a dot", "my.diagrams/missing", 0, "my.diagrams",
+         Stop("Cannot open my.diagrams/missing.gfl: No such file or directory.")},
         {"a missing file: its folder still becomes current", root + "/sub/missing", 0, "sub",
          Stop("Cannot open " + root + "/sub/missing.gfl: No such file or directory.")},
         {"a missing folder", "nowhere/x", 0, "", Stop("Cannot open nowhere/x.gfl: No such file or directory.")},
@@ -263,6 +290,8 @@ TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
          Stop("Cannot open " + root + "/plan: No such file or directory.")},
         {"a FIFO", {root + "/pipe.gfl"}, 0, "", Stop("Cannot open " + root + "/pipe.gfl: not a regular file.")},
         {"a path too long for fileName", {tooLong}, 0, "", Stop("Cannot open " + tooLong + ": File name too long.")},
+        {"an accented folder and name", {root + "/donn\xC3\xA9" "es/caf\xC3\xA9.gfl"}, 2, "donn\xC3\xA9" "es", ""},
+        {"a name whose bytes are not UTF-8", {root + "/caf\xE9.gfl"}, 3, "", ""},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -272,10 +301,11 @@ TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
         Seen seen;
         bool accepted = false;
         auto drop = [&] {
+            // The URLs a file manager gives: the names' bytes percent-encoded.
             QMimeData mime;
             QList<QUrl> urls;
             for (const std::string& f : c.files)
-                urls.append(QUrl::fromLocalFile(QString::fromStdString(f)));
+                urls.append(QUrl::fromEncoded("file://" + QByteArray::fromStdString(f).toPercentEncoding("/")));
             mime.setUrls(urls);
             user::Window* w = user::LookUp(hwndMain);
             QPoint at = w->clientWidget()->mapTo(w->widget, QPoint(20, 20));

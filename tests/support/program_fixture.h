@@ -82,7 +82,7 @@ protected:
     static QListWidget* List() { return Widget<QListWidget>(Dlg(), IDC_FILES); }
     static QPushButton* Button(int id) { return Widget<QPushButton>(Dlg(), id); }
 
-    // Replaces the edit field's text by typing, as a user would.
+    // Replaces the edit field's text (UTF-8) by typing, as a user would.
     static void Type(const std::string& text)
     {
         QLineEdit* edit = Edit();
@@ -90,7 +90,16 @@ protected:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, QString::fromLatin1(text.c_str()));
+        // A character beyond ASCII comes as a key with its text, as a
+        // keyboard layout sends it (Qt's key codes of letters are their
+        // upper case).
+        for (QChar c : QString::fromUtf8(text)) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(edit, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+        }
     }
     static void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {

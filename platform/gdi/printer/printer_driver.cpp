@@ -1,7 +1,7 @@
 #include "platform/gdi/printer/printer_driver.h"
 
 #include "platform/gdi/core/stock_objects.h"
-#include "platform/kernel/code_page.h"
+#include "platform/kernel/window_text.h"
 
 #include <cmath>
 #include <cstring>
@@ -84,8 +84,9 @@ int PrinterDriver::escape(DeviceContext&, int16_t escape, int16_t count, LPCSTR 
         // The title ends at a NUL within the count, as a C string would.
         if (in)
             length = strnlen(in, length);
-        // The title is the program's own string, in ANSI.
-        result = job_->startDoc(in ? kernel::CodePage::Ansi1252().toUtf8(std::string_view(in, length)) : std::string());
+        // The title is the program's own string, in ANSI (UTF-8); the job
+        // gets it well-formed.
+        result = job_->startDoc(in ? kernel::window_text::WellFormed(std::string_view(in, length)) : std::string());
         break;
     }
     case NEWFRAME: result = job_->newFrame(); break;

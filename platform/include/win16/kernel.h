@@ -4,8 +4,11 @@
 
 #include <win16/types.h>
 
-/* Strings (the ANSI character set is single-byte here: AnsiNext and AnsiPrev
-   step one byte, never past the terminator or before the start). */
+/* Strings. The ANSI character set is UTF-8 here, as with a UTF-8 active code
+   page: a character is one to four bytes. AnsiNext and AnsiPrev step over
+   whole characters (a part of a text that is not well-formed UTF-8 steps as
+   one character for each U+FFFD it shows as), never past the terminator or
+   before the start. */
 int lstrlen(LPCSTR lpString);
 LPSTR lstrcpy(LPSTR lpString1, LPCSTR lpString2);
 LPSTR lstrcat(LPSTR lpString1, LPCSTR lpString2);

@@ -1,6 +1,6 @@
 #include "platform/kernel/resources/dialog_template.h"
 
-#include "platform/kernel/code_page.h"
+#include "platform/kernel/window_text.h"
 #include "platform/kernel/resources/byte_reader.h"
 
 namespace kernel {
@@ -27,7 +27,7 @@ std::optional<ResourceId> ReadField(ByteReader& reader)
         reader.u16();
         return ResourceId(reader.u16());
     }
-    return ResourceId(CodePage::Ansi1252().fromUtf16(reader.utf16z()));
+    return ResourceId(window_text::FromUtf16(reader.utf16z()));
 }
 
 // A control's title: 0xFFFF and an ordinal, or a string, empty included.
@@ -38,7 +38,7 @@ ResourceId ReadTitle(ByteReader& reader)
         reader.u16();
         return ResourceId(reader.u16());
     }
-    return ResourceId(CodePage::Ansi1252().fromUtf16(reader.utf16z()));
+    return ResourceId(window_text::FromUtf16(reader.utf16z()));
 }
 
 } // namespace
@@ -59,11 +59,11 @@ std::optional<DialogTemplate> DecodeDialogTemplate(std::span<const uint8_t> data
     dialog.cy = reader.i16();
     dialog.menu = ReadField(reader);
     dialog.className = ReadField(reader);
-    dialog.caption = CodePage::Ansi1252().fromUtf16(reader.utf16z());
+    dialog.caption = window_text::FromUtf16(reader.utf16z());
     if (dialog.style & kSetFont) {
         dialog.hasFont = true;
         dialog.pointSize = reader.u16();
-        dialog.faceName = CodePage::Ansi1252().fromUtf16(reader.utf16z());
+        dialog.faceName = window_text::FromUtf16(reader.utf16z());
     }
     if (reader.failed())
         return std::nullopt;

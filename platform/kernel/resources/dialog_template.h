@@ -1,6 +1,6 @@
 // A dialog resource (RT_DIALOG: DLGTEMPLATE, then DLGITEMTEMPLATEs, each
-// DWORD-aligned) decoded into plain structs. Texts are ANSI (Windows-1252)
-// bytes. Coordinates and sizes are in dialog units.
+// DWORD-aligned) decoded into plain structs. Texts are ANSI (UTF-8) bytes
+// (window_text.h). Coordinates and sizes are in dialog units.
 #pragma once
 
 #include "platform/kernel/resources/resource_id.h"

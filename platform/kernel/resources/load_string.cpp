@@ -1,6 +1,8 @@
-// LoadString: a text of the program's string table, cut to the buffer.
+// LoadString: a text of the program's string table, cut to the buffer
+// between two characters.
 #include <windows.h>
 
+#include "platform/kernel/window_text.h"
 #include "platform/kernel/resources/resource_table.h"
 #include "platform/kernel/resources/string_table.h"
 
@@ -16,9 +18,5 @@ int LoadString(HANDLE hInstance, WORD wID, LPSTR lpBuffer, int nBufferMax)
         lpBuffer[0] = '\0';
         return 0;
     }
-    size_t count =
-        text->size() < static_cast<size_t>(nBufferMax - 1) ? text->size() : static_cast<size_t>(nBufferMax - 1);
-    std::memcpy(lpBuffer, text->data(), count);
-    lpBuffer[count] = '\0';
-    return static_cast<int>(count);
+    return static_cast<int>(kernel::window_text::CopyCut(lpBuffer, static_cast<size_t>(nBufferMax), *text));
 }

@@ -1,6 +1,6 @@
 #include "platform/kernel/resources/menu_template.h"
 
-#include "platform/kernel/code_page.h"
+#include "platform/kernel/window_text.h"
 #include "platform/kernel/resources/byte_reader.h"
 
 namespace kernel {
@@ -21,7 +21,7 @@ bool ReadLevel(ByteReader& reader, int depth, std::vector<MenuItem>& items)
         uint16_t flags = reader.u16();
         if (!(flags & kPopup))
             item.id = reader.u16();
-        item.text = CodePage::Ansi1252().fromUtf16(reader.utf16z());
+        item.text = window_text::FromUtf16(reader.utf16z());
         if (reader.failed())
             return false;
         item.flags = static_cast<uint16_t>(flags & ~kEnd);

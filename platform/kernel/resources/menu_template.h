@@ -1,7 +1,7 @@
 // A menu resource (RT_MENU, the standard MENUHEADER followed by its items)
-// decoded into a tree. Texts are ANSI (Windows-1252) bytes, converted from the
-// resource's UTF-16 by the kernel's code page: '?' for each UTF-16 unit of a
-// character with no ANSI form (two for one beyond the BMP).
+// decoded into a tree. Texts are ANSI (UTF-8) bytes, converted from the
+// resource's UTF-16 (window_text.h): every character keeps its form, a lone
+// half of a surrogate pair becomes U+FFFD.
 #pragma once
 
 #include <cstdint>

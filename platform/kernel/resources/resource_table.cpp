@@ -1,6 +1,6 @@
 #include "platform/kernel/resources/resource_table.h"
 
-#include "platform/kernel/code_page.h"
+#include "platform/kernel/window_text.h"
 #include "platform/kernel/resources/byte_reader.h"
 
 namespace kernel {
@@ -22,7 +22,7 @@ ResourceId ReadNameOrOrdinal(ByteReader& reader)
         reader.u16();
         return ResourceId(reader.u16());
     }
-    return ResourceId(CodePage::Ansi1252().fromUtf16(reader.utf16z()));
+    return ResourceId(window_text::FromUtf16(reader.utf16z()));
 }
 
 bool Fail(std::string* error, std::string reason)

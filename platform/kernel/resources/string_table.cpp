@@ -1,6 +1,6 @@
 #include "platform/kernel/resources/string_table.h"
 
-#include "platform/kernel/code_page.h"
+#include "platform/kernel/window_text.h"
 #include "platform/kernel/resources/byte_reader.h"
 
 namespace kernel {
@@ -20,7 +20,7 @@ std::optional<std::string> DecodeStringBlockEntry(std::span<const uint8_t> block
     wide.reserve(length);
     for (size_t i = 0; i < text.size(); i += 2)
         wide.push_back(static_cast<char16_t>(text[i] | (text[i + 1] << 8)));
-    return CodePage::Ansi1252().fromUtf16(wide);
+    return window_text::FromUtf16(wide);
 }
 
 std::optional<std::string> FindString(const ResourceTable& table, uint16_t id)

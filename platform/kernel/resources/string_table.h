@@ -11,7 +11,7 @@
 
 namespace kernel {
 
-// The text of string id in table, in ANSI (Windows-1252) bytes; nullopt when
+// The text of string id in table, in ANSI (UTF-8) bytes; nullopt when
 // the block or the string is missing (an empty string counts as missing, as
 // LoadString sees it) or the block is malformed.
 std::optional<std::string> FindString(const ResourceTable& table, uint16_t id);

@@ -1,5 +1,6 @@
 #include "platform/user/dialogs/controls.h"
 
+#include "platform/kernel/window_text.h"
 #include "platform/user/ansi_text.h"
 #include "platform/user/window.h"
 
@@ -49,12 +50,49 @@ void Notify(HWND control, WORD code)
 
 char AnsiUpper(char c)
 {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 'a' && byte <= 'z')
-        return static_cast<char>(byte - 32);
-    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)
-        return static_cast<char>(byte - 32);
-    return c;
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+char32_t UpperCharacterAt(std::string_view text, std::size_t& position)
+{
+    kernel::window_text::Character c = kernel::window_text::CharacterAt(text, position);
+    if (c.length == 0)
+        return 0;
+    char32_t upper = 0;
+    if (c.valid) {
+        upper = QChar::toUpper(c.codePoint);
+    } else {
+        // Above every character: an ill-formed part's bytes (at most three).
+        for (std::size_t k = 0; k < c.length; ++k)
+            upper = (upper << 8) | static_cast<unsigned char>(text[position + k]);
+        upper += 0x110000;
+    }
+    position += c.length;
+    return upper;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t x = UpperCharacterAt(a, i);
+        char32_t y = UpperCharacterAt(b, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    std::size_t i = 0, j = 0;
+    while (j < prefix.size()) {
+        if (i >= text.size() || UpperCharacterAt(text, i) != UpperCharacterAt(prefix, j))
+            return false;
+    }
+    return true;
 }
 
 char MnemonicOf(const std::string& text)
@@ -74,18 +112,28 @@ char MnemonicOf(const std::string& text)
 QString MnemonicRichText(const std::string& text)
 {
     QString out;
+    std::size_t plain = 0; // the start of the text not yet written out
+    auto flush = [&](std::size_t end) {
+        out += FromAnsi(std::string_view(text).substr(plain, end - plain)).toHtmlEscaped();
+    };
     bool underlined = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) {
-            ++i;
-            if (text[i] != '&' && !underlined) {
-                underlined = true;
-                out += "<u>" + FromAnsi(&text[i], 1).toHtmlEscaped() + "</u>";
-                continue;
-            }
+        if (text[i] != '&' || i + 1 >= text.size())
+            continue;
+        flush(i);
+        ++i; // the character after '&': itself, underlined when it is the first
+        std::size_t length = std::max<std::size_t>(1, kernel::window_text::CharacterAt(text, i).length);
+        QString shown = FromAnsi(std::string_view(text).substr(i, length)).toHtmlEscaped();
+        if (text[i] != '&' && !underlined) {
+            underlined = true;
+            out += "<u>" + shown + "</u>";
+        } else {
+            out += shown;
         }
-        out += FromAnsi(&text[i], 1).toHtmlEscaped();
+        i += length - 1;
+        plain = i + 1;
     }
+    flush(text.size());
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace user::dialogs {
 
@@ -45,8 +46,19 @@ QString ButtonText(const std::string& text);
 // the message was one of them.
 bool HandleTextMessage(HWND hwnd, WORD message, WORD wParam, LONG lParam, LONG& result);
 
-// Upper case of a Windows-1252 byte (a-z and the accented letters).
+// Upper case of an ASCII letter; every other byte as it is, so that the
+// bytes of a UTF-8 character are never changed one by one.
 char AnsiUpper(char c);
+
+// Texts compared without regard to case, character by character (Unicode's
+// simple upper case): below 0, 0 or above 0. An ill-formed part of a text
+// compares by its bytes, after every character.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// The character at position, upper-cased as those compare it; position
+// moves past it. An ill-formed part gives a value of its own above every
+// character.
+char32_t UpperCharacterAt(std::string_view text, std::size_t& position);
 
 } // namespace user::dialogs
 

@@ -7,6 +7,7 @@
 // ("/" or the home directory and '/'), a file as its name.
 #include <windows.h>
 
+#include "platform/kernel/window_text.h"
 #include "platform/user/dialogs/directory_listing.h"
 #include "platform/user/dialogs/list_box_control.h"
 
@@ -133,8 +134,6 @@ BOOL DlgDirSelect(HWND hDlg, LPSTR lpString, int nIDListBox)
         directory = FALSE;
         break;
     }
-    std::size_t n = std::min<std::size_t>(out.size(), kSelectionSize - 1);
-    std::memcpy(lpString, out.data(), n);
-    lpString[n] = '\0';
+    kernel::window_text::CopyCut(lpString, kSelectionSize, out);
     return directory;
 }

@@ -8,7 +8,9 @@ namespace user::dialogs {
 namespace {
 
 // Iterative matching with one backtrack point per '*': linear in practice
-// and never recursive, whatever the pattern.
+// and never recursive, whatever the pattern. '?' stands for one character
+// of the name, however many bytes it takes; letters match without regard
+// to case.
 bool Glob(std::string_view pattern, std::string_view name)
 {
     std::size_t p = 0, n = 0;
@@ -19,15 +21,21 @@ bool Glob(std::string_view pattern, std::string_view name)
             starN = n;
             continue;
         }
-        if (p < pattern.size() && (pattern[p] == '?' || AnsiUpper(pattern[p]) == AnsiUpper(name[n]))) {
-            ++p;
-            ++n;
-            continue;
+        if (p < pattern.size()) {
+            std::size_t nextP = p, nextN = n;
+            char32_t wanted = UpperCharacterAt(pattern, nextP);
+            char32_t got = UpperCharacterAt(name, nextN);
+            if (wanted == U'?' || wanted == got) {
+                p = nextP;
+                n = nextN;
+                continue;
+            }
         }
         if (starP == std::string_view::npos)
             return false;
         p = starP + 1;
-        n = ++starN;
+        UpperCharacterAt(name, starN);
+        n = starN;
     }
     while (p < pattern.size() && pattern[p] == '*')
         ++p;

@@ -1,11 +1,16 @@
-// The EDIT class, single-line, over a QLineEdit: the text is Windows-1252
-// bytes, typing and the caret keys are the line edit's own. It answers the
-// text messages, EM_SETSEL and EM_GETSEL with the Windows 3.x range in
-// lParam (start in the low word, end in the high word; an end of -1 or past
-// the text means its end, a start of -1 removes the selection), EM_LIMITTEXT
-// and WM_CHAR, and tells its parent EN_CHANGE, EN_SETFOCUS and EN_KILLFOCUS.
+// The EDIT class, single-line, over a QLineEdit: the text is ANSI (UTF-8)
+// bytes, typing and the caret keys are the line edit's own. The bytes set
+// come back as they were, a name that is not well-formed UTF-8 included
+// (shown with U+FFFD), and so do those around what the user changed. It
+// answers the text messages, EM_SETSEL and EM_GETSEL with the Windows 3.x
+// range in lParam (start in the low word, end in the high word, positions
+// in bytes; an end of -1 or past the text means its end, a start of -1
+// removes the selection), EM_LIMITTEXT and WM_CHAR (a character of several
+// bytes comes as one WM_CHAR a byte, as double-byte characters come), and
+// tells its parent EN_CHANGE, EN_SETFOCUS and EN_KILLFOCUS.
 #include "platform/user/dialogs/controls.h"
 
+#include "platform/kernel/window_text.h"
 #include "platform/user/ansi_text.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
@@ -14,6 +19,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace user::dialogs {
 namespace {
@@ -28,6 +35,9 @@ public:
         setMaxLength(kDefaultLimit);
         QObject::connect(this, &QLineEdit::textChanged, this, [this] { Notify(hwnd_, EN_CHANGE); });
     }
+
+    // The first bytes of a character that WM_CHAR brings byte by byte.
+    std::string pendingBytes;
 
 protected:
     void focusInEvent(QFocusEvent* event) override
@@ -76,12 +86,31 @@ void ShowText(Window& window)
 std::string CurrentText(const Window& window)
 {
     QLineEdit* edit = EditOf(&window);
-    return edit ? ToAnsi(edit->text()) : window.text;
+    return edit ? ToAnsiKeeping(edit->text(), window.text) : window.text;
 }
 
-void SetSelection(QLineEdit* edit, LONG range)
+// The UTF-16 offset of every character of the edit's text, by its bytes:
+// offsets[i] is the byte offset of the character of UTF-16 unit i, and
+// offsets.back() the length of the text in bytes.
+std::vector<std::size_t> ByteOffsets(const Window& window)
 {
-    int length = static_cast<int>(edit->text().size());
+    std::vector<std::size_t> offsets;
+    kernel::window_text::ToUtf16(CurrentText(window), &offsets);
+    return offsets;
+}
+
+// A byte position as a position in the line edit: the first character that
+// starts at or after it (a position inside a character moves on to its end).
+int UnitOf(const std::vector<std::size_t>& offsets, int bytes)
+{
+    auto it = std::lower_bound(offsets.begin(), offsets.end(), static_cast<std::size_t>(bytes));
+    return static_cast<int>(it - offsets.begin());
+}
+
+void SetSelection(const Window& window, QLineEdit* edit, LONG range)
+{
+    std::vector<std::size_t> offsets = ByteOffsets(window);
+    int length = static_cast<int>(offsets.back());
     int start = static_cast<int16_t>(LOWORD(range));
     int end = static_cast<int16_t>(HIWORD(range));
     if (start == -1) {
@@ -90,12 +119,14 @@ void SetSelection(QLineEdit* edit, LONG range)
     }
     if (end == -1 || end > length)
         end = length;
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, 0, length);
+    start = UnitOf(offsets, std::clamp(start, 0, length));
+    end = UnitOf(offsets, std::clamp(end, 0, length));
+    start = std::min<int>(start, static_cast<int>(edit->text().size()));
+    end = std::min<int>(end, static_cast<int>(edit->text().size()));
     edit->setSelection(start, end - start);
 }
 
-LONG Selection(QLineEdit* edit)
+LONG Selection(const Window& window, QLineEdit* edit)
 {
     int start, end;
     if (edit->hasSelectedText()) {
@@ -104,19 +135,37 @@ LONG Selection(QLineEdit* edit)
     } else {
         start = end = edit->cursorPosition();
     }
-    return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
+    std::vector<std::size_t> offsets = ByteOffsets(window);
+    auto bytes = [&](int unit) {
+        return static_cast<WORD>(offsets[std::clamp<std::size_t>(unit, 0, offsets.size() - 1)]);
+    };
+    return MAKELONG(bytes(start), bytes(end));
 }
 
-void TypeCharacter(QLineEdit* edit, WORD character)
+void TypeCharacter(EditField* edit, WORD character)
 {
     if (character == VK_BACK) {
+        edit->pendingBytes.clear();
         edit->backspace();
         return;
     }
     auto byte = static_cast<char>(character & 0xFF);
-    if (static_cast<unsigned char>(byte) < 0x20)
+    if (static_cast<unsigned char>(byte) < 0x20) {
+        edit->pendingBytes.clear();
         return;
-    edit->insert(FromAnsi(&byte, 1));
+    }
+    // A lead byte waits for the rest of its character; a byte that makes
+    // no character, or breaks one off, is typed as U+FFFD.
+    std::string& pending = edit->pendingBytes;
+    pending += byte;
+    while (!pending.empty()) {
+        kernel::window_text::Character c = kernel::window_text::CharacterAt(pending, 0);
+        auto first = static_cast<unsigned char>(pending[0]);
+        if (!c.valid && c.length == pending.size() && first >= 0xC2 && first <= 0xF4)
+            return; // still the start of a character
+        edit->insert(FromAnsi(std::string_view(pending).substr(0, c.length)));
+        pending.erase(0, c.length);
+    }
 }
 
 LONG FAR PASCAL EditProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
@@ -124,12 +173,13 @@ LONG FAR PASCAL EditProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
     LONG result = 0;
     if (HandleTextMessage(hwnd, message, wParam, lParam, result))
         return result;
-    QLineEdit* edit = EditOf(LookUp(hwnd));
+    Window* window = LookUp(hwnd);
+    auto* edit = dynamic_cast<EditField*>(EditOf(window));
     if (!edit)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case EM_SETSEL: SetSelection(edit, lParam); return TRUE;
-    case EM_GETSEL: return Selection(edit);
+    case EM_SETSEL: SetSelection(*window, edit, lParam); return TRUE;
+    case EM_GETSEL: return Selection(*window, edit);
     case EM_LIMITTEXT: edit->setMaxLength(wParam == 0 ? 32767 : std::min<int>(wParam, 32767)); return 0;
     case WM_CHAR: TypeCharacter(edit, wParam); return 0;
     case WM_KEYDOWN:

@@ -18,28 +18,6 @@
 namespace user::dialogs {
 namespace {
 
-int CompareNoCase(const std::string& a, const std::string& b)
-{
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(AnsiUpper(a[i]));
-        auto y = static_cast<unsigned char>(AnsiUpper(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    if (prefix.size() > text.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (AnsiUpper(text[i]) != AnsiUpper(prefix[i]))
-            return false;
-    return true;
-}
-
 // Rows as tall as the font's characters, as Windows' list boxes have them.
 class RowDelegate : public QStyledItemDelegate {
 public:
@@ -93,7 +71,7 @@ public:
             return LBN_ERRSPACE;
         entries_.insert(entries_.begin() + index, e);
         Quiet quiet(this);
-        insertItem(index, FromAnsi(e.text.c_str()));
+        insertItem(index, FromAnsi(e.text));
         return index;
     }
 

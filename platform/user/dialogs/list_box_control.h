@@ -1,8 +1,10 @@
-// The LISTBOX class over a QListWidget. The list holds Windows-1252 texts,
+// The LISTBOX class over a QListWidget. The list holds ANSI (UTF-8) texts,
 // each with a word of data the dialog manager keeps for itself (what a
-// directory listing's entry stands for); LBS_SORT keeps the texts in order
-// without regard to case (bytes compared after upper-casing, equal texts in
-// the order they came). It answers the LB_* messages, moves its selection
+// directory listing's entry stands for), and gives back their bytes as they
+// came, a text that is not well-formed UTF-8 included (shown with U+FFFD);
+// LBS_SORT keeps the texts in order without regard to case (characters
+// compared after upper-casing, CompareNoCase; equal texts in the order they
+// came). It answers the LB_* messages, moves its selection
 // with the arrow keys, Home, End, Page Up, Page Down and a typed letter or
 // digit (the next text that starts with it), and with LBS_NOTIFY tells its
 // parent LBN_SELCHANGE and LBN_DBLCLK (and LBN_SETFOCUS, LBN_KILLFOCUS).

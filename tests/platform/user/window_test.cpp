@@ -532,15 +532,22 @@ TEST_F(WindowTest, FaultInjectionRefusesRegistrationAndCreation)
     EXPECT_FALSE(Register("TestFault", 0)) << "a class is registered once";
 }
 
-TEST_F(WindowTest, WindowTextTravelsAsWindows1252)
+// A title is UTF-8: shown as such, cut to a buffer between characters, and
+// bytes that are not UTF-8 shown as U+FFFD but given back as they were.
+TEST_F(WindowTest, WindowTextTravelsAsUtf8)
 {
     ASSERT_TRUE(Register("TestText", 0));
     HWND hwnd = Create("TestText", WS_OVERLAPPEDWINDOW);
-    SetWindowText(hwnd, "Caf\xE9 \x80 5");
-    EXPECT_EQ(user::LookUp(hwnd)->widget->windowTitle(), QString::fromUtf8("Café € 5"));
-    char text[6];
-    EXPECT_EQ(GetWindowText(hwnd, text, sizeof text), 5) << "cut to the buffer";
-    EXPECT_STREQ(text, "Caf\xE9 ");
+    SetWindowText(hwnd, "Plotvue - Caf\xC3\xA9 \xE2\x82\xAC 5");
+    EXPECT_EQ(user::LookUp(hwnd)->widget->windowTitle(), QString::fromUtf8("Plotvue - Café € 5"));
+    char text[18];
+    EXPECT_EQ(GetWindowText(hwnd, text, sizeof text), 16) << "cut before the euro sign, not inside it";
+    EXPECT_STREQ(text, "Plotvue - Caf\xC3\xA9 ");
+    SetWindowText(hwnd, "Plotvue - caf\xE9.gfl");
+    EXPECT_EQ(user::LookUp(hwnd)->widget->windowTitle(), QString::fromUtf8("Plotvue - caf\uFFFD.gfl"));
+    char whole[64];
+    EXPECT_EQ(GetWindowText(hwnd, whole, sizeof whole), 18);
+    EXPECT_STREQ(whole, "Plotvue - caf\xE9.gfl");
 }
 
 } // namespace

@@ -195,24 +195,25 @@ TEST(CorruptResources, MenuFlagsSeparatorsAndAnsiTexts)
     EXPECT_EQ(file.children[0].text, "A\tB");
     EXPECT_TRUE(file.children[1].isSeparator());
     EXPECT_EQ(file.children[2].flags, GRAYED) << "MF_END is cleared";
-    EXPECT_EQ(file.children[2].text, "\x80?\xE9") << "euro sign, no ANSI form, e acute";
+    EXPECT_EQ(file.children[2].text, "\xE2\x82\xAC\xE4\xB8\xAD\xC3\xA9") << "euro sign, a CJK character, e acute";
     EXPECT_EQ(decoded->items[1].id, 12);
     EXPECT_FALSE(decoded->items[1].isPopup());
 }
 
-// The C1 controls are the bytes Windows-1252 leaves unassigned, as in every
-// other conversion of ours; a character beyond the BMP is one '?' for each
-// of its two UTF-16 units.
-TEST(CorruptResources, MenuTextsKeepTheUnassignedBytesOf1252)
+// Texts become UTF-8 whole: the C1 controls, a character beyond the BMP
+// (one of four bytes for its two UTF-16 units), and a lone half of a pair
+// as U+FFFD.
+TEST(CorruptResources, MenuTextsBecomeUtf8CharacterForCharacter)
 {
     const unsigned END = 0x80;
     Bytes menu = Concat({Words({0, 0}), Words({0, 20}), Words({0x81, 0x8D, 0x8F, 0x90, 0x9D, 0}), Words({END, 21}),
-                         Words({'a', 0xD83D, 0xDE00, 'b', 0})});
+                         Words({'a', 0xD83D, 0xDE00, 'b', 0xDC00, 0})});
     std::optional<MenuTemplate> decoded = DecodeMenuTemplate(menu);
     ASSERT_TRUE(decoded.has_value());
     ASSERT_EQ(decoded->items.size(), 2u);
-    EXPECT_EQ(decoded->items[0].text, "\x81\x8D\x8F\x90\x9D");
-    EXPECT_EQ(decoded->items[1].text, "a??b");
+    EXPECT_EQ(decoded->items[0].text, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+    EXPECT_EQ(decoded->items[1].text, "a\xF0\x9F\x98\x80"
+                                      "b\xEF\xBF\xBD");
 }
 
 TEST(CorruptResources, DialogsThatEndEarlyOrAreExtendedAreRefused)
