@@ -187,9 +187,10 @@ TEST_F(PrinterPage, PaperUprightAndTurned)
     }
 }
 
-// The job's title (STARTDOC's, in ANSI) is the document's, as readers show
-// it: plain ASCII with the characters a PDF string escapes, and letters
-// beyond it.
+// The job's title (STARTDOC's, in ANSI, which is UTF-8 as the desktop's
+// window texts are) is the document's, as readers show it: plain ASCII
+// with the characters a PDF string escapes, letters beyond it, and a byte
+// that is no UTF-8 as the replacement character.
 TEST_F(PrinterPage, TheJobsTitleIsTheDocuments)
 {
     REQUIRE_TOOL("pdfinfo");
@@ -199,7 +200,8 @@ TEST_F(PrinterPage, TheJobsTitleIsTheDocuments)
     } cases[] = {
         {"Plotvue 1.0", "Plotvue 1.0"},
         {"a (b) \\ c", "a (b) \\ c"},
-        {"Caf\xe9 \x80", "Caf\xc3\xa9 \xe2\x82\xac"},
+        {"Caf\xc3\xa9 \xe2\x82\xac", "Caf\xc3\xa9 \xe2\x82\xac"},
+        {"Caf\xe9", "Caf\xef\xbf\xbd"},
     };
     DeleteDC(hdc_);
     hdc_ = 0;
