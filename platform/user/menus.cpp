@@ -3,6 +3,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/resources/resource_table.h"
 #include "platform/user/ansi_text.h"
+#include "platform/user/menu_keyboard.h"
 #include "platform/user/window.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ QMenuBar* BuildMenuBar(HMENU menu, HWND hwnd, QWidget* parent)
             Configure(bar->addAction(FromAnsi(item.text.c_str())), item, hwnd);
         }
     }
+    EnableMenuKeyboard(bar);
     return bar;
 }
 
