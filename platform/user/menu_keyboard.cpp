@@ -8,29 +8,45 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
+#include <QPainter>
+#include <QStyle>
 #include <QStyleOptionMenuItem>
 
 namespace user {
 namespace {
 
-// The application's style, but for a bar title highlighted from the
-// keyboard (the bar has the focus then), which is drawn as an open one.
-// With the mouse or no key used the bar is drawn exactly as before.
-class MenuBarStyle : public QProxyStyle {
+// A menu bar that also shows the title highlighted from the keyboard (the
+// bar has the focus then, and no pop-up of it is open) as an open one: the
+// style highlights a bar title only while it is open. With the mouse, or
+// no key used, it is drawn exactly as Qt's own.
+class KeyboardMenuBar : public QMenuBar {
 public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
+    using QMenuBar::QMenuBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
     {
-        if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
-            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-                QStyleOptionMenuItem shown(*item);
-                shown.state |= State_Sunken;
-                QProxyStyle::drawControl(element, &shown, painter, widget);
-                return;
-            }
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        QMenuBar::paintEvent(event);
+        QAction* active = activeAction();
+        if (!hasFocus() || !active || (active->menu() && active->menu()->isVisible()))
+            return;
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, active);
+        option.rect = actionGeometry(active);
+        option.state |= QStyle::State_Selected | QStyle::State_Sunken;
+        QPainter painter(this);
+        painter.setClipRect(option.rect);
+        style()->drawControl(QStyle::CE_MenuBarItem, &option, &painter, this);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QMenuBar::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QMenuBar::focusOutEvent(event);
+        update();
     }
 };
 
@@ -156,13 +172,15 @@ void WatchMenus(const QList<QAction*>& actions, MenuKeys* keys)
 
 } // namespace
 
+QMenuBar* MakeMenuBar(QWidget* parent)
+{
+    return new KeyboardMenuBar(parent);
+}
+
 void EnableMenuKeyboard(QMenuBar* bar)
 {
     if (!bar)
         return;
-    auto* style = new MenuBarStyle;
-    style->setParent(bar);
-    bar->setStyle(style);
     auto* keys = new MenuKeys(bar);
     bar->installEventFilter(keys);
     WatchMenus(bar->actions(), keys);

@@ -9,14 +9,19 @@
 // bar moves along the titles and opens them; this adds a visible highlight
 // for the title (the style draws a bar item highlighted only while it is
 // open), the letters and F10. Nothing changes on screen until a key is used.
+// The bar is a QMenuBar of this file's own (MakeMenuBar), which draws that
+// highlight.
 #pragma once
 
 #include <windows.h>
 
 class QMenuBar;
+class QWidget;
 
 namespace user {
 
+// An empty menu bar that can show a title highlighted from the keyboard.
+QMenuBar* MakeMenuBar(QWidget* parent);
 // Gives a newly built menu bar (and its pop-ups) the keyboard's way.
 void EnableMenuKeyboard(QMenuBar* bar);
 // Highlights the window's first menu title, as SC_KEYMENU does; FALSE when

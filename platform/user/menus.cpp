@@ -62,7 +62,7 @@ QMenuBar* BuildMenuBar(HMENU menu, HWND hwnd, QWidget* parent)
     const kernel::MenuTemplate* contents = MenuContents(menu);
     if (!contents)
         return nullptr;
-    auto* bar = new QMenuBar(parent);
+    QMenuBar* bar = MakeMenuBar(parent);
     bar->setNativeMenuBar(false);
     for (const kernel::MenuItem& item : contents->items) {
         if (item.isPopup()) {
