@@ -298,10 +298,13 @@ TEST_F(MENU_SUITE, DownOrEnterOpensATitleLettersSeekItemsAndEnterCarriesTheItemO
     for (const usertest::Call& c : Calls())
         EXPECT_NE(c.message, WM_KEYDOWN) << "key " << c.wParam << " reached the window";
 
-    // F10 in an open pop-up leaves the menu altogether.
+    // F10 or Alt in an open pop-up leaves the menu altogether.
     PressExpecting(kF10, "title:File");
     PressExpecting(kDown, "item:File/Open");
     PressExpecting(kF10, "none");
+    PressExpecting(kAlt, "title:File");
+    PressExpecting(kDown, "item:File/Open");
+    PressExpecting(kAlt, "none");
     EXPECT_EQ(CallsOf(WM_COMMAND).size(), 1u);
 }
 
