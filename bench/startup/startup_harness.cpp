@@ -1,17 +1,18 @@
-// The program started with a diagram already loaded, for the start-up
-// benchmark: the host's start-up (Qt application, instance) as plotvue's
-// main does it, then fileName and LoadDiagram before the program's own
-// WinMain, which runs unchanged. When the main window's client area has
-// been shown after the first WM_PAINT (its update region validated by
-// EndPaint), the observer notes the time and posts WM_CLOSE, so WinMain
-// ends the ordinary way. Prints that time (CLOCK_MONOTONIC, nanoseconds)
-// on standard output.
-//   bench_startup_harness DIAGRAM.gfl
+// The program started with a diagram already loaded, or with none, for the
+// start-up benchmark: the host's start-up (Qt application, instance) as
+// plotvue's main does it, then fileName and LoadDiagram before the
+// program's own WinMain, which runs unchanged. When the main window's
+// client area has been shown after the first WM_PAINT (its update region
+// validated by EndPaint), the observer notes the time and the resident
+// memory and posts WM_CLOSE, so WinMain ends the ordinary way. Prints
+// "TIME RSS" (CLOCK_MONOTONIC nanoseconds, kilobytes) on standard output.
+//   bench_startup_harness [DIAGRAM.gfl]
 #include "document/diagram.h"
 #include "shell/plotvue.h"
 
 #include "platform/user/instances.h"
 #include "platform/user/window.h"
+#include "resident_memory.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -32,6 +33,7 @@ long long Now()
 class FirstPaint : public QObject {
 public:
     long long at = 0;
+    long resident = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -43,6 +45,7 @@ protected:
             return false;
         watched->event(event); // the client widget shows the painted pixels
         at = Now();
+        resident = ResidentKilobytes();
         PostMessage(hwndMain, WM_CLOSE, 0, 0L);
         return true;
     }
@@ -52,8 +55,8 @@ protected:
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || std::strlen(argv[1]) >= FILE_NAME_SIZE) {
-        std::fprintf(stderr, "usage: bench_startup_harness DIAGRAM.gfl (a path below %d bytes)\n", FILE_NAME_SIZE);
+    if (argc > 2 || (argc == 2 && std::strlen(argv[1]) >= FILE_NAME_SIZE)) {
+        std::fprintf(stderr, "usage: bench_startup_harness [DIAGRAM.gfl] (a path below %d bytes)\n", FILE_NAME_SIZE);
         return 64;
     }
     QApplication application(argc, argv);
@@ -62,9 +65,11 @@ int main(int argc, char** argv)
     application.installEventFilter(&observer);
 
     user::InstanceStart instance = user::StartInstance();
-    lstrcpy(fileName, argv[1]);
-    LoadDiagram();
-    if (nodeCount == 0) {
+    if (argc == 2) {
+        lstrcpy(fileName, argv[1]);
+        LoadDiagram();
+    }
+    if (argc == 2 && nodeCount == 0) {
         std::fprintf(stderr, "bench_startup_harness: cannot load %s\n", argv[1]);
         user::EndInstance();
         return 66;
@@ -73,6 +78,6 @@ int main(int argc, char** argv)
     int result = WinMain(instance.instance, instance.previous, commandLine, SW_SHOWNORMAL);
     user::EndInstance();
     application.removeEventFilter(&observer);
-    std::printf("%lld\n", observer.at);
+    std::printf("%lld %ld\n", observer.at, observer.resident);
     return observer.at != 0 && result == 0 ? 0 : 1;
 }

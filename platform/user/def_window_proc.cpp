@@ -1,6 +1,7 @@
 // DefWindowProc: what a window does with a message its procedure leaves.
 #include <windows.h>
 
+#include "platform/user/menu_keyboard.h"
 #include "platform/user/window.h"
 
 LONG DefWindowProc(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)
@@ -37,12 +38,17 @@ LONG DefWindowProc(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)
         case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hWnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); break;
+        case SC_KEYMENU: user::EnterMenuKeyboard(hWnd); break;
         }
         return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window the Windows way.
         if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & 0x20000000u) && !window->isChild())
             PostMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0L);
+        // F10 (first press, not a repeat) goes to the menu bar. Alt pressed
+        // and released alone reaches the bar without a message.
+        else if (wParam == VK_F10 && !(static_cast<DWORD>(lParam) & 0x40000000u) && !window->isChild())
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, 0L);
         return 0;
     case WM_GETTEXTLENGTH: return static_cast<LONG>(window->text.size());
     }

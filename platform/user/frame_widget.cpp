@@ -1,6 +1,7 @@
 #include "platform/user/frame_widget.h"
 
 #include "platform/user/client_widget.h"
+#include "platform/user/menu_keyboard.h"
 #include "platform/user/pixel_scale.h"
 #include "platform/user/retired_widgets.h"
 #include "platform/user/scroll_bar.h"
@@ -196,6 +197,11 @@ void PostKey(HWND hwnd, QKeyEvent* event, bool down)
     if (vk == 0)
         return;
     bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+    // Alt itself and F10 are system keys, as Windows sends them (F10 without
+    // the context bit); DefWindowProc takes F10 to the menu bar.
+    bool system = alt || vk == VK_MENU || vk == VK_F10;
+    if (vk == VK_MENU)
+        alt = down; // Alt's own release comes with the modifier gone
     // lParam: repeat count 1, the context bit (29) with Alt, the previous
     // state (30) and the transition (31) as Windows sets them.
     DWORD lParam = 1;
@@ -205,7 +211,7 @@ void PostKey(HWND hwnd, QKeyEvent* event, bool down)
         lParam |= 0x40000000u;
     if (!down)
         lParam |= 0x80000000u;
-    WORD message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    WORD message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     PostMessage(hwnd, message, vk, static_cast<LONG>(lParam));
 }
 
@@ -213,6 +219,12 @@ void PostKey(HWND hwnd, QKeyEvent* event, bool down)
 
 void FrameWidget::keyPressEvent(QKeyEvent* event)
 {
+    // A key the menu bar left while it has the keyboard is the menu's, not
+    // the window procedure's, as in Windows' menu loop.
+    if (MenuKeyboardActive(menuBar_)) {
+        event->accept();
+        return;
+    }
     Window* window = LookUp(hwnd_);
     if (!window || !window->enabled) {
         QWidget::keyPressEvent(event);
@@ -223,6 +235,10 @@ void FrameWidget::keyPressEvent(QKeyEvent* event)
 
 void FrameWidget::keyReleaseEvent(QKeyEvent* event)
 {
+    if (MenuKeyboardActive(menuBar_)) {
+        event->accept();
+        return;
+    }
     Window* window = LookUp(hwnd_);
     if (!window || !window->enabled) {
         QWidget::keyReleaseEvent(event);

@@ -209,7 +209,7 @@ bool InstanceRegistry::write(const std::vector<Record>& records) const
 
 void InstanceRegistry::clean(std::vector<Record>& records) const
 {
-    // Fields: I module identity | C module name ... | W module identity hwnd class
+    // Fields: I module identity | C module name ... | W module identity hwnd class [slot]
     std::set<std::string> alive, modulesAlive;
     for (const Record& r : records) {
         if (r.kind == 'I' && r.fields.size() >= 2 && ProcessAlive(r.fields[1])) {
@@ -329,12 +329,30 @@ bool InstanceRegistry::removeClass(const std::string& name)
     });
 }
 
-void InstanceRegistry::addWindow(HWND hwnd, const std::string& className)
+int InstanceRegistry::addWindow(HWND hwnd, const std::string& className, int cascadeSlots)
 {
+    int slot = -1;
     update([&](std::vector<Record>& records) {
-        records.push_back({'W', {module_, self_, std::to_string(hwnd), className}});
+        Record entry{'W', {module_, self_, std::to_string(hwnd), className}};
+        if (cascadeSlots > 0) {
+            // Fields 4 on: the cascade slot, of a window of any program of
+            // the session, as Windows cascades them all.
+            int last = -1;
+            for (const Record& r : records) {
+                if (r.kind == 'W' && r.fields.size() >= 5 && !r.fields[4].empty()) {
+                    char* end = nullptr;
+                    long value = std::strtol(r.fields[4].c_str(), &end, 10);
+                    if (*end == '\0' && value >= 0 && value < INT_MAX)
+                        last = static_cast<int>(value);
+                }
+            }
+            slot = (last + 1) % cascadeSlots;
+            entry.fields.push_back(std::to_string(slot));
+        }
+        records.push_back(std::move(entry));
         return true;
     });
+    return slot;
 }
 
 void InstanceRegistry::removeWindow(HWND hwnd)

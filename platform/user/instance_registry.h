@@ -62,7 +62,12 @@ public:
     // another instance.
     bool removeClass(const std::string& name);
 
-    void addWindow(HWND hwnd, const std::string& className);
+    // Enters a window. With cascadeSlots above 0 it also takes the window's
+    // place in the cascade of default-placed windows that every instance
+    // of the session shares: the slot after that of the last such window
+    // still open, from 0 and round after cascadeSlots - 1. The slot, or -1
+    // when none was asked for or the registry is not used.
+    int addWindow(HWND hwnd, const std::string& className, int cascadeSlots = 0);
     void removeWindow(HWND hwnd);
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/resources/resource_table.h"
 #include "platform/user/ansi_text.h"
+#include "platform/user/menu_keyboard.h"
 #include "platform/user/system_palette.h"
 #include "platform/user/window.h"
 
@@ -63,7 +64,7 @@ QMenuBar* BuildMenuBar(HMENU menu, HWND hwnd, QWidget* parent)
     const kernel::MenuTemplate* contents = MenuContents(menu);
     if (!contents)
         return nullptr;
-    auto* bar = new QMenuBar(parent);
+    QMenuBar* bar = MakeMenuBar(parent);
     bar->setNativeMenuBar(false);
     bar->setPalette(MenuPalette());
     for (const kernel::MenuItem& item : contents->items) {
@@ -76,6 +77,7 @@ QMenuBar* BuildMenuBar(HMENU menu, HWND hwnd, QWidget* parent)
             Configure(bar->addAction(FromAnsi(item.text.c_str())), item, hwnd);
         }
     }
+    EnableMenuKeyboard(bar);
     return bar;
 }
 

@@ -1,7 +1,8 @@
 // Menus: LoadMenu decodes a menu resource into a menu object with its own
 // handle; a window with a menu shows it as a QMenuBar (texts ANSI, UTF-8,
 // "&" mnemonics as Qt's, underscores literal), and choosing an item posts
-// WM_COMMAND with the item's id to the window.
+// WM_COMMAND with the item's id to the window. The keyboard reaches the
+// bar's titles and items as on Windows (menu_keyboard.h).
 #pragma once
 
 #include <windows.h>

@@ -37,11 +37,14 @@ namespace user {
 namespace {
 
 // The size and place that CW_USEDEFAULT stands for: a client area of
-// 640 x 480, each new window a step further down and right.
+// 640 x 480, each new top-level window a step further down and right of the
+// last, by about a caption's height, in this process and across the
+// session's instances (the instance registry keeps the slots), round to
+// the first place before a frame would leave the screen.
 constexpr int kDefaultClientWidth = 640;
 constexpr int kDefaultClientHeight = 480;
+constexpr int kCascadeOrigin = 32;
 constexpr int kCascadeStep = 24;
-constexpr int kCascadeSteps = 8;
 
 QRect AvailableArea()
 {
@@ -50,11 +53,32 @@ QRect AvailableArea()
     return QRect(0, 0, 1024, 768);
 }
 
-QPoint NextCascadePoint()
+// The step: the manager's caption where it is known and larger.
+int CascadeStep(const QMargins& frame)
+{
+    return std::max(kCascadeStep, frame.top());
+}
+
+// How many places of the cascade a frame of that size has inside the
+// screen (at least one).
+int CascadeSlots(QSize outer, int step)
+{
+    QRect area = AvailableArea();
+    int across = (area.width() - kCascadeOrigin - outer.width()) / step;
+    int down = (area.height() - kCascadeOrigin - outer.height()) / step;
+    return std::max(1, 1 + std::min(across, down));
+}
+
+QPoint CascadePoint(int slot, int step)
+{
+    return AvailableArea().topLeft() + QPoint(kCascadeOrigin + slot * step, kCascadeOrigin + slot * step);
+}
+
+// The next slot of this process alone, when the registry is not used.
+int NextLocalSlot(int places)
 {
     static int count = 0;
-    int step = (count++ % kCascadeSteps) * kCascadeStep;
-    return AvailableArea().topLeft() + QPoint(32 + step, 32 + step);
+    return count++ % places;
 }
 
 // A window placed or sized by CW_USEDEFAULT stays inside the screen's
@@ -266,7 +290,9 @@ void DressTopLevel(Window& window, FrameWidget* frame, HMENU hMenu)
 // Places and sizes a new window from CreateWindow's numbers (GDI pixels, or
 // CW_USEDEFAULT); gives the place in the widget's own pixels: a child's in
 // its parent's client area, a top-level window's frame on the screen.
-QPoint PlaceNewWindow(Window& window, FrameWidget* frame, int X, int Y, int nWidth, int nHeight)
+// A window of an application class (shared) is entered in the session's
+// registry here, with its cascade slot when it is placed by default.
+QPoint PlaceNewWindow(Window& window, FrameWidget* frame, int X, int Y, int nWidth, int nHeight, bool shared)
 {
     QWidget* widget = window.widget;
     bool child = window.isChild();
@@ -280,11 +306,11 @@ QPoint PlaceNewWindow(Window& window, FrameWidget* frame, int X, int Y, int nWid
     else
         size = QSize(GdiToLogical(widget, nWidth), GdiToLogical(widget, std::max(nHeight, 0)));
     QPoint place;
-    if (defaultPlace && !child)
-        place = NextCascadePoint();
-    else if (!defaultPlace)
+    if (!defaultPlace)
         place = QPoint(GdiToLogical(widget, X), GdiToLogical(widget, Y));
     if (child) {
+        if (shared)
+            InstanceRegistry::session().addWindow(window.handle, window.cls->name);
         widget->move(place);
         widget->resize(std::max(size.width(), 0), std::max(size.height(), 0));
         return place;
@@ -293,6 +319,15 @@ QPoint PlaceNewWindow(Window& window, FrameWidget* frame, int X, int Y, int nWid
     if (!IsResizableFrame(window.style))
         widget->setFixedSize(size.expandedTo(QSize(1, 1)));
     QMargins margins = FrameMarginsOf(widget);
+    if (defaultPlace) {
+        int step = CascadeStep(margins);
+        QSize outer = defaultSize ? size.grownBy(margins) : size;
+        int places = CascadeSlots(outer, step);
+        int slot = shared ? InstanceRegistry::session().addWindow(window.handle, window.cls->name, places) : -1;
+        place = CascadePoint(slot >= 0 ? slot : NextLocalSlot(places), step);
+    } else if (shared) {
+        InstanceRegistry::session().addWindow(window.handle, window.cls->name);
+    }
     QRect interior(place + QPoint(margins.left(), margins.top()), size);
     if (!defaultSize)
         interior.setSize((QRect(QPoint(), size).marginsRemoved(margins)).size());
@@ -378,12 +413,10 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
     if (frame && cls->cursor)
         frame->client()->setCursor(user::CursorFor(cls->cursor));
     window->widget->ensurePolished();
-    QPoint place = user::PlaceNewWindow(*window, frame, X, Y, nWidth, nHeight);
+    QPoint place = user::PlaceNewWindow(*window, frame, X, Y, nWidth, nHeight, !cls->system);
     user::SyncClient(*window);
     if (!LookUp(hwnd))
         return 0;
-    if (!cls->system)
-        user::InstanceRegistry::session().addWindow(hwnd, cls->name);
     return user::SendCreationMessages(hwnd, place, (dwStyle & WS_VISIBLE) != 0);
 }
 

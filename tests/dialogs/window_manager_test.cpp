@@ -372,6 +372,44 @@ TEST_F(WindowManagerTest, TwoHundredDialogsLeaveNoWidgetsNoNativeWindowsAndLittl
 #endif
 }
 
+// The window of the process (_NET_WM_PID) that the manager framed, within
+// 10 s; empty when none appeared.
+QString FramedWindowOf(pid_t pid)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        QStringList found = QString::fromStdString(Tool("xdotool", {"search", "--pid", QString::number(pid)}))
+                                .split('\n', Qt::SkipEmptyParts);
+        for (const QString& candidate : found)
+            if (Tool("xprop", {"-id", candidate, "_NET_FRAME_EXTENTS"}).find('=') != std::string::npos)
+                return candidate;
+        usleep(50000);
+    }
+    return {};
+}
+
+// A viewer process, ended however the test ends.
+struct Viewer {
+    pid_t pid;
+    ~Viewer()
+    {
+        if (pid > 0 && testsupport::Running(pid)) {
+            kill(pid, SIGTERM);
+            testsupport::WaitFor(pid, 10);
+        }
+    }
+};
+
+QRect WorkArea()
+{
+    QRegularExpressionMatch m = QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
+                                    .match(QString::fromStdString(Tool("xprop", {"-root", "_NET_WORKAREA"})));
+    return m.hasMatch()
+               ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
+               : QRect();
+}
+
 // The viewer itself at QT_SCALE_FACTOR=2 on the 1280 x 1024 test screen: its
 // default size does not fit at twice the scale, and its frame stays inside
 // the manager's work area all the same.
@@ -384,41 +422,48 @@ TEST(WindowManager, TheViewerAtScaleFactorTwoStaysInsideTheWorkArea)
         GTEST_SKIP() << problem;
     }
     std::string session = testsupport::TempDir();
-    pid_t pid = testsupport::Spawn({PLOTVUE_BIN},
-                                   {"QT_SCALE_FACTOR=2", "QT_QPA_PLATFORM=xcb", "PLOTVUE_SESSION_DIR=" + session});
-    ASSERT_GT(pid, 0);
-    // Ended however the test ends.
-    struct Ender {
-        pid_t pid;
-        ~Ender()
-        {
-            if (testsupport::Running(pid)) {
-                kill(pid, SIGTERM);
-                testsupport::WaitFor(pid, 10);
-            }
-        }
-    } ender{pid};
-    QString id;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        // The process's windows (_NET_WM_PID); the one the manager framed.
-        QStringList found = QString::fromStdString(Tool("xdotool", {"search", "--pid", QString::number(pid)}))
-                                .split('\n', Qt::SkipEmptyParts);
-        for (const QString& candidate : found)
-            if (Tool("xprop", {"-id", candidate, "_NET_FRAME_EXTENTS"}).find('=') != std::string::npos)
-                id = candidate;
-        if (!id.isEmpty())
-            break;
-        usleep(50000);
-    }
+    Viewer viewer{testsupport::Spawn({PLOTVUE_BIN},
+                                     {"QT_SCALE_FACTOR=2", "QT_QPA_PLATFORM=xcb", "PLOTVUE_SESSION_DIR=" + session})};
+    ASSERT_GT(viewer.pid, 0);
+    QString id = FramedWindowOf(viewer.pid);
     ASSERT_FALSE(id.isEmpty()) << "the viewer's window did not appear";
-    QRegularExpressionMatch m = QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
-                                    .match(QString::fromStdString(Tool("xprop", {"-root", "_NET_WORKAREA"})));
-    ASSERT_TRUE(m.hasMatch());
-    QRect area(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    QRect area = WorkArea();
+    ASSERT_FALSE(area.isEmpty());
     QRect outer = OuterRect(id);
     EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height()
                                       << " in " << area.width() << "x" << area.height();
     EXPECT_GT(outer.width(), area.width() / 2) << "the window is as large as fits";
+}
+
+// Two viewers of one session: the second opens a step down and to the right
+// of the first, by about a caption's height, not on top of it; the
+// manager keeps the places asked for.
+TEST(WindowManager, ASecondViewerOpensDownAndRightOfTheFirst)
+{
+    std::string problem = ManagerProblem();
+    if (!problem.empty()) {
+        if (InCi())
+            FAIL() << problem;
+        GTEST_SKIP() << problem;
+    }
+    std::string session = testsupport::TempDir();
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb", "PLOTVUE_SESSION_DIR=" + session};
+    Viewer first{testsupport::Spawn({PLOTVUE_BIN}, env)};
+    ASSERT_GT(first.pid, 0);
+    QString firstId = FramedWindowOf(first.pid);
+    ASSERT_FALSE(firstId.isEmpty()) << "the first viewer's window did not appear";
+    Viewer second{testsupport::Spawn({PLOTVUE_BIN}, env)};
+    ASSERT_GT(second.pid, 0);
+    QString secondId = FramedWindowOf(second.pid);
+    ASSERT_FALSE(secondId.isEmpty()) << "the second viewer's window did not appear";
+
+    QRect one = OuterRect(firstId), two = OuterRect(secondId);
+    QPoint step = two.topLeft() - one.topLeft();
+    EXPECT_EQ(step.x(), step.y()) << "as far down as right: " << step.x() << "," << step.y();
+    EXPECT_GE(step.x(), 20) << "about a caption's height";
+    EXPECT_LE(step.x(), 48);
+    EXPECT_EQ(two.size(), one.size());
+    QRect area = WorkArea();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_TRUE(area.contains(one) && area.contains(two)) << "both inside the work area";
 }

@@ -66,6 +66,7 @@
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 
 /* WM_SIZE types */
@@ -343,6 +344,7 @@
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
 #define VK_F4 0x73
+#define VK_F10 0x79
 
 /* Pointers to a window procedure and a dialog procedure. Windows 3.0 writes
    these types out where they are used (WNDCLASS's lpfnWndProc); later

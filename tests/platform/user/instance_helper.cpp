@@ -77,6 +77,10 @@ int PASCAL WinMain(HANDLE hInstance, HANDLE hPrevInstance, LPSTR lpCmdLine, int 
     if (!hwnd)
         return 2;
     ShowWindow(hwnd, nCmdShow);
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    Report("left", outer.left);
+    Report("top", outer.top);
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -120,6 +120,58 @@ TEST(Instances, TheRegistryKeepsProgramsApartAndChecksThatProcessesLive)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// The cascade of default-placed windows across the session's instances:
+// each takes the slot after that of the last such window still open, of
+// any process and program, and goes round at the number of places given.
+TEST(Instances, EachDefaultPlacedWindowTakesTheSlotAfterTheLastOneOpen)
+{
+    std::string session = TempDir();
+    pid_t other = Spawn({"/bin/sleep", "30"}, {});
+    ASSERT_GT(other, 0);
+    std::string identity = user::ProcessIdentity(other);
+    {
+        std::ofstream file(session + "/instances");
+        file << "I\tother program\t" << identity << "\n"
+             << "W\tother program\t" << identity << "\t12\tKLASS\t3\n"
+             << "W\tother program\t" << identity << "\t14\tKLASS\tnot a slot\n";
+    }
+    user::InstanceRegistry mine(session, "mine");
+    EXPECT_FALSE(mine.join()) << "the other process runs another program";
+    EXPECT_EQ(mine.addWindow(20, "MINE", 8), 4) << "after the other program's window";
+    EXPECT_EQ(mine.addWindow(21, "MINE"), -1) << "a window placed by the program takes no slot";
+    EXPECT_EQ(mine.addWindow(22, "MINE", 8), 5) << "and is passed over";
+    EXPECT_EQ(mine.addWindow(23, "MINE", 6), 0) << "round at the number of places";
+    mine.removeWindow(23);
+    EXPECT_EQ(mine.addWindow(24, "MINE", 8), 6) << "the slot after the last one still open";
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    for (HWND hwnd : {20, 21, 22, 24})
+        mine.removeWindow(hwnd);
+    EXPECT_EQ(mine.addWindow(25, "MINE", 8), 0) << "with none open, the first place again";
+
+    user::InstanceRegistry alone(session + "/missing/folder", "mine");
+    ASSERT_FALSE(alone.available());
+    EXPECT_EQ(alone.addWindow(26, "MINE", 8), -1) << "no registry: the process cascades alone";
+}
+
+// Two processes of one program: the second's default-placed window opens
+// a step down and to the right of the first's, not on top of it.
+TEST(Instances, TheSecondInstancesWindowOpensDownAndRightOfTheFirsts)
+{
+    std::string session = TempDir();
+    Helper first(session, "first");
+    ASSERT_TRUE(first.ready());
+    Helper second(session, "second");
+    ASSERT_TRUE(second.ready());
+    auto f = first.lines(), s = second.lines();
+    EXPECT_GT(s["left"], f["left"]);
+    EXPECT_EQ(s["left"] - f["left"], s["top"] - f["top"]) << "a step as far down as right";
+    EXPECT_GE(s["left"] - f["left"], 20) << "about a caption's height";
+    EXPECT_LE(s["left"] - f["left"], 48);
+    EXPECT_EQ(first.stop(), 0);
+    EXPECT_EQ(second.stop(), 0);
+}
+
 // Who else may write the session folder decides whether it is used: the
 // registry trusts only a directory of the user's that nobody else may
 // write, and never changes the mode of one that it does not trust.

@@ -8,11 +8,13 @@
 #include "user_test_support.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -323,6 +325,46 @@ TEST_F(WindowTest, TheClassMenuShowsTheResourceAndAnItemPostsWmCommandWithItsId)
         EXPECT_EQ(commands[0].wParam, p.id);
         EXPECT_EQ(commands[0].lParam, 0);
     }
+}
+
+// CW_USEDEFAULT's places: each new window a caption's height further down
+// and right of the last one still open, round to the first place before a
+// frame would leave the screen; a window placed by the program takes no
+// place of the cascade.
+TEST_F(WindowTest, DefaultPlacedWindowsCascadeAndGoRoundInsideTheScreen)
+{
+    ASSERT_TRUE(Register("TestCascade", 0));
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto topLeft = [](HWND hwnd) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return QPoint(r.left, r.top);
+    };
+    HWND first = Create("TestCascade", WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(first, 0);
+    QPoint previous = topLeft(first);
+    int places = 1;
+    for (; places < 100; ++places) {
+        HWND placed = Create("TestCascade", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100);
+        ASSERT_NE(placed, 0);
+        HWND next = Create("TestCascade", WS_OVERLAPPEDWINDOW);
+        ASSERT_NE(next, 0);
+        RECT outer;
+        GetWindowRect(next, &outer);
+        EXPECT_TRUE(area.contains(QRect(QPoint(outer.left, outer.top), QPoint(outer.right - 1, outer.bottom - 1))));
+        QPoint at = topLeft(next);
+        if (at == topLeft(first))
+            break;
+        EXPECT_EQ(at - previous, QPoint(24, 24)) << "window " << places;
+        previous = at;
+    }
+    EXPECT_GT(places, 1) << "more than one place on the screen";
+    EXPECT_LT(places, 100) << "the cascade went round";
+    // With the later windows gone, the next one is the second's place again.
+    for (std::size_t i = 1; i < windows_.size(); ++i)
+        DestroyWindow(windows_[i]);
+    HWND again = Create("TestCascade", WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(topLeft(again), topLeft(first) + QPoint(24, 24));
 }
 
 TEST_F(WindowTest, WindowManagerCloseAndAltF4GoThroughScCloseToTheProgramsWmClose)
