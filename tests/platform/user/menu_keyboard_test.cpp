@@ -310,11 +310,12 @@ TEST_F(MENU_SUITE, DownOrEnterOpensATitleLettersSeekItemsAndEnterCarriesTheItemO
 
 TEST_F(MENU_SUITE, TheBarIsDrawnAsAPlainOneUntilAKeyHighlightsATitleAndAfterwards)
 {
-    // A plain Qt bar of the same titles and size, in a window of the same
-    // size.
+    // A plain Qt bar of the same titles, size and colours (the system
+    // colours every menu is drawn in), in a window of the same size.
     QWidget plainWindow;
     auto* plain = new QMenuBar(&plainWindow);
     plain->setNativeMenuBar(false);
+    plain->setPalette(bar_->palette());
     for (QAction* title : bar_->actions())
         plain->addMenu(title->text())->addAction("-");
     plain->setGeometry(QRect(QPoint(0, 0), bar_->size()));
