@@ -5,7 +5,9 @@
 # best and mean wall time of RUNS runs and the peak memory of one more,
 # the best time also as a multiple of plotvue-export-startup (linked as the
 # converter is, it only starts; left out when it was not built), and PDF's
-# best time as a multiple of SVG's. Reports; asserts nothing.
+# best time as a multiple of SVG's, and the thumbnails (png --max-size 256
+# and 1024: thumb256, thumb1024) as multiples of the full-size PNG's best
+# time. Reports; asserts nothing.
 #   bench/export/bench-export.sh [BUILD_DIR] [RUNS]   (build, 20)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -50,8 +52,11 @@ fi
 # it replaces the old one (its auto_da_alloc), a cost of the atomic
 # replace that re-exporting to the same name pays.
 declare -A best
-for format in png bmp wmf svg pdf json png-over; do
-  if [[ $format == png-over ]]; then
+for format in png bmp wmf svg pdf json png-over thumb256 thumb1024; do
+  if [[ $format == thumb* ]]; then
+    time_runs "$tool" --arrows --max-size "${format#thumb}" -o "$out/capacity-@N.png" "$root/examples/capacity.gfl"
+    rm -f "$out"/capacity-*.png
+  elif [[ $format == png-over ]]; then
     "$tool" --arrows -o "$out/over.png" "$root/examples/capacity.gfl"
     time_runs "$tool" --arrows -o "$out/over.png" "$root/examples/capacity.gfl"
   else
@@ -65,3 +70,7 @@ for format in png bmp wmf svg pdf json png-over; do
     "$(ms $((total_us / runs)))" "$kb" "$runs" "$ratio"
 done
 awk -v p="${best[pdf]}" -v s="${best[svg]}" 'BEGIN { printf "pdf/svg %.1fx\n", p / s }'
+# What a thumbnail costs beside the full-size picture it is made from.
+for format in thumb256 thumb1024; do
+  awk -v t="${best[$format]}" -v p="${best[png]}" -v f="$format" 'BEGIN { printf "%s/png %.2fx\n", f, t / p }'
+done

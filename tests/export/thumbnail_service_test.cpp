@@ -131,11 +131,11 @@ protected:
         fs::path expected = cache / flavor / (md5 + ".png");
 
         fs::path signals = dir_ / "signals";
-        pid_t monitor = testsupport::Spawn(
-            {"/bin/sh", "-c",
-             "exec dbus-monitor --address " + Quoted(bus_) +
-                 " \"type='signal',interface='org.freedesktop.thumbnails.Thumbnailer1'\""},
-            {}, signals.string(), "/dev/null");
+        pid_t monitor =
+            testsupport::Spawn({"/bin/sh", "-c",
+                                "exec dbus-monitor --address " + Quoted(bus_) +
+                                    " \"type='signal',interface='org.freedesktop.thumbnails.Thumbnailer1'\""},
+                               {}, signals.string(), "/dev/null");
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // listening before the request
         std::string reply = Output("dbus-send --bus=" + Quoted(bus_) +
                                    " --print-reply --dest=org.freedesktop.thumbnails.Thumbnailer1"
