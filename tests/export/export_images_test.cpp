@@ -423,3 +423,58 @@ TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)
 }
 
 } // namespace
+
+namespace {
+
+// A diagram with one node far off: its picture (over 15,000 by 13,000
+// pixels) is too large to draw whole.
+const char *kFarOff = "3\nNear\n1\n40\n30\nMiddle\n4\n7000\n6000\nFar away\n5\n15450\n13140\n2\n1\n2\n2\n3\n";
+
+// Runs the tool with its address space limited (in MiB; not under
+// AddressSanitizer, whose shadow memory needs far more) and the variables
+// given in front of it.
+int ExportLimited(const std::string &env, int mebibytes, const std::string &args)
+{
+    std::string limit = std::getenv("ASAN_OPTIONS") ? "" : "ulimit -v " + std::to_string(mebibytes * 1024) + "; ";
+    return std::system((limit + env + " " + tool + " " + args + " 2>/dev/null").c_str());
+}
+
+} // namespace
+
+// A diagram too large to draw whole still makes its thumbnail, in bounded
+// memory (an address space far below what the whole picture needs), with
+// the near and the far node in their corners; at its own size it fails
+// with a message that says what to do.
+TEST_F(ExportImages, ADiagramTooLargeToDrawWholeStillGivesItsThumbnail)
+{
+    fs::path input = dir_ / "far.gfl";
+    std::ofstream(input, std::ios::binary) << kFarOff;
+    for (int size : {256, 1024}) {
+        SCOPED_TRACE(size);
+        fs::path out = dir_ / "far.bmp";
+        ASSERT_EQ(
+            ExportLimited("", 400,
+                          "-f bmp --max-size " + std::to_string(size) + " -o " + out.string() + " " + input.string()),
+            0);
+        Bmp b(ReadFile(out));
+        ASSERT_EQ(b.width, size);
+        EXPECT_LT(b.height, size);
+        auto inked = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (!b.white(x, y))
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(0, 0, b.width / 20 + 1, b.height / 20 + 1)) << "the near node";
+        EXPECT_TRUE(inked(b.width * 19 / 20, b.height * 19 / 20, b.width, b.height)) << "the far node";
+    }
+    std::string err = dir_ / "err";
+    EXPECT_EQ(std::system(
+                  (tool + " -f png -o " + (dir_ / "full.png").string() + " " + input.string() + " 2>" + err).c_str()) !=
+                  0,
+              true);
+    EXPECT_NE(ReadFile(err).find("too large to draw at its own size (--max-size draws it reduced)"), std::string::npos)
+        << ReadFile(err);
+    EXPECT_FALSE(fs::exists(dir_ / "full.png"));
+}

@@ -51,21 +51,16 @@ private:
 
 // A mean near halfway in a whole picture, summed in floating point as the
 // weights give it: across each old row, then down, rounded to the nearest.
-uint32_t FloatingMean(const RasterSurface& source, const AxisWeights& across, const AxisWeights& down, int x, int y,
-                      int channel)
+template <class Pixel>
+uint32_t FloatingMean(const Pixel& pixel, const AxisWeights& across, const AxisWeights& down, int x, int y, int channel)
 {
-    const bool indexed = source.indexed();
-    const std::size_t width = static_cast<std::size_t>(source.width());
     double sum = 0;
     for (std::size_t j = 0; j < down.count(y); ++j) {
         const double wy = down.weight(y, j);
-        const std::size_t row = static_cast<std::size_t>(down.first(y) + static_cast<int>(j)) * width;
+        const int row = down.first(y) + static_cast<int>(j);
         double r = 0;
-        for (std::size_t i = 0; i < across.count(x); ++i) {
-            const std::size_t at = row + static_cast<std::size_t>(across.first(x)) + i;
-            const uint32_t pixel = indexed ? source.palette()[source.indices()[at]] : source.data()[at];
-            r += across.weight(x, i) * Channel(pixel, channel);
-        }
+        for (std::size_t i = 0; i < across.count(x); ++i)
+            r += across.weight(x, i) * Channel(pixel(across.first(x) + static_cast<int>(i), row), channel);
         sum += wy * r;
     }
     return static_cast<uint32_t>(std::clamp(std::lround(sum), 0L, 255L));
@@ -143,6 +138,21 @@ AreaResampler::AreaResampler(int fromWidth, int fromHeight, int toWidth, int toH
 {
 }
 
+void AreaResampler::keepRows(std::size_t maxKeptPixels)
+{
+    maxKept_ = maxKeptPixels;
+}
+
+uint32_t AreaResampler::keptMean(int x, int y, int channel) const
+{
+    // Weights of the axes: made again for each (rare) mean near halfway.
+    const AxisWeights across(fromWidth_, toWidth_), down(fromHeight_, toHeight_);
+    auto pixel = [&](int column, int row) {
+        return kept_[static_cast<std::size_t>(row - keptFirst_)][static_cast<std::size_t>(column)];
+    };
+    return FloatingMean(pixel, across, down, x, y, channel);
+}
+
 // Sums the row across (unless it is the one before again) under the new
 // pixels that cover anything but the background, then gives its coverage
 // down to each new row it lies under; a new row is finished with its last
@@ -191,6 +201,24 @@ void AreaResampler::addRowOf(const Pixel& pixel, bool same)
     }
     const int64_t start = int64_t(sy) * toHeight_, end = start + toHeight_;
     const int first = static_cast<int>(start / fromHeight_), last = static_cast<int>((end - 1) / fromHeight_);
+    if (maxKept_ > 0) {
+        // The rows under the first new row this one lies under, and this.
+        const int needed = static_cast<int>(int64_t(first) * fromHeight_ / toHeight_);
+        while (!kept_.empty() && keptFirst_ < needed) {
+            kept_.erase(kept_.begin());
+            ++keptFirst_;
+        }
+        if (kept_.empty())
+            keptFirst_ = sy;
+        std::vector<uint32_t> row(static_cast<std::size_t>(fromWidth_));
+        for (int x = 0; x < fromWidth_; ++x)
+            row[static_cast<std::size_t>(x)] = pixel.colour(x);
+        kept_.push_back(std::move(row));
+        if ((kept_.size() * static_cast<std::size_t>(fromWidth_)) > maxKept_) {
+            maxKept_ = 0; // too many: exact rounding from here on
+            kept_.clear();
+        }
+    }
     for (int dy = first; dy <= last; ++dy) {
         const int64_t dStart = int64_t(dy) * fromHeight_, dEnd = dStart + fromHeight_;
         if (dy != open_) {
@@ -282,8 +310,11 @@ void AreaResampler::finishRow(int y)
                 const uint64_t exact = static_cast<uint64_t>(total);
                 const uint64_t below = exact / whole;
                 const uint64_t twice = 2 * (exact - below * whole);
-                if (tie_ && std::fabs(static_cast<double>(twice) - static_cast<double>(whole)) < nearHalf)
+                const bool tie = std::fabs(static_cast<double>(twice) - static_cast<double>(whole)) < nearHalf;
+                if (tie && tie_)
                     level = tie_(column, y, c);
+                else if (tie && maxKept_ > 0)
+                    level = keptMean(column, y, c);
                 else
                     level = static_cast<uint32_t>(below + (twice >= whole ? 1 : 0));
             }
@@ -305,7 +336,12 @@ RasterSurface ResampleByArea(const RasterSurface& source, int width, int height)
             across.emplace(source.width(), width);
             down.emplace(source.height(), height);
         }
-        return FloatingMean(source, *across, *down, x, y, channel);
+        const std::size_t width = static_cast<std::size_t>(source.width());
+        auto pixel = [&](int column, int row) {
+            const std::size_t at = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
+            return source.indexed() ? source.palette()[source.indices()[at]] : source.data()[at];
+        };
+        return FloatingMean(pixel, *across, *down, x, y, channel);
     });
     const std::size_t rowLength = static_cast<std::size_t>(source.width());
     for (int y = 0; y < source.height(); ++y) {

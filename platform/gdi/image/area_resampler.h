@@ -37,6 +37,12 @@ public:
 
     AreaResampler(int fromWidth, int fromHeight, int toWidth, int toHeight, Tie tie = {});
 
+    // Without a tie function: the old rows under the open new row are kept
+    // (while they hold at most maxKeptPixels), so that a mean near halfway
+    // is averaged as ResampleByArea averages it; beyond that it is rounded
+    // exactly, half up.
+    void keepRows(std::size_t maxKeptPixels);
+
     // The next old row: fromWidth 32-bit pixels, or indices into a palette.
     void addRow(const uint32_t* pixels);
     void addRow(const uint8_t* indices, const std::vector<uint32_t>& palette);
@@ -59,6 +65,7 @@ private:
     void addRowOf(const Pixel& pixel, bool same);
     void flush();
     void finishRow(int y);
+    uint32_t keptMean(int x, int y, int channel) const;
 
     int fromWidth_, fromHeight_, toWidth_, toHeight_;
     Axis across_;
@@ -82,6 +89,10 @@ private:
     double rowDown_ = 0;   // the coverage down flushed into the open row
     uint64_t pending_ = 0; // coverage down of the last different row not yet flushed
     int open_ = -1;        // the new row being summed, or -1
+    // The old rows kept for the means near halfway: keptFirst_ and on.
+    std::size_t maxKept_ = 0;
+    int keptFirst_ = 0;
+    std::vector<std::vector<uint32_t>> kept_;
     // The last old row, to tell a row like it.
     std::vector<uint32_t> lastPixels_;
     std::vector<uint8_t> lastIndices_;
