@@ -1,8 +1,8 @@
-// A reduced or enlarged picture drawn in bands of rows, each band at 1:1
-// with the window origin at its top and averaged into the picture as it
-// comes (what a picture too large to draw whole gets), has every byte of
-// the picture drawn whole: bands of any height, down to one row, in both
-// formats. Each conversion runs in a child, as the converter's workers do.
+// A picture drawn in bands of rows, each band at 1:1 with the window origin
+// at its top, and written row by row or averaged into the reduced picture
+// as it comes (what a picture too large to draw whole gets), has every byte
+// of the picture drawn whole: bands of any height, down to one row, in both
+// formats, at its own size and resized. Each conversion runs in a child, as the converter's workers do.
 #include "conversion.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +42,19 @@ TEST(BandedPicture, BandsGiveThePixelsOfTheWholePicture)
         OutputFormat format;
         int size;
     } cases[] = {
-        {"capacity.gfl", OutputFormat::Png, 256}, {"capacity.gfl", OutputFormat::Bmp, 1024},
-        {"flowchart.gfl", OutputFormat::Png, 100}, {"orgchart.gfl", OutputFormat::Png, 2000},
-        {"mindmap.gfl", OutputFormat::Bmp, 333},  {"languages.gfl", OutputFormat::Png, 128},
+        {"capacity.gfl", OutputFormat::Png, 256},   {"capacity.gfl", OutputFormat::Bmp, 1024},
+        {"flowchart.gfl", OutputFormat::Png, 100},  {"orgchart.gfl", OutputFormat::Png, 2000},
+        {"mindmap.gfl", OutputFormat::Bmp, 333},    {"languages.gfl", OutputFormat::Png, 128},
+        {"capacity.gfl", OutputFormat::Png, 0},     {"network.gfl", OutputFormat::Png, 0},
+        {"statemachine.gfl", OutputFormat::Bmp, 0},
     };
     for (const Case& c : cases) {
         plotvue_export::ConversionJob job;
         job.input = std::string(PLOTVUE_SOURCE_DIR) + "/examples/" + c.example;
         job.format = c.format;
         job.picture.arrows = true;
-        job.picture.max_size = c.size;
+        if (c.size > 0)
+            job.picture.max_size = c.size;
         job.output_path = (dir / "whole").string();
         ASSERT_TRUE(ConvertInChild(job)) << c.example;
         const std::string whole = ReadFile(job.output_path);

@@ -443,8 +443,7 @@ int ExportLimited(const std::string &env, int mebibytes, const std::string &args
 
 // A diagram too large to draw whole still makes its thumbnail, in bounded
 // memory (an address space far below what the whole picture needs), with
-// the near and the far node in their corners; at its own size it fails
-// with a message that says what to do.
+// the near and the far node in their corners, and its full-size PNG.
 TEST_F(ExportImages, ADiagramTooLargeToDrawWholeStillGivesItsThumbnail)
 {
     fs::path input = dir_ / "far.gfl";
@@ -469,12 +468,11 @@ TEST_F(ExportImages, ADiagramTooLargeToDrawWholeStillGivesItsThumbnail)
         EXPECT_TRUE(inked(0, 0, b.width / 20 + 1, b.height / 20 + 1)) << "the near node";
         EXPECT_TRUE(inked(b.width * 19 / 20, b.height * 19 / 20, b.width, b.height)) << "the far node";
     }
-    std::string err = dir_ / "err";
-    EXPECT_EQ(std::system(
-                  (tool + " -f png -o " + (dir_ / "full.png").string() + " " + input.string() + " 2>" + err).c_str()) !=
-                  0,
-              true);
-    EXPECT_NE(ReadFile(err).find("too large to draw at its own size (--max-size draws it reduced)"), std::string::npos)
-        << ReadFile(err);
-    EXPECT_FALSE(fs::exists(dir_ / "full.png"));
+    // At its own size too, the PNG written row by row.
+    fs::path full = dir_ / "full.png";
+    ASSERT_EQ(ExportLimited("", 400, "-f png -o " + full.string() + " " + input.string()), 0);
+    const std::string png = ReadFile(full);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_GT(Be32(png, 16), 15000u);
+    EXPECT_GT(Be32(png, 20), 13000u);
 }

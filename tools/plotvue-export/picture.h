@@ -17,8 +17,8 @@ struct PictureOptions {
     bool arrows = false;
     Page page;                   // --page: the pdf's page
     std::optional<int> max_size; // --max-size: the larger side shown
-    // A reduced or enlarged png or bmp drawn in bands of this many rows;
-    // 0: whole, unless it is too large to be.
+    // A png or bmp drawn in bands of this many rows; 0: whole, unless it is
+    // too large to be.
     int band_rows = 0;
 };
 

@@ -63,25 +63,26 @@ bool BandedPicture(OutputFormat format, const View &view, ShownSize shown, int r
 }
 
 // The bitmap of Copy_Bitmap: white, the client size, drawn with the memory
-// DC's defaults. A reduced or enlarged picture too large to draw whole is
-// drawn in bands.
+// DC's defaults. A picture too large to draw whole is drawn in bands, and
+// reduced (or enlarged) or written band by band.
 bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, int bandRows, std::string &out,
                    std::string &error)
 {
     const bool resized = shown.width != view.width || shown.height != view.height;
-    if (bandRows > 0 && resized)
-        return BandedPicture(format, view, shown, bandRows, out, error);
-    HBITMAP bitmap = DrawnBand(view, 0, view.height);
-    if (!bitmap && resized)
-        return BandedPicture(format, view, shown, gdi::BandRows(view.width, kBandPixels), out, error);
+    const gdi::ImageFormat image = format == OutputFormat::Png ? gdi::ImageFormat::Png : gdi::ImageFormat::Bmp;
+    HBITMAP bitmap = bandRows > 0 ? 0 : DrawnBand(view, 0, view.height);
     if (!bitmap) {
-        error = "cannot make a bitmap of " + std::to_string(view.width) + "x" + std::to_string(view.height) +
-                ": too large to draw at its own size (--max-size draws it reduced)";
+        const int rows = bandRows > 0 ? bandRows : gdi::BandRows(view.width, kBandPixels);
+        if (resized)
+            return BandedPicture(format, view, shown, rows, out, error);
+        auto draw = [&](int top, int height) { return DrawnBand(view, top, height); };
+        if (gdi::EncodeBandedBitmapImage(image, view.width, view.height, rows, draw, out, error))
+            return true;
+        if (error == "cannot draw the picture")
+            error = "cannot make a bitmap of " + std::to_string(view.width) + "x" + std::to_string(rows);
         return false;
     }
-    bool encoded =
-        gdi::EncodeBitmapImage(bitmap, format == OutputFormat::Png ? gdi::ImageFormat::Png : gdi::ImageFormat::Bmp,
-                               shown.width, shown.height, out, error);
+    bool encoded = gdi::EncodeBitmapImage(bitmap, image, shown.width, shown.height, out, error);
     DeleteObject(bitmap);
     return encoded;
 }

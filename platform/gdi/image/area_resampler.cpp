@@ -128,6 +128,12 @@ AreaResampler::Axis::Axis(int from, int to)
                 static_cast<uint32_t>(std::min(end, int64_t(i + 1) * to) - std::max(start, int64_t(i) * to)));
     }
     begin[static_cast<std::size_t>(to)] = cover.size();
+    firstOver.resize(static_cast<std::size_t>(from));
+    lastOver.resize(static_cast<std::size_t>(from));
+    for (int i = 0; i < from; ++i) {
+        firstOver[static_cast<std::size_t>(i)] = static_cast<int>(int64_t(i) * to / from);
+        lastOver[static_cast<std::size_t>(i)] = static_cast<int>(((int64_t(i) + 1) * to - 1) / from);
+    }
 }
 
 AreaResampler::AreaResampler(int fromWidth, int fromHeight, int toWidth, int toHeight, Tie tie)
@@ -174,10 +180,11 @@ void AreaResampler::addRowOf(const Pixel& pixel, bool same)
     if (!same) {
         flush();
         columns_.clear();
-        const int64_t from = fromWidth_, to = toWidth_;
+        const int* firstOver = across_.firstOver.data();
+        const int* lastOver = across_.lastOver.data();
         pixel.forEachOther(background_, [&](int i) {
-            int x0 = static_cast<int>(int64_t(i) * to / from);
-            const int x1 = static_cast<int>(((int64_t(i) + 1) * to - 1) / from);
+            int x0 = firstOver[i];
+            const int x1 = lastOver[i];
             if (!columns_.empty() && columns_.back() >= x0)
                 x0 = columns_.back() + 1;
             for (int x = x0; x <= x1; ++x)
@@ -320,7 +327,8 @@ void AreaResampler::finishRow(int y)
             }
             pixel |= std::min(level, 255u) << (16 - 8 * c);
         }
-        result_.setPixel(column, y, pixel);
+        if (pixel != (0xFF000000u | background_))
+            result_.setPixel(column, y, pixel);
     }
     marked_.clear();
     rowDown_ = 0;

@@ -59,6 +59,7 @@ private:
         std::vector<int> first;         // each new pixel's first old one
         std::vector<std::size_t> begin; // where its coverages start in `cover`
         std::vector<uint32_t> cover;
+        std::vector<int> firstOver, lastOver; // the first and last new pixel over each old one
     };
 
     template <class Pixel>

@@ -81,6 +81,34 @@ bool BandedImage::encode(ImageFormat format, std::string& out, std::string& erro
     return true;
 }
 
+bool EncodeBandedBitmapImage(ImageFormat format, int width, int height, int bandRows,
+                             const std::function<HBITMAP(int top, int rows)>& draw, std::string& out,
+                             std::string& error)
+{
+    image::Bands bands = [&](const image::BandVisitor& visit) {
+        for (int top = 0; top < height; top += bandRows) {
+            HBITMAP band = draw(top, std::min(bandRows, height - top));
+            std::shared_ptr<RasterSurface> pixels = BitmapSurface(band);
+            if (!pixels || pixels->width() != width) {
+                if (band)
+                    DeleteObject(band);
+                return false;
+            }
+            visit(*pixels);
+            DeleteObject(band);
+        }
+        return true;
+    };
+    image::WriteResult result = format == ImageFormat::Png ? image::EncodePngBands(width, height, bands, out)
+                                                           : image::EncodeBmpBands(width, height, bands, out);
+    if (!result) {
+        out.clear();
+        error = result.error;
+        return false;
+    }
+    return true;
+}
+
 int BandRows(int width, long maxPixels)
 {
     long rows = width > 0 ? maxPixels / width : 8;

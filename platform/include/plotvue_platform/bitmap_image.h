@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,16 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// The file of a picture too large to be drawn whole, at its own size:
+// drawn band after band, each a bitmap of the picture's width and at most
+// bandRows rows that draw(top, rows) makes (0 when it cannot), and written
+// row by row, with the bytes of the picture drawn whole. A PNG draws every
+// band two or three times (its colours first, then its rows); only a band
+// is held, and the PNG's compressed rows or the BMP file.
+bool EncodeBandedBitmapImage(ImageFormat format, int width, int height, int bandRows,
+                             const std::function<HBITMAP(int top, int rows)>& draw, std::string& out,
+                             std::string& error);
 
 // The height of the bands that a picture of this size is drawn in, so that
 // one band holds at most about maxPixels pixels (a multiple of 8 rows, at
