@@ -6,6 +6,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi::image {
 
 namespace {
@@ -87,7 +91,8 @@ struct IndexRow {
     std::size_t entries;
     int width;
     uint32_t colour(int x) const { return palette[row[x]]; }
-    // Eight bytes at a time: a drawing's rows are mostly background.
+    // Sixteen bytes at a time (eight without SSE2): a drawing's rows are
+    // mostly background.
     template <class Visit>
     void forEachOther(uint32_t background, Visit visit) const
     {
@@ -95,16 +100,28 @@ struct IndexRow {
         for (std::size_t e = 0; e < entries && entry < 0; ++e)
             if (palette[e] == background)
                 entry = static_cast<int>(e);
-        const uint64_t all = entry < 0 ? 0 : 0x0101010101010101ull * static_cast<uint64_t>(entry);
         int x = 0;
-        for (; x + 8 <= width; x += 8) {
-            uint64_t eight;
-            std::memcpy(&eight, row + x, 8);
-            if (entry >= 0 && eight == all)
-                continue;
-            for (int k = 0; k < 8; ++k)
-                if (row[x + k] != entry)
-                    visit(x + k);
+        if (entry >= 0) {
+#if defined(__SSE2__)
+            const __m128i all = _mm_set1_epi8(static_cast<char>(entry));
+            for (; x + 16 <= width; x += 16) {
+                const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, all))) & 0xFFFFu;
+                for (; others != 0; others &= others - 1)
+                    visit(x + __builtin_ctz(others));
+            }
+#else
+            const uint64_t all = 0x0101010101010101ull * static_cast<uint64_t>(entry);
+            for (; x + 8 <= width; x += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, row + x, 8);
+                if (eight == all)
+                    continue;
+                for (int k = 0; k < 8; ++k)
+                    if (row[x + k] != entry)
+                        visit(x + k);
+            }
+#endif
         }
         for (; x < width; ++x)
             if (row[x] != entry)
@@ -180,31 +197,38 @@ void AreaResampler::addRowOf(const Pixel& pixel, bool same)
     if (!same) {
         flush();
         columns_.clear();
+        // Each new pixel over anything else starts as background, and each
+        // old pixel that is not background adds what it differs by, times
+        // its coverage.
         const int* firstOver = across_.firstOver.data();
         const int* lastOver = across_.lastOver.data();
+        const int64_t from = fromWidth_, to = toWidth_;
+        const int backgroundLevel[3] = {static_cast<int>(Channel(background_, 0)),
+                                        static_cast<int>(Channel(background_, 1)),
+                                        static_cast<int>(Channel(background_, 2))};
         pixel.forEachOther(background_, [&](int i) {
-            int x0 = firstOver[i];
-            const int x1 = lastOver[i];
-            if (!columns_.empty() && columns_.back() >= x0)
-                x0 = columns_.back() + 1;
-            for (int x = x0; x <= x1; ++x)
-                columns_.push_back(x);
-        });
-        for (std::size_t k = 0; k < columns_.size(); ++k) {
-            const int x = columns_[k];
-            const std::size_t begin = across_.begin[static_cast<std::size_t>(x)];
-            const std::size_t count = across_.begin[static_cast<std::size_t>(x) + 1] - begin;
-            const int first = across_.first[static_cast<std::size_t>(x)];
-            uint32_t whole[3] = {0, 0, 0}; // below 2^23
-            for (std::size_t i = 0; i < count; ++i) {
-                const uint32_t colour = pixel.colour(first + static_cast<int>(i));
-                const uint32_t cover = across_.cover[begin + i];
-                for (int c = 0; c < 3; ++c)
-                    whole[c] += cover * Channel(colour, c);
+            const uint32_t colour = pixel.colour(i);
+            const double differs[3] = {static_cast<double>(static_cast<int>(Channel(colour, 0)) - backgroundLevel[0]),
+                                       static_cast<double>(static_cast<int>(Channel(colour, 1)) - backgroundLevel[1]),
+                                       static_cast<double>(static_cast<int>(Channel(colour, 2)) - backgroundLevel[2])};
+            const int64_t oldStart = int64_t(i) * to, oldEnd = oldStart + to;
+            for (int x = firstOver[i]; x <= lastOver[i]; ++x) {
+                if (columns_.empty() || columns_.back() < x) {
+                    columns_.push_back(x);
+                    double* sum = &sums_[(columns_.size() - 1) * 3];
+                    sum[0] = backgroundSum_[0];
+                    sum[1] = backgroundSum_[1];
+                    sum[2] = backgroundSum_[2];
+                }
+                const int64_t newStart = int64_t(x) * from;
+                const double cover =
+                    static_cast<double>(std::min(newStart + from, oldEnd) - std::max(newStart, oldStart));
+                double* sum = &sums_[(columns_.size() - 1) * 3];
+                sum[0] += cover * differs[0];
+                sum[1] += cover * differs[1];
+                sum[2] += cover * differs[2];
             }
-            for (int c = 0; c < 3; ++c)
-                sums_[k * 3 + static_cast<std::size_t>(c)] = static_cast<double>(whole[c]);
-        }
+        });
     }
     const int64_t start = int64_t(sy) * toHeight_, end = start + toHeight_;
     const int first = static_cast<int>(start / fromHeight_), last = static_cast<int>((end - 1) / fromHeight_);
@@ -307,26 +331,37 @@ void AreaResampler::finishRow(int y)
         const std::size_t x = static_cast<std::size_t>(column);
         isMarked_[x] = 0;
         const double missed = rowDown_ - summedDown_[x];
-        uint32_t pixel = 0xFF000000u;
-        for (int c = 0; c < 3; ++c) {
-            const double total = totals_[x * 3 + static_cast<std::size_t>(c)] + missed * backgroundSum_[c];
+        const double* totals = &totals_[x * 3];
+        bool nearHalfway = false;
+        auto level = [&](int c) {
+            const double total = totals[c] + missed * backgroundSum_[c];
             const double shifted = total * reciprocal + 0.5;
-            uint32_t level = static_cast<uint32_t>(shifted);
-            const double past = shifted - static_cast<double>(level);
+            uint32_t rounded = static_cast<uint32_t>(shifted);
+            const double past = shifted - static_cast<double>(rounded);
             if (past < kNear || past > 1.0 - kNear) {
+                nearHalfway = true;
                 const uint64_t exact = static_cast<uint64_t>(total);
                 const uint64_t below = exact / whole;
                 const uint64_t twice = 2 * (exact - below * whole);
                 const bool tie = std::fabs(static_cast<double>(twice) - static_cast<double>(whole)) < nearHalf;
                 if (tie && tie_)
-                    level = tie_(column, y, c);
+                    rounded = tie_(column, y, c);
                 else if (tie && maxKept_ > 0)
-                    level = keptMean(column, y, c);
+                    rounded = keptMean(column, y, c);
                 else
-                    level = static_cast<uint32_t>(below + (twice >= whole ? 1 : 0));
+                    rounded = static_cast<uint32_t>(below + (twice >= whole ? 1 : 0));
             }
-            pixel |= std::min(level, 255u) << (16 - 8 * c);
-        }
+            return std::min(rounded, 255u);
+        };
+        // Three equal sums round alike, but for a mean near halfway, which
+        // floating point may round by the old pixels' own channels.
+        const uint32_t red = level(0);
+        uint32_t pixel;
+        if (!nearHalfway && totals[0] == totals[1] && totals[1] == totals[2] &&
+            backgroundSum_[0] == backgroundSum_[1] && backgroundSum_[1] == backgroundSum_[2])
+            pixel = 0xFF000000u | red << 16 | red << 8 | red;
+        else
+            pixel = 0xFF000000u | red << 16 | level(1) << 8 | level(2);
         if (pixel != (0xFF000000u | background_))
             result_.setPixel(column, y, pixel);
     }

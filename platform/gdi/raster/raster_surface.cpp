@@ -160,7 +160,7 @@ int RasterSurface::paletteIndex(uint32_t argb)
         return lastIndex_;
     // A reduced picture's greys come in any order: a colour's slot
     // remembers where it was found (checked, so a stale slot is harmless).
-    uint8_t& slot = recent_[(argb * 2654435761u) >> 24];
+    uint8_t& slot = recent_[(argb * 2654435761u) >> 22];
     if (slot < palette_.size() && palette_[slot] == argb)
         return lastIndex_ = slot;
     auto found = std::find(palette_.begin(), palette_.end(), argb);
