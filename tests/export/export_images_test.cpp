@@ -493,3 +493,56 @@ TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)
 }
 
 } // namespace
+
+namespace {
+
+// A diagram with one node far off: its picture (over 15,000 by 13,000
+// pixels) is too large to draw whole.
+const char *kFarOff = "3\nNear\n1\n40\n30\nMiddle\n4\n7000\n6000\nFar away\n5\n15450\n13140\n2\n1\n2\n2\n3\n";
+
+// Runs the tool with its address space limited (in MiB; not under
+// AddressSanitizer, whose shadow memory needs far more) and the variables
+// given in front of it.
+int ExportLimited(const std::string &env, int mebibytes, const std::string &args)
+{
+    std::string limit = std::getenv("ASAN_OPTIONS") ? "" : "ulimit -v " + std::to_string(mebibytes * 1024) + "; ";
+    return std::system((limit + env + " " + tool + " " + args + " 2>/dev/null").c_str());
+}
+
+} // namespace
+
+// A diagram too large to draw whole still makes its thumbnail, in bounded
+// memory (an address space far below what the whole picture needs), with
+// the near and the far node in their corners, and its full-size PNG.
+TEST_F(ExportImages, ADiagramTooLargeToDrawWholeStillGivesItsThumbnail)
+{
+    fs::path input = dir_ / "far.gfl";
+    std::ofstream(input, std::ios::binary) << kFarOff;
+    for (int size : {256, 1024}) {
+        SCOPED_TRACE(size);
+        fs::path out = dir_ / "far.bmp";
+        ASSERT_EQ(
+            ExportLimited("", 400,
+                          "-f bmp --max-size " + std::to_string(size) + " -o " + out.string() + " " + input.string()),
+            0);
+        Bmp b(ReadFile(out));
+        ASSERT_EQ(b.width, size);
+        EXPECT_LT(b.height, size);
+        auto inked = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (!b.white(x, y))
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(0, 0, b.width / 20 + 1, b.height / 20 + 1)) << "the near node";
+        EXPECT_TRUE(inked(b.width * 19 / 20, b.height * 19 / 20, b.width, b.height)) << "the far node";
+    }
+    // At its own size too, the PNG written row by row.
+    fs::path full = dir_ / "full.png";
+    ASSERT_EQ(ExportLimited("", 400, "-f png -o " + full.string() + " " + input.string()), 0);
+    const std::string png = ReadFile(full);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_GT(Be32(png, 16), 15000u);
+    EXPECT_GT(Be32(png, 20), 13000u);
+}

@@ -128,7 +128,7 @@ int convert(const ConversionJob &job)
         }
         return 0;
     }
-    if (!write_output_file(job.output_path, data, error)) {
+    if (!write_output_file(job.output_path, data, job.in_place ? OutputWrite::InPlace : OutputWrite::Replace, error)) {
         report("cannot write " + quoted_name(job.output_path) + ": " + error);
         return 1;
     }

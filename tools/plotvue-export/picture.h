@@ -17,6 +17,9 @@ struct PictureOptions {
     bool arrows = false;
     Page page;                   // --page: the pdf's page
     std::optional<int> max_size; // --max-size: the larger side shown
+    // A png or bmp drawn in bands of this many rows; 0: whole, unless it is
+    // too large to be.
+    int band_rows = 0;
 };
 
 struct View {
