@@ -1,5 +1,7 @@
 #include "platform/user/frame_widget.h"
 
+#include "platform/user/key_state.h"
+
 #include "platform/user/client_widget.h"
 #include "platform/user/pixel_scale.h"
 #include "platform/user/retired_widgets.h"
@@ -184,6 +186,10 @@ WORD VirtualKeyFor(int key)
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
     }
     return 0;
 }
@@ -195,6 +201,12 @@ void PostKey(HWND hwnd, QKeyEvent* event, bool down)
     WORD vk = VirtualKeyFor(event->key());
     if (vk == 0)
         return;
+    if (event->modifiers() & Qt::KeypadModifier) {
+        if (vk == VK_OEM_PLUS)
+            vk = VK_ADD;
+        else if (vk == VK_OEM_MINUS)
+            vk = VK_SUBTRACT;
+    }
     bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     // lParam: repeat count 1, the context bit (29) with Alt, the previous
     // state (30) and the transition (31) as Windows sets them.
@@ -206,7 +218,7 @@ void PostKey(HWND hwnd, QKeyEvent* event, bool down)
     if (!down)
         lParam |= 0x80000000u;
     WORD message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    PostMessage(hwnd, message, vk, static_cast<LONG>(lParam));
+    PostInput(hwnd, message, vk, static_cast<LONG>(lParam), KeyStateOf(event->modifiers()));
 }
 
 } // namespace
