@@ -1,7 +1,6 @@
 #include "conversion.h"
 
 #include "diagnostics.h"
-#include "diagram_look.h"
 #include "input_file.h"
 #include "json_writer.h"
 #include "output_file.h"
@@ -27,7 +26,7 @@ int open_checked(const ConversionJob &job, const std::string &path, std::string 
     int fd = open_input(path, problem);
     if (fd < 0)
         return -1;
-    if (!job.quiet && !looks_like_diagram(fd))
+    if (!job.quiet && !LooksLikeDiagram(fd))
         report("warning: " + job.input + " does not look like a Grafel diagram");
     return fd;
 }
