@@ -12,7 +12,7 @@
 BOOL LooksLikeDiagram(int fd)
 {
     unsigned char buffer[4096];
-    long length = 0;     /* bytes of the first line so far */
+    long length = 0; /* bytes of the first line so far */
     BOOL signSeen = FALSE;
     BOOL lineDone = FALSE;
     BOOL number = FALSE; /* the first line holds a number */

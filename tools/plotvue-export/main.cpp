@@ -87,7 +87,7 @@ int main(int argc, char **argv)
         job.input = entry.input;
         job.quiet = options.quiet;
         job.format = format;
-        job.picture = {options.size, options.scroll, options.arrows, options.page, options.max_size};
+        job.picture = {options.size, options.scroll, options.arrows, options.page, options.max_size, options.zoom};
         if (entry.standard_input) {
             std::string error;
             if (std::optional<StandardInput> read = StandardInput::read(error))

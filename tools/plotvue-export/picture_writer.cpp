@@ -2,6 +2,7 @@
 
 #include "output/print_page.h"
 #include "render/render.h"
+#include "render/zoomed_drawing.h"
 
 #include <plotvue_platform/bitmap_image.h>
 #include <plotvue_platform/pdf_file_dc.h>
@@ -21,8 +22,17 @@ namespace plotvue_export {
 
 namespace {
 
+// The window's drawing at its zoom, as the viewer paints it (at 100 %, the
+// drawing itself).
+void ZoomedDrawing(HDC dc)
+{
+    HFONT font = BeginZoomedDrawing(dc);
+    DrawDiagram(dc);
+    EndZoomedDrawing(dc, font);
+}
+
 // The bitmap of Copy_Bitmap: white, the client size, drawn with the memory
-// DC's defaults.
+// DC's defaults (or, zoomed, the window's picture on white).
 bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::string &out, std::string &error)
 {
     HDC dc = CreateCompatibleDC(0);
@@ -35,7 +45,7 @@ bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::
     HGDIOBJ old = SelectObject(dc, bitmap);
     PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);
     SetWindowOrg(dc, 0, 0);
-    DrawDiagram(dc);
+    ZoomedDrawing(dc);
     SelectObject(dc, old);
     DeleteDC(dc);
 
@@ -98,7 +108,7 @@ bool DocumentPicture(const DocumentKind &kind, const View &view, ShownSize shown
         return false;
     }
     PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);
-    DrawDiagram(dc);
+    ZoomedDrawing(dc);
     std::vector<unsigned char> bytes;
     bool finished = kind.finish(dc, bytes);
     DeleteDC(dc);
