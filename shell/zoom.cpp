@@ -77,9 +77,26 @@ static void SetZoomRanges(HWND hWnd)
     SetScrollRange(hWnd, SB_VERT, 0, Clamp16(maxY < 0 ? 0 : maxY), FALSE);
 }
 
+/* The client area with both scroll bars shown: the fitted diagram fits
+   it whichever bars its ranges then show, and a fit made again gives the
+   same zoom. */
+static void ClientWithBars(HWND hWnd, RECT *client)
+{
+    int16_t low, high;
+
+    GetClientRect(hWnd, client);
+    GetScrollRange(hWnd, SB_VERT, &low, &high);
+    if (low == high)
+        client->right = (int16_t)(client->right - GetSystemMetrics(SM_CXVSCROLL));
+    GetScrollRange(hWnd, SB_HORZ, &low, &high);
+    if (low == high)
+        client->bottom = (int16_t)(client->bottom - GetSystemMetrics(SM_CYHSCROLL));
+}
+
 /* The largest zoom, ZOOM_MIN to ZOOM_MAX, at which the diagram with
-   ZOOM_MARGIN pixels around it fits the client area, and the positions
-   that put its top left corner and margin at the client's. */
+   ZOOM_MARGIN pixels around it fits the client area with both bars shown,
+   and the positions that put its top left corner and margin at the
+   client's. */
 static void FitZoom(HWND hWnd, int16_t *x, int16_t *y)
 {
     RECT box, client;
@@ -91,7 +108,7 @@ static void FitZoom(HWND hWnd, int16_t *x, int16_t *y)
         zoomPercent = ZOOM_ACTUAL;
         return;
     }
-    GetClientRect(hWnd, &client);
+    ClientWithBars(hWnd, &client);
     zoomX = (client.right - 2L * ZOOM_MARGIN) * 100 / (box.right - box.left);
     zoomY = (client.bottom - 2L * ZOOM_MARGIN) * 100 / (box.bottom - box.top);
     zoom = zoomX < zoomY ? zoomX : zoomY;
@@ -140,6 +157,13 @@ static int16_t KeepCentre(HWND hWnd, int bar, int16_t position, int half, int16_
     return Clamp16(moved);
 }
 
+/* Fit_Window's zoom and ranges. */
+static void FitWindow(HWND hWnd, int16_t *x, int16_t *y)
+{
+    FitZoom(hWnd, x, y);
+    SetZoomRanges(hWnd);
+}
+
 void ZoomCommand(HWND hWnd, WORD command)
 {
     RECT client;
@@ -157,7 +181,7 @@ void ZoomCommand(HWND hWnd, WORD command)
         zoomPercent = ZOOM_ACTUAL;
         break;
     case IDM_FITWINDOW:
-        FitZoom(hWnd, &x, &y);
+        FitWindow(hWnd, &x, &y);
         break;
     default:
         return;
@@ -166,8 +190,8 @@ void ZoomCommand(HWND hWnd, WORD command)
     if (command != IDM_FITWINDOW && zoomPercent == old)
         return;
 
-    SetZoomRanges(hWnd);
     if (command != IDM_FITWINDOW) {
+        SetZoomRanges(hWnd);
         GetClientRect(hWnd, &client);
         x = KeepCentre(hWnd, SB_HORZ, scrollX, client.right / 2, old);
         y = KeepCentre(hWnd, SB_VERT, scrollY, client.bottom / 2, old);
@@ -180,8 +204,8 @@ void ZoomCommand(HWND hWnd, WORD command)
 void ZoomLoadedDiagram(HWND hWnd)
 {
     if (fitted)
-        FitZoom(hWnd, &scrollX, &scrollY);
-    if (zoomPercent != ZOOM_ACTUAL)
+        FitWindow(hWnd, &scrollX, &scrollY);
+    else if (zoomPercent != ZOOM_ACTUAL)
         SetZoomRanges(hWnd);
 }
 
