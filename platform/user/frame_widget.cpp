@@ -218,7 +218,12 @@ void PostKey(HWND hwnd, QKeyEvent* event, bool down)
     if (!down)
         lParam |= 0x80000000u;
     WORD message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    PostInput(hwnd, message, vk, static_cast<LONG>(lParam), KeyStateOf(event->modifiers()));
+    // A modifier key is down from its own press to its release, whatever
+    // the event's modifiers say of it.
+    uint8_t state = KeyStateOf(event->modifiers());
+    uint8_t own = vk == VK_SHIFT ? kShiftDown : vk == VK_CONTROL ? kControlDown : vk == VK_MENU ? kAltDown : 0;
+    state = down ? static_cast<uint8_t>(state | own) : static_cast<uint8_t>(state & ~own);
+    PostInput(hwnd, message, vk, static_cast<LONG>(lParam), state);
 }
 
 } // namespace

@@ -231,6 +231,31 @@ TEST_F(PrintCommand, NoPrinterPrintsNothingReturnsAtOnceAndSaysSo)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing but win.ini";
 }
 
+// Zoomed, the page is the one printed at 100 % from the diagram's point at
+// the window's top left corner.
+TEST_F(PrintCommand, AtAZoomThePageIsTheOneOf100PercentFromTheSameCorner)
+{
+    const std::string actual = (dir_ / "actual.pdf").string(), zoomed = (dir_ / "zoomed.pdf").string();
+    viewer::ScrollTo(hwnd_, 30, 20);
+    WriteDevice("PDF,CUPS,FILE:" + actual);
+    Print();
+    for (int i = 0; i < 3; ++i)
+        viewer::Command(hwnd_, IDM_ZOOMIN);
+    ASSERT_EQ(zoomPercent, 150);
+    viewer::ScrollTo(hwnd_, 45, 30);
+    viewer::Repaint(hwnd_);
+    WriteDevice("PDF,CUPS,FILE:" + zoomed);
+    Print();
+    viewer::Command(hwnd_, IDM_ACTUALSIZE);
+    EXPECT_EQ(boxes_.take(), std::vector<std::string>{});
+    const std::string scratch = (dir_ / "page").string();
+    pdf_tools::Gray a = pdf_tools::Render(actual, 50, 0, 0, 400, 560, scratch);
+    pdf_tools::Gray z = pdf_tools::Render(zoomed, 50, 0, 0, 400, 560, scratch);
+    ASSERT_GT(a.width, 0);
+    EXPECT_LT(*std::min_element(a.pixels.begin(), a.pixels.end()), 128) << "something is printed";
+    EXPECT_EQ(z.pixels, a.pixels);
+}
+
 // A FILE: port whose folder is not there: the message names the folder,
 // and nothing is written.
 TEST_F(PrintCommand, AFilePortInAMissingFolderNamesTheFolder)
