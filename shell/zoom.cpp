@@ -53,28 +53,42 @@ static BOOL DiagramBox(RECT *box)
     return (state & DCB_SET) == DCB_SET && box->right > box->left && box->bottom > box->top;
 }
 
+/* The range of one bar at the zoom: from 0 to where the zoomed diagram's
+   right (bottom) edge and margin meet the client's, 0 when it fits. */
+static void SetZoomRange(HWND hWnd, int bar, const RECT *box)
+{
+    RECT client;
+    long max;
+
+    GetClientRect(hWnd, &client);
+    if (bar == SB_HORZ)
+        max = Zoomed(box->right, zoomPercent) + ZOOM_MARGIN - client.right;
+    else
+        max = Zoomed(box->bottom, zoomPercent) + ZOOM_MARGIN - client.bottom;
+    SetScrollRange(hWnd, bar, 0, Clamp16(max < 0 ? 0 : max), FALSE);
+}
+
 /* The ranges for the zoom: at 100 % the client size of the last reset;
-   otherwise from 0 to where the zoomed diagram's right (bottom) edge and
-   margin meet the client's, 0 when it fits. */
+   otherwise each bar's, measured on the client area that the other bar's
+   range leaves (a bar hidden or shown changes it): horizontal, vertical,
+   then horizontal again. */
 static void SetZoomRanges(HWND hWnd)
 {
-    RECT box, client;
-    long maxX, maxY;
+    RECT box;
 
     if (zoomPercent == ZOOM_ACTUAL) {
         SetScrollRange(hWnd, SB_HORZ, 0, resetWidth, FALSE);
         SetScrollRange(hWnd, SB_VERT, 0, resetHeight, FALSE);
         return;
     }
-    GetClientRect(hWnd, &client);
-    maxX = 0;
-    maxY = 0;
-    if (DiagramBox(&box)) {
-        maxX = Zoomed(box.right, zoomPercent) + ZOOM_MARGIN - client.right;
-        maxY = Zoomed(box.bottom, zoomPercent) + ZOOM_MARGIN - client.bottom;
+    if (!DiagramBox(&box)) {
+        SetScrollRange(hWnd, SB_HORZ, 0, 0, FALSE);
+        SetScrollRange(hWnd, SB_VERT, 0, 0, FALSE);
+        return;
     }
-    SetScrollRange(hWnd, SB_HORZ, 0, Clamp16(maxX < 0 ? 0 : maxX), FALSE);
-    SetScrollRange(hWnd, SB_VERT, 0, Clamp16(maxY < 0 ? 0 : maxY), FALSE);
+    SetZoomRange(hWnd, SB_HORZ, &box);
+    SetZoomRange(hWnd, SB_VERT, &box);
+    SetZoomRange(hWnd, SB_HORZ, &box);
 }
 
 /* The client area with both scroll bars shown: the fitted diagram fits

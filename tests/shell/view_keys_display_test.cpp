@@ -214,8 +214,7 @@ TEST_F(ViewKeysOnDisplay, CtrlKeysAndCtrlWithTheWheelZoom)
         {{"key", "ctrl+0"}, 100},
         {{"key", "equal"}, 100},
         {{"mousemove", "--window", Id(), "200", "200", "keydown", "ctrl", "click", "4", "keyup", "ctrl"}, 110},
-        {{"mousemove", "--window", Id(), "200", "200", "keydown", "ctrl", "click", "5", "click", "5", "keyup",
-          "ctrl"},
+        {{"mousemove", "--window", Id(), "200", "200", "keydown", "ctrl", "click", "5", "click", "5", "keyup", "ctrl"},
          90},
     };
     for (const Step& s : steps) {
