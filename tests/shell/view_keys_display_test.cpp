@@ -222,12 +222,15 @@ TEST_F(ViewKeysOnDisplay, CtrlKeysAndCtrlWithTheWheelZoom)
         Xdotool(s.args);
         EXPECT_TRUE(Until([&] { return zoomPercent == s.zoom; })) << "at " << zoomPercent << " %";
     }
-    // The wheel alone scrolls, and Ctrl is up again: no zoom.
-    Xdotool({"mousemove", "--window", Id(), "200", "200", "click", "5"});
-    EXPECT_TRUE(Until([] { return scrollY > 0; }));
-    EXPECT_EQ(zoomPercent, 90);
     std::string first;
     EXPECT_EQ(DifferenceFromExport(&first), 0) << first;
+    // At 100 % (the bars' ranges the client size) the wheel alone scrolls,
+    // Ctrl being up again: no zoom.
+    Xdotool({"key", "ctrl+0"});
+    ASSERT_TRUE(Until([] { return zoomPercent == 100; }));
+    Xdotool({"mousemove", "--window", Id(), "200", "200", "click", "5"});
+    EXPECT_TRUE(Until([] { return scrollY > 0; }));
+    EXPECT_EQ(zoomPercent, 100);
 }
 
 TEST_F(ViewKeysOnDisplay, TheViewMenuZoomsAndFits)
