@@ -66,6 +66,15 @@ int16_t ReadDiagram(FILE *file);
    system has no words of its own for it: say "not a regular file". */
 #define LOAD_NOT_REGULAR_FILE ENODEV
 
+/* Whether the open file fd looks like a Grafel diagram at all, read from
+   its start: a diagram's first line holds a number (blanks, an optional
+   sign, a digit), and no diagram holds a NUL byte before its end (a byte
+   0x1A, or the end of the file). FALSE when either fails. */
+BOOL LooksLikeDiagram(int fd);
+
+/* The same of count bytes already read (the converter's standard input). */
+BOOL BytesLookLikeDiagram(const char *bytes, long count);
+
 /* Puts every table and counter back to its start state (all zero), as at
    program start; fileName is left alone. The program itself never needs
    it (a load clears nothing); tests, the fuzzer and the benchmarks do. */

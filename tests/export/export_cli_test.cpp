@@ -284,6 +284,12 @@ TEST_F(ExportTest, UsageErrors)
         {{in, "--max-size"}, "option --max-size needs a value"},
         {{"--code-page", "437", in}, "--code-page takes 850 or 1252, not '437'"},
         {{"--code-page", "", in}, "--code-page takes 850 or 1252"},
+        {{"--zoom", "9", in}, "--zoom takes a percentage from 10 to 400, not '9'"},
+        {{"--zoom", "401", in}, "--zoom takes a percentage from 10 to 400, not '401'"},
+        {{"--zoom", "150%", in}, "--zoom takes a percentage"},
+        {{"--zoom", "200", "-f", "wmf", in}, "--zoom is for the window's pictures"},
+        {{"--zoom", "200", "-o", (dir_ / "z.wmf").string(), in}, "--zoom is for the window's pictures"},
+        {{"--zoom", "50", "-f", "pdf", "--page", "a4", in}, "--zoom is for the window's pictures"},
         {{"--out-dir", (dir_ / "d").string(), in, (dir_ / "a" / "flowchart.gfl").string()},
          in + " and " + (dir_ / "a" / "flowchart.gfl").string() + " would both be written to " +
              (dir_ / "d" / "flowchart.json").string()},
@@ -309,10 +315,15 @@ TEST_F(ExportTest, UsageErrors)
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(dir_ / "d"));
     // The image options are read already, and do not change the JSON.
-    Result r = Run(
-        {"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter,landscape", "--max-size", "64", in});
+    Result r = Run({"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter,landscape", "--max-size",
+                    "64", "--zoom", "250", in});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, Run({in}).out);
+    // 100 % is the drawing itself, for every format.
+    for (const char *format : {"wmf", "png", "svg"}) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(Run({"-f", format, "--zoom", "100", in}).out, Run({"-f", format, in}).out);
+    }
 }
 
 // As gzip does: the bytes of png, bmp, wmf and pdf are not written to a

@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         job.quiet = options.quiet;
         job.in_place = options.in_place;
         job.format = format;
-        job.picture = {options.size, options.scroll, options.arrows, options.page, options.max_size};
+        job.picture = {options.size, options.scroll, options.arrows, options.page, options.max_size, options.zoom};
         if (entry.standard_input) {
             std::string error;
             if (std::optional<StandardInput> read = StandardInput::read(error))

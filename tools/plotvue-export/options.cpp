@@ -22,7 +22,8 @@ enum LongOnly {
     OptPage,
     OptMaxSize,
     OptCodePage,
-    OptInPlace
+    OptInPlace,
+    OptZoom
 };
 
 bool parse_int(std::string_view text, long low, long high, int &value)
@@ -95,7 +96,7 @@ std::string usage_text()
     return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] [-q] [--size WxH]\n"
            "                      [--scroll X,Y] [--arrows] [--max-size N]\n"
            "                      [--page a4|letter[,landscape]] [--code-page 850|1252]\n"
-           "                      [--in-place] [INPUT...]\n"
+           "                      [--zoom PERCENT] [--in-place] [INPUT...]\n"
            "Converts Psion Grafel diagrams (.gfl) as Plotvue draws them. Without -o or\n"
            "--out-dir the output goes to standard output, one file per input; png, bmp,\n"
            "wmf and pdf go to a terminal only with -o -.\n"
@@ -128,6 +129,9 @@ std::string usage_text()
            "      --code-page 850|1252\n"
            "                       the code page the diagram's text is read in: 850, what\n"
            "                       the Psion writes (default), or 1252 (Windows ANSI)\n"
+           "      --zoom PERCENT   draw what the window shows at that zoom (10 to 400,\n"
+           "                       default 100), --size and --scroll in zoomed pixels;\n"
+           "                       not for wmf or --page, which Plotvue draws at 100 %\n"
            "      --in-place       write into -o's file as it is (opened and truncated)\n"
            "                       instead of replacing it whole: for a thumbnail service\n"
            "                       that made the file and reads it back itself\n"
@@ -166,6 +170,7 @@ ParseResult parse_options(int argc, char **argv)
         {"max-size", required_argument, nullptr, OptMaxSize},
         {"code-page", required_argument, nullptr, OptCodePage},
         {"in-place", no_argument, nullptr, OptInPlace},
+        {"zoom", required_argument, nullptr, OptZoom},
         {nullptr, 0, nullptr, 0},
     };
 
@@ -238,6 +243,10 @@ ParseResult parse_options(int argc, char **argv)
                 return usage_error("--code-page takes 850 or 1252, not '" + value + "'");
             break;
         case OptInPlace: options.in_place = true; break;
+        case OptZoom:
+            if (!parse_int(value, 10, 400, options.zoom))
+                return usage_error("--zoom takes a percentage from 10 to 400, not '" + value + "'");
+            break;
         case ':': return usage_error("option " + option_name(argv) + " needs a value");
         default: return usage_error("unknown option " + option_name(argv));
         }
@@ -268,6 +277,10 @@ ParseResult parse_options(int argc, char **argv)
         return usage_error("--in-place needs -o FILE");
     if (!options.format && options.output && *options.output != "-" && !format_from_path(*options.output))
         return usage_error("cannot tell the format from '" + *options.output + "': give -f");
+    if (options.zoom != 100 &&
+        (chosen_format(options) == OutputFormat::Wmf ||
+         (chosen_format(options) == OutputFormat::Pdf && options.page.paper != PageSize::Fitted)))
+        return usage_error("--zoom is for the window's pictures: wmf and the printed page are drawn at 100 %");
     result.outcome = ParseOutcome::Run;
     return result;
 }

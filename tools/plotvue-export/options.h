@@ -41,6 +41,7 @@ struct Options {
     Page page;                                 // --page a4|letter[,landscape]
     std::optional<int> max_size;               // --max-size N: the larger side
     int code_page = 850;                       // --code-page 850|1252: what text bytes are read in
+    int zoom = 100;                            // --zoom PERCENT: the window's zoom
     std::vector<std::string> inputs;
 };
 

@@ -2,6 +2,7 @@
 
 #include "output/print_page.h"
 #include "render/render.h"
+#include "render/zoomed_drawing.h"
 
 #include <plotvue_platform/bitmap_image.h>
 #include <plotvue_platform/pdf_memory_dc.h>
@@ -17,9 +18,20 @@ namespace plotvue_export {
 
 namespace {
 
+// The window's drawing at its zoom, as the viewer paints it (at 100 %, the
+// drawing itself).
+void ZoomedDrawing(HDC dc)
+{
+    HFONT font = BeginZoomedDrawing(dc);
+    DrawDiagram(dc);
+    EndZoomedDrawing(dc, font);
+}
+
 // A band of the bitmap of Copy_Bitmap: rows top to top + height - 1 of the
-// picture, drawn as the whole one is, with the window origin at the band's
-// top. 0 when no bitmap of that size can be made.
+// picture, drawn as the whole one is (zoomed as the window is), with the
+// band's top at the bitmap's: the window origin moved down by top at 100 %,
+// the zoomed mapping's viewport origin moved up by top. 0 when no bitmap of
+// that size can be made.
 HBITMAP DrawnBand(const View &view, int top, int height)
 {
     HDC dc = CreateCompatibleDC(0);
@@ -31,8 +43,15 @@ HBITMAP DrawnBand(const View &view, int top, int height)
     }
     HGDIOBJ old = SelectObject(dc, bitmap);
     PatBlt(dc, 0, 0, view.width, height, WHITENESS);
-    SetWindowOrg(dc, 0, top);
+    HFONT font = BeginZoomedDrawing(dc);
+    if (font || view.zoom != 100) {
+        DWORD origin = GetViewportOrg(dc);
+        SetViewportOrg(dc, (int16_t)LOWORD(origin), (int16_t)((int16_t)HIWORD(origin) - top));
+    } else {
+        SetWindowOrg(dc, 0, top);
+    }
     DrawDiagram(dc);
+    EndZoomedDrawing(dc, font);
     SelectObject(dc, old);
     DeleteDC(dc);
     return bitmap;
@@ -59,7 +78,7 @@ bool BandedPicture(OutputFormat format, const View &view, ShownSize shown, int r
 }
 
 // The bitmap of Copy_Bitmap: white, the client size, drawn with the memory
-// DC's defaults. A picture too large to draw whole is drawn in bands, and
+// DC's defaults (or, zoomed, the window's picture on white). A picture too large to draw whole is drawn in bands, and
 // reduced (or enlarged) or written band by band.
 bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, int bandRows, std::string &out,
                    std::string &error)
@@ -135,7 +154,7 @@ bool DocumentPicture(const DocumentKind &kind, const View &view, ShownSize shown
         return false;
     }
     PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);
-    DrawDiagram(dc);
+    ZoomedDrawing(dc);
     std::vector<unsigned char> bytes;
     bool finished = kind.finish(dc, bytes);
     DeleteDC(dc);
