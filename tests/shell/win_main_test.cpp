@@ -297,8 +297,9 @@ TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
          Stop("Cannot open " + root + "/plan: No such file or directory.")},
         {"a FIFO", {root + "/pipe.gfl"}, 0, "", Stop("Cannot open " + root + "/pipe.gfl: not a regular file.")},
         {"a path too long for fileName", {tooLong}, 0, "", Stop("Cannot open " + tooLong + ": File name too long.")},
-        {"an accented folder and name", {root + "/donn\xC3\xA9" "es/caf\xC3\xA9.gfl"}, 2, "donn\xC3\xA9" "es", ""},
-        {"a name whose bytes are not UTF-8", {root + "/caf\xE9.gfl"}, 3, "", ""},
+        {"an accented folder and name", {root + "/donn\xC3\xA9" "es/caf\xC3\xA9.gfl"}, 2, "donn\xC3\xA9" "es", "",
+         "Plotvue - caf\xC3\xA9.gfl"},
+        {"a name whose bytes are not UTF-8", {root + "/caf\xE9.gfl"}, 3, "", "", "Plotvue - caf\xE9.gfl"},
     };
     // clang-format on
     for (const Case& c : cases) {
