@@ -69,8 +69,13 @@ _tumbler_remove_stale() {
 tumbler_start() {
   [[ -z "$_tumbler_dir" ]] || return 0 # started already
   _tumbler_remove_stale
-  local tumblerd
-  tumblerd=$(ls /usr/lib/*/tumbler-1/tumblerd /usr/lib/tumbler-1/tumblerd 2>/dev/null | head -n 1)
+  local tumblerd= candidate
+  for candidate in /usr/lib/*/tumbler-1/tumblerd /usr/lib/tumbler-1/tumblerd; do
+    if [[ -x "$candidate" ]]; then
+      tumblerd=$candidate
+      break
+    fi
+  done
   if ! command -v dbus-daemon >/dev/null 2>&1 || [[ -z "$tumblerd" ]]; then
     echo "tumbler: dbus-daemon or tumblerd is not installed; the thumbnail service test will skip (or fail under CI)" >&2
     return 0
