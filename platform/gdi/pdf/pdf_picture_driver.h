@@ -5,7 +5,7 @@
 // size's larger side over the device's, from the top left corner.
 #pragma once
 
-#include "platform/gdi/core/screen_picture_caps.h"
+#include "platform/gdi/page/page_caps.h"
 #include "platform/gdi/pdf/pdf_document.h"
 #include "platform/gdi/pdf/pdf_drawing_driver.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/device_rect.h"
+#include "platform/gdi/page/page_rect.h"
 #include "platform/gdi/core/pen.h"
 
 #include <algorithm>
