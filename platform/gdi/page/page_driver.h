@@ -84,7 +84,8 @@ protected:
     // it could not be written.
     virtual bool drawImage(const BlockPlacement& block, const RasterSurface& pixels) = 0;
     // The characters (at least one) in the DC's font and text colour, their
-    // cell's top left corner at the origin; the opaque box is drawn.
+    // cell's top left corner at the origin, the opaque box behind them
+    // already drawn.
     virtual void drawText(DeviceContext& dc, DevicePoint origin, const char* text, int16_t count) = 0;
 
 private:
