@@ -301,8 +301,8 @@ TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysPrintingFailed)
 class ScriptedPrinter : public gdi::pdf::PdfDrawingDriver {
 public:
     ScriptedPrinter(int startDoc, int newFrame, int endDoc, std::vector<int>* asked)
-        : PdfDrawingDriver(2480, 3508, 72.0 / 300), startDoc_(startDoc), newFrame_(newFrame), endDoc_(endDoc),
-          asked_(asked)
+        : PdfDrawingDriver({DT_RASPRINTER, 2480, 3508, 300}, 72.0 / 300), startDoc_(startDoc), newFrame_(newFrame),
+          endDoc_(endDoc), asked_(asked)
     {
     }
     int deviceCaps(gdi::DeviceContext&, int index) override
