@@ -103,16 +103,17 @@ fi
 stat_of() { sort -n "$work/times-$1" | awk '{ t[NR] = $1 } END { printf "%d %d\n", t[1], t[int((NR + 1) / 2)] }'; }
 read -r ours_best ours_median < <(stat_of 0)
 printf 'the capacity example to PNG, the whole process: %d runs each, in turn (%s)\n' "$runs" "$clock"
-printf '%-26s %12s %12s\n' "against" "best ratio" "median ratio"
+printf '%-26s %12s %12s %10s\n' "against" "best ratio" "median ratio" "best ms"
+awk -v b="$ours_best" 'BEGIN { printf "%-26s %12s %12s %10.2f\n", "(plotvue-export itself)", "", "", b / 1000 }'
 for k in "${!commands[@]}"; do
   ((k == 0)) && continue
   read -r best median < <(stat_of "$k")
   awk -v n="${names[$k]}" -v ob="$ours_best" -v om="$ours_median" -v b="$best" -v m="$median" \
-    'BEGIN { printf "%-26s %12.3f %12.3f\n", n, ob / b, om / m }'
+    'BEGIN { printf "%-26s %12.3f %12.3f %10.2f\n", n, ob / b, om / m, b / 1000 }'
 done
-echo "(plotvue-export's time as a fraction of the other's)"
+echo "(the ratios: plotvue-export's time as a fraction of the other's)"
 
 if have neato; then
   echo
-  "$root/bench/export/bench-batch.sh" "$build" "$count" 3 | sed -n '1,5p'
+  "$root/bench/export/bench-batch.sh" "$build" "$count" 3
 fi
