@@ -14,9 +14,11 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <sys/mman.h>
 
 namespace gdi::image {
 
@@ -390,6 +392,83 @@ void AppendChunk(Bytes& out, const char (&type)[5], const uint8_t* data, std::si
     AppendWord(out, static_cast<uint32_t>(crc));
 }
 
+// zlib's state for these settings (its window, hash chains and pending
+// output: some 260 KiB, every page of which it writes) comes from one block
+// of the thread's, whose pages are made present at once (MAP_POPULATE) the
+// first time and stay so for the next picture: a process that writes one
+// picture would otherwise fault them in one at a time, some 65 faults.
+// Anything past the block, a second stream of the same thread, or every
+// stream when the block cannot be had, takes zlib's own allocator.
+class ZlibArena {
+public:
+    // The calling thread's block, or null while it is taken or missing.
+    static ZlibArena* Take()
+    {
+        thread_local ZlibArena arena;
+        if (arena.taken_)
+            return nullptr;
+        if (!arena.base_) {
+            void* block =
+                mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (block == MAP_FAILED)
+                return nullptr;
+            arena.base_ = static_cast<uint8_t*>(block);
+        }
+        arena.taken_ = true;
+        arena.used_ = 0;
+        return &arena;
+    }
+    // Once the stream that took it has ended.
+    void release() { taken_ = false; }
+
+    void attach(z_stream& stream)
+    {
+        stream.zalloc = Allocate;
+        stream.zfree = Free;
+        stream.opaque = this;
+    }
+
+    ZlibArena(const ZlibArena&) = delete;
+    ZlibArena& operator=(const ZlibArena&) = delete;
+
+private:
+    ZlibArena() = default;
+    ~ZlibArena()
+    {
+        if (base_)
+            munmap(base_, kSize);
+    }
+
+    // deflate's own figure for windowBits 15 and memLevel 8, (1 << 17) +
+    // (1 << 17), with room for its state and the rounding below.
+    static constexpr std::size_t kSize = (1 << 18) + (16 << 10);
+    static constexpr std::size_t kAlign = 64;
+
+    static voidpf Allocate(voidpf opaque, uInt items, uInt size)
+    {
+        auto* arena = static_cast<ZlibArena*>(opaque);
+        std::size_t bytes = (std::size_t(items) * size + kAlign - 1) & ~(kAlign - 1);
+        if (bytes <= kSize - arena->used_) {
+            void* at = arena->base_ + arena->used_;
+            arena->used_ += bytes;
+            return at;
+        }
+        return std::malloc(std::size_t(items) * size);
+    }
+    static void Free(voidpf opaque, voidpf address)
+    {
+        auto* arena = static_cast<ZlibArena*>(opaque);
+        auto* at = static_cast<uint8_t*>(address);
+        if (at >= arena->base_ && at < arena->base_ + kSize)
+            return; // the block stays for the next stream
+        std::free(address);
+    }
+
+    uint8_t* base_ = nullptr;
+    std::size_t used_ = 0;
+    bool taken_ = false;
+};
+
 // The rows of a palette picture compressed as libpng compresses them:
 // zlib at level 6 with the Z_RLE strategy, a 32 KiB window and memLevel 8,
 // given one row at a time into an output buffer of libpng's 8 KiB, so that
@@ -401,6 +480,8 @@ public:
 
     explicit RowDeflate(std::vector<uint8_t>& out) : out_(out)
     {
+        if (arena_)
+            arena_->attach(stream_);
         ready_ = deflateInit2(&stream_, 6, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK;
         start();
     }
@@ -408,6 +489,8 @@ public:
     {
         if (ready_)
             deflateEnd(&stream_);
+        if (arena_)
+            arena_->release();
     }
     RowDeflate(const RowDeflate&) = delete;
     RowDeflate& operator=(const RowDeflate&) = delete;
@@ -455,6 +538,7 @@ private:
     }
 
     std::vector<uint8_t>& out_;
+    ZlibArena* arena_ = ZlibArena::Take();
     z_stream stream_{};
     bool ready_ = false;
 };

@@ -15,7 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,49 @@ TEST(ImageWriter, PngTakesThePaletteTheColoursFitIn)
                 EXPECT_EQ(png.rgb, expected);
             }
         }
+}
+
+// zlib's working memory for the larger palette pictures is a block each
+// thread keeps for its next picture: pictures written at the same time in
+// several threads, each thread writing several in turn, give each its own
+// pixels and the same bytes as when written alone.
+TEST(ImageWriter, PngsWrittenAtOnceInSeveralThreadsKeepTheirPixels)
+{
+    constexpr int kThreads = 4, kPictures = 3;
+    auto picture = [](int n) {
+        gdi::RasterSurface s(640, 240, 0xFFFFFFFFu); // rows past 16 KiB at 2 bits a pixel
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = (y * 7 + n * 13) % 23; x < s.width(); x += 5 + n)
+                s.setPixel(x, y, (x + y + n) % 3 ? 0xFF000000u : 0xFF2040C0u);
+        return s;
+    };
+    std::vector<std::vector<uint8_t>> alone(kThreads * kPictures);
+    for (int n = 0; n < kThreads * kPictures; ++n)
+        ASSERT_TRUE(gdi::image::EncodePng(picture(n), alone[n]));
+
+    std::vector<std::vector<uint8_t>> together(kThreads * kPictures);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < kPictures; ++k)
+                gdi::image::EncodePng(picture(t * kPictures + k), together[t * kPictures + k]);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int n = 0; n < kThreads * kPictures; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(together[n], alone[n]);
+        DecodedPng png = Decode(alone[n]);
+        ASSERT_EQ(png.bitDepth, 2);
+        gdi::RasterSurface s = picture(n);
+        bool same = png.rgb.size() == 3u * s.width() * s.height();
+        for (int i = 0; same && i < s.width() * s.height(); ++i) {
+            uint32_t pixel = s.pixel(i % s.width(), i / s.width());
+            same = png.rgb[3 * i] == uint8_t(pixel >> 16) && png.rgb[3 * i + 1] == uint8_t(pixel >> 8) &&
+                   png.rgb[3 * i + 2] == uint8_t(pixel);
+        }
+        EXPECT_TRUE(same);
+    }
 }
 
 uint32_t Be32(const std::vector<uint8_t>& b, std::size_t at)
