@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace plotvue_export {
 
@@ -153,134 +156,232 @@ OutputFormat chosen_format(const Options &options)
     return OutputFormat::Json;
 }
 
-ParseResult parse_options(int argc, char **argv)
-{
-    static const struct option long_options[] = {
-        {"format", required_argument, nullptr, 'f'},
-        {"output", required_argument, nullptr, 'o'},
-        {"jobs", required_argument, nullptr, 'j'},
-        {"help", no_argument, nullptr, 'h'},
-        {"out-dir", required_argument, nullptr, OptOutDir},
-        {"version", no_argument, nullptr, OptVersion},
-        {"size", required_argument, nullptr, OptSize},
-        {"scroll", required_argument, nullptr, OptScroll},
-        {"arrows", no_argument, nullptr, OptArrows},
-        {"page", required_argument, nullptr, OptPage},
-        {"quiet", no_argument, nullptr, 'q'},
-        {"max-size", required_argument, nullptr, OptMaxSize},
-        {"code-page", required_argument, nullptr, OptCodePage},
-        {"in-place", no_argument, nullptr, OptInPlace},
-        {"zoom", required_argument, nullptr, OptZoom},
-        {nullptr, 0, nullptr, 0},
-    };
+namespace {
 
-    ParseResult result;
-    Options &options = result.options;
+// What the scan of the options gathers: the options, and whether help or
+// the version was asked for (either answers instead of a run).
+struct Scan {
+    Options &options;
     bool help = false;
     bool version = false;
+};
 
+// One option of the command line: its long name, whether it takes a value,
+// its key (the short option's letter, or a LongOnly), and what it does with
+// its value: the usage error when the value is refused, else empty.
+struct OptionRule {
+    const char *name;
+    int has_arg;
+    int key;
+    std::string (*take)(const std::string &value, Scan &scan);
+};
+
+// Every option; -f, -o, -j, -h and -q have a short form too.
+const OptionRule option_rules[] = {
+    {"format", required_argument, 'f',
+     [](const std::string &value, Scan &scan) -> std::string {
+         scan.options.format = format_from_name(value);
+         if (!scan.options.format)
+             return "unknown format '" + value + "' (formats: png, bmp, wmf, svg, pdf, json)";
+         return {};
+     }},
+    {"output", required_argument, 'o',
+     [](const std::string &value, Scan &scan) -> std::string {
+         if (value.empty())
+             return "-o needs a file name";
+         scan.options.output = value;
+         return {};
+     }},
+    {"jobs", required_argument, 'j',
+     [](const std::string &value, Scan &scan) -> std::string {
+         if (!parse_int(value, 1, 1024, scan.options.jobs))
+             return "-j takes a number of jobs from 1 to 1024, not '" + value + "'";
+         return {};
+     }},
+    {"help", no_argument, 'h',
+     [](const std::string &, Scan &scan) -> std::string {
+         scan.help = true;
+         return {};
+     }},
+    {"out-dir", required_argument, OptOutDir,
+     [](const std::string &value, Scan &scan) -> std::string {
+         if (value.empty())
+             return "--out-dir needs a directory";
+         scan.options.out_dir = value;
+         return {};
+     }},
+    {"version", no_argument, OptVersion,
+     [](const std::string &, Scan &scan) -> std::string {
+         scan.version = true;
+         return {};
+     }},
+    {"size", required_argument, OptSize,
+     [](const std::string &value, Scan &scan) -> std::string {
+         std::pair<int, int> size;
+         if (!parse_pair(value, 'x', 1, 32767, size))
+             return "--size takes WIDTHxHEIGHT from 1 to 32767, not '" + value + "'";
+         scan.options.size = size;
+         return {};
+     }},
+    {"scroll", required_argument, OptScroll,
+     [](const std::string &value, Scan &scan) -> std::string {
+         std::pair<int, int> scroll;
+         if (!parse_pair(value, ',', -32768, 32767, scroll))
+             return "--scroll takes X,Y from -32768 to 32767, not '" + value + "'";
+         scan.options.scroll = scroll;
+         return {};
+     }},
+    {"arrows", no_argument, OptArrows,
+     [](const std::string &, Scan &scan) -> std::string {
+         scan.options.arrows = true;
+         return {};
+     }},
+    {"page", required_argument, OptPage,
+     [](const std::string &value, Scan &scan) -> std::string {
+         if (!parse_page(value, scan.options.page))
+             return "--page takes a4 or letter, either with ,landscape, not '" + value + "'";
+         return {};
+     }},
+    {"quiet", no_argument, 'q',
+     [](const std::string &, Scan &scan) -> std::string {
+         scan.options.quiet = true;
+         return {};
+     }},
+    {"max-size", required_argument, OptMaxSize,
+     [](const std::string &value, Scan &scan) -> std::string {
+         int max_size = 0;
+         if (!parse_int(value, 1, kMaxPictureSize, max_size))
+             return "--max-size takes a number of pixels from 1 to " + std::to_string(kMaxPictureSize) + ", not '" +
+                    value + "'";
+         scan.options.max_size = max_size;
+         return {};
+     }},
+    {"code-page", required_argument, OptCodePage,
+     [](const std::string &value, Scan &scan) -> std::string {
+         if (value != "850" && value != "1252")
+             return "--code-page takes 850 or 1252, not '" + value + "'";
+         scan.options.code_page = std::stoi(value);
+         return {};
+     }},
+    {"in-place", no_argument, OptInPlace,
+     [](const std::string &, Scan &scan) -> std::string {
+         scan.options.in_place = true;
+         return {};
+     }},
+    {"zoom", required_argument, OptZoom,
+     [](const std::string &value, Scan &scan) -> std::string {
+         if (!parse_int(value, 10, 400, scan.options.zoom))
+             return "--zoom takes a percentage from 10 to 400, not '" + value + "'";
+         return {};
+     }},
+};
+
+// getopt_long's table of the rules, ending in its empty entry.
+const struct option *long_options()
+{
+    static const std::vector<struct option> table = [] {
+        std::vector<struct option> options;
+        for (const OptionRule &rule : option_rules)
+            options.push_back({rule.name, rule.has_arg, nullptr, rule.key});
+        options.push_back({nullptr, 0, nullptr, 0});
+        return options;
+    }();
+    return table.data();
+}
+
+// getopt's short options: those of the rules that have one, ':' first so
+// that a missing value is told apart.
+const char *short_options()
+{
+    static const std::string letters = [] {
+        std::string text = ":";
+        for (const OptionRule &rule : option_rules) {
+            if (rule.key >= OptOutDir)
+                continue;
+            text += (char)rule.key;
+            if (rule.has_arg == required_argument)
+                text += ':';
+        }
+        return text;
+    }();
+    return letters.c_str();
+}
+
+// Reads the options (not the inputs, which follow at optind); the usage
+// error of the first one refused, else empty.
+std::string scan_options(int argc, char **argv, Scan &scan)
+{
     opterr = 0;
     optind = 0; // a fresh scan, also when called more than once
     for (;;) {
-        int c = getopt_long(argc, argv, ":f:o:j:hq", long_options, nullptr);
+        int c = getopt_long(argc, argv, short_options(), long_options(), nullptr);
         if (c == -1)
-            break;
-        std::string value = optarg ? optarg : "";
-        switch (c) {
-        case 'f':
-            options.format = format_from_name(value);
-            if (!options.format)
-                return usage_error("unknown format '" + value + "' (formats: png, bmp, wmf, svg, pdf, json)");
-            break;
-        case 'o':
-            if (value.empty())
-                return usage_error("-o needs a file name");
-            options.output = value;
-            break;
-        case 'j':
-            if (!parse_int(value, 1, 1024, options.jobs))
-                return usage_error("-j takes a number of jobs from 1 to 1024, not '" + value + "'");
-            break;
-        case 'h': help = true; break;
-        case 'q': options.quiet = true; break;
-        case OptOutDir:
-            if (value.empty())
-                return usage_error("--out-dir needs a directory");
-            options.out_dir = value;
-            break;
-        case OptVersion: version = true; break;
-        case OptSize: {
-            std::pair<int, int> size;
-            if (!parse_pair(value, 'x', 1, 32767, size))
-                return usage_error("--size takes WIDTHxHEIGHT from 1 to 32767, not '" + value + "'");
-            options.size = size;
-            break;
-        }
-        case OptScroll: {
-            std::pair<int, int> scroll;
-            if (!parse_pair(value, ',', -32768, 32767, scroll))
-                return usage_error("--scroll takes X,Y from -32768 to 32767, not '" + value + "'");
-            options.scroll = scroll;
-            break;
-        }
-        case OptArrows: options.arrows = true; break;
-        case OptPage:
-            if (!parse_page(value, options.page))
-                return usage_error("--page takes a4 or letter, either with ,landscape, not '" + value + "'");
-            break;
-        case OptMaxSize: {
-            int max_size = 0;
-            if (!parse_int(value, 1, kMaxPictureSize, max_size))
-                return usage_error("--max-size takes a number of pixels from 1 to " + std::to_string(kMaxPictureSize) +
-                                   ", not '" + value + "'");
-            options.max_size = max_size;
-            break;
-        }
-        case OptCodePage:
-            if (value == "850" || value == "1252")
-                options.code_page = std::stoi(value);
-            else
-                return usage_error("--code-page takes 850 or 1252, not '" + value + "'");
-            break;
-        case OptInPlace: options.in_place = true; break;
-        case OptZoom:
-            if (!parse_int(value, 10, 400, options.zoom))
-                return usage_error("--zoom takes a percentage from 10 to 400, not '" + value + "'");
-            break;
-        case ':': return usage_error("option " + option_name(argv) + " needs a value");
-        default: return usage_error("unknown option " + option_name(argv));
-        }
+            return {};
+        if (c == ':')
+            return "option " + option_name(argv) + " needs a value";
+        const OptionRule *rule = std::find_if(std::begin(option_rules), std::end(option_rules),
+                                              [c](const OptionRule &r) { return r.key == c; });
+        if (rule == std::end(option_rules))
+            return "unknown option " + option_name(argv);
+        if (std::string error = rule->take(optarg ? optarg : "", scan); !error.empty())
+            return error;
     }
-    if (help) {
-        result.outcome = ParseOutcome::Help;
-        return result;
-    }
-    if (version) {
-        result.outcome = ParseOutcome::Version;
-        return result;
-    }
+}
+
+// The inputs after the options; standard input when none is given and it
+// is no terminal. The usage error, else empty.
+std::string take_inputs(int argc, char **argv, Options &options)
+{
     for (int k = optind; k < argc; k++)
         options.inputs.emplace_back(argv[k]);
-
     if (options.inputs.empty()) {
         if (isatty(STDIN_FILENO))
-            return usage_error("no input file (give - to read standard input)");
+            return "no input file (give - to read standard input)";
         options.inputs.emplace_back("-");
     }
+    return {};
+}
+
+// What the options may not be together; the usage error, else empty.
+std::string clashing_options(const Options &options)
+{
     if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
-        return usage_error("- (standard input) may be given once only");
+        return "- (standard input) may be given once only";
     if (options.output && options.out_dir)
-        return usage_error("-o and --out-dir exclude each other");
+        return "-o and --out-dir exclude each other";
     if (options.output && options.inputs.size() > 1)
-        return usage_error("-o takes one input; use --out-dir DIR for several");
+        return "-o takes one input; use --out-dir DIR for several";
     if (options.in_place && (!options.output || *options.output == "-"))
-        return usage_error("--in-place needs -o FILE");
+        return "--in-place needs -o FILE";
     if (!options.format && options.output && *options.output != "-" && !format_from_path(*options.output))
-        return usage_error("cannot tell the format from '" + *options.output + "': give -f");
+        return "cannot tell the format from '" + *options.output + "': give -f";
     if (options.zoom != 100 &&
         (chosen_format(options) == OutputFormat::Wmf ||
          (chosen_format(options) == OutputFormat::Pdf && options.page.paper != PageSize::Fitted)))
-        return usage_error("--zoom is for the window's pictures: wmf and the printed page are drawn at 100 %");
+        return "--zoom is for the window's pictures: wmf and the printed page are drawn at 100 %";
+    return {};
+}
+
+} // namespace
+
+ParseResult parse_options(int argc, char **argv)
+{
+    ParseResult result;
+    Scan scan{result.options};
+    if (std::string error = scan_options(argc, argv, scan); !error.empty())
+        return usage_error(std::move(error));
+    if (scan.help) {
+        result.outcome = ParseOutcome::Help;
+        return result;
+    }
+    if (scan.version) {
+        result.outcome = ParseOutcome::Version;
+        return result;
+    }
+    if (std::string error = take_inputs(argc, argv, result.options); !error.empty())
+        return usage_error(std::move(error));
+    if (std::string error = clashing_options(result.options); !error.empty())
+        return usage_error(std::move(error));
     result.outcome = ParseOutcome::Run;
     return result;
 }
