@@ -2,6 +2,7 @@
 // window, --size and --scroll, the PDF's pages, --max-size, and another
 // program reading our metafiles.
 #include "support/required_tool.h"
+#include "support/temp_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,8 @@ class ExportImages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/plotvue-images-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::TempDir("images");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 // their lines kept, as much as the PNG export's lines have once averaged
 // down to that size.
 #include "support/required_tool.h"
+#include "support/temp_folders.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -153,9 +154,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_TOOL("rsvg-convert");
-        char pattern[] = "/tmp/plotvue-svg-scaling-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::TempDir("svg-scaling");
+        ASSERT_FALSE(dir_.empty());
         input_ = examples + "/" + GetParam();
         // With arrowheads: their sloped edges too.
         Shell(tool + " --arrows -o " + Quote(dir_ / "picture.png") + " " + Quote(input_));

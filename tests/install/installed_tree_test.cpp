@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/required_tool.h"
+#include "tests/support/temp_folders.h"
 
 #include <png.h>
 
@@ -73,10 +74,9 @@ class InstallOnce : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        char pattern[] = "/tmp/plotvue-install-XXXXXX";
-        if (!mkdtemp(pattern))
+        root = testsupport::TempDir("install");
+        if (root.empty())
             return;
-        root = pattern;
         install = Shell("DESTDIR=" + Quote(root) + " " + Quote(PLOTVUE_CMAKE_COMMAND) + " --install " +
                         Quote(PLOTVUE_BINARY_DIR) + " --prefix /usr 2>&1");
     }
@@ -731,9 +731,8 @@ TEST_F(Installed, ThumbnailerMakesAPreviewAsAFileManagerAsks)
 
     for (int size : {128, 256}) {
         SCOPED_TRACE(size);
-        char pattern[] = "/tmp/plotvue-thumbnails-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fs::path out = pattern;
+        fs::path out = testsupport::TempDir("thumbnails");
+        ASSERT_FALSE(out.empty());
         fs::path thumbnail = out / "gnome-thumbnail";
         std::vector<std::string> args = ExecArguments(
             keys["Exec"],

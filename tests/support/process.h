@@ -1,6 +1,7 @@
-// Starting programs as processes of their own for the tests: a private
-// directory, an environment with extra entries, a bounded wait for the exit
-// status, and reading small files the programs write.
+// Starting programs as processes of their own for the tests: an
+// environment with extra entries, a bounded wait for the exit status, and
+// reading small files the programs write (their private directory comes
+// from TempDir, in temp_folders.h).
 #pragma once
 
 #include "support/temp_folders.h"
@@ -21,18 +22,6 @@
 extern char** environ;
 
 namespace testsupport {
-
-// A fresh directory under $TMPDIR or /tmp (mode 0700), removed with all it
-// holds when this process exits.
-inline std::string TempDir(const char* what = "session")
-{
-    std::string pattern = TempRoot() + "/plotvue-test-" + what + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    std::string dir = mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
-    RemoveAtExit(dir);
-    return dir;
-}
 
 inline std::string ReadFile(const std::string& path)
 {
