@@ -5,6 +5,7 @@
 // with the drawing they come from, and the man pages are rendered by man(1).
 #include <gtest/gtest.h>
 
+#include "tests/support/process.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_folders.h"
 
@@ -304,25 +305,15 @@ int RunAsThumbnailer(const std::vector<std::string>& args, const std::string& pa
     bool drop = geteuid() == 0;
     if (drop && chown(outputFolder.c_str(), kNobody, kNobody) != 0)
         return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(126);
-        setenv("PATH", path.c_str(), 1);
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testsupport::SpawnOptions options;
+    options.extraEnv = {"PATH=" + path};
+    options.searchPath = true;
+    options.stdinPath = "/dev/null";
+    options.stdoutPath = "/dev/null";
+    options.beforeExec = [drop] {
+        return !drop || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+    };
+    return testsupport::RunWith(args, options, 60);
 }
 
 } // namespace

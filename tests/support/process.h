@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -41,11 +42,28 @@ inline std::vector<std::string> Lines(const std::string& path)
     return out;
 }
 
-// Starts argv[0] with the inherited environment, each "KEY=value" of
-// extraEnv replacing its key ("KEY=" sets it empty); standard output and
-// error go to the files named, when named. -1 when it cannot start.
-inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                   const std::string& stdoutPath = "", const std::string& stderrPath = "")
+// How a process is started beyond its arguments: the environment, where
+// its standard streams go, and what its child does before it runs the
+// program.
+struct SpawnOptions {
+    // "KEY=value" entries replacing their key in the inherited environment
+    // ("KEY=" sets it empty).
+    std::vector<std::string> extraEnv;
+    // Files for standard input (read), output and error (written afresh),
+    // when named; otherwise the test's own.
+    std::string stdinPath, stdoutPath, stderrPath;
+    // argv[0] without a '/' is looked up on the PATH of the process's
+    // environment (extraEnv's PATH, when it names one), as a shell would.
+    bool searchPath = false;
+    // Runs in the child before the program (to drop privileges, say); when
+    // it returns false the child ends with status 126 instead.
+    std::function<bool()> beforeExec;
+};
+
+namespace detail {
+
+// The inherited environment with extraEnv's entries in place of theirs.
+inline std::vector<std::string> Environment(const std::vector<std::string>& extraEnv)
 {
     std::vector<std::string> env;
     auto put = [&env](const std::string& entry) {
@@ -62,6 +80,38 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
         put(*e);
     for (const std::string& extra : extraEnv)
         put(extra);
+    return env;
+}
+
+// The program a search of env's PATH finds for name; name itself when it
+// holds a '/' or none is found (then the start fails as a shell's would).
+inline std::string OnPath(const std::string& name, const std::vector<std::string>& env)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    std::string path = "/usr/bin:/bin";
+    for (const std::string& e : env)
+        if (e.rfind("PATH=", 0) == 0)
+            path = e.substr(5);
+    std::stringstream dirs(path);
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return name;
+}
+
+} // namespace detail
+
+// Starts argv[0] as options say. -1 when it cannot start (when the child
+// hook or the program fails in the child, it ends with 126 or 127).
+inline pid_t SpawnWith(const std::vector<std::string>& argv, const SpawnOptions& options)
+{
+    if (argv.empty())
+        return -1;
+    std::vector<std::string> env = detail::Environment(options.extraEnv);
+    std::string program = options.searchPath ? detail::OnPath(argv[0], env) : argv[0];
     std::vector<char*> args, envp;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -69,34 +119,104 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    const int outFlags = O_WRONLY | O_CREAT | O_TRUNC;
+
+    if (options.beforeExec) {
+        pid_t pid = fork();
+        if (pid != 0)
+            return pid;
+        if (!options.beforeExec())
+            _exit(126);
+        auto redirect = [](const std::string& path, int fd, int flags) {
+            if (path.empty())
+                return true;
+            int opened = open(path.c_str(), flags, 0600);
+            return opened >= 0 && dup2(opened, fd) == fd && (opened == fd || close(opened) == 0);
+        };
+        if (!redirect(options.stdinPath, 0, O_RDONLY) || !redirect(options.stdoutPath, 1, outFlags) ||
+            !redirect(options.stderrPath, 2, outFlags))
+            _exit(126);
+        execve(program.c_str(), args.data(), envp.data());
+        _exit(127);
+    }
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!stdoutPath.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (!stderrPath.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!options.stdinPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
+    if (!options.stdoutPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, options.stdoutPath.c_str(), outFlags, 0600);
+    if (!options.stderrPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, options.stderrPath.c_str(), outFlags, 0600);
     pid_t pid = 0;
-    int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
 }
 
-// The exit status once the process ended (a bounded wait); -1 when it was
-// killed by a signal or had to be killed because it did not end in time.
-inline int WaitFor(pid_t pid, int seconds = 20)
+// Starts argv[0] with the inherited environment, each "KEY=value" of
+// extraEnv replacing its key ("KEY=" sets it empty); standard output and
+// error go to the files named, when named. -1 when it cannot start.
+inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                   const std::string& stdoutPath = "", const std::string& stderrPath = "")
+{
+    SpawnOptions options;
+    options.extraEnv = extraEnv;
+    options.stdoutPath = stdoutPath;
+    options.stderrPath = stderrPath;
+    return SpawnWith(argv, options);
+}
+
+// Runs body in a child process of this one (a fork: it sees everything the
+// test set up) and ends the child with what body returns, running no exit
+// handlers. -1 when no child could be made.
+inline pid_t StartInChild(const std::function<int()>& body)
+{
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(body());
+    return pid;
+}
+
+// The wait status (as waitpid gives it) once the process ended, waited for
+// at most the seconds given; then it is killed (SIGKILL) and its status is
+// that. -1 when pid is no child of this process.
+inline int WaitStatus(pid_t pid, int seconds = 20)
 {
     if (pid <= 0)
         return -1;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return status;
+        if (ended < 0)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid ? status : -1;
+}
+
+// The exit status once the process ended (a bounded wait); -1 when it was
+// killed by a signal or had to be killed because it did not end in time.
+inline int WaitFor(pid_t pid, int seconds = 20)
+{
+    int status = WaitStatus(pid, seconds);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether the process has ended, without waiting; when it has, *exitStatus
+// is as WaitFor gives it (the process is then waited for).
+inline bool Ended(pid_t pid, int* exitStatus)
+{
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid)
+        return false;
+    *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }
 
 // True while the process runs (it has not been waited for).
@@ -106,11 +226,34 @@ inline bool Running(pid_t pid)
     return pid > 0 && waitpid(pid, &status, WNOHANG) == 0;
 }
 
+// Ends the process at once (SIGKILL) and waits for it.
+inline void Kill(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 // Runs a program to its end; its exit status.
 inline int Run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
                const std::string& stderrPath = "")
 {
     return WaitFor(Spawn(argv, extraEnv, "", stderrPath));
+}
+
+// Runs a program to its end as options say, waited for at most the seconds
+// given; its exit status as WaitFor gives it.
+inline int RunWith(const std::vector<std::string>& argv, const SpawnOptions& options, int seconds = 20)
+{
+    return WaitFor(SpawnWith(argv, options), seconds);
+}
+
+// Runs body in a child (StartInChild) to its end, waited for at most the
+// seconds given; its exit status as WaitFor gives it.
+inline int RunInChild(const std::function<int()>& body, int seconds = 60)
+{
+    return WaitFor(StartInChild(body), seconds);
 }
 
 } // namespace testsupport
