@@ -1,6 +1,7 @@
 // plotvue-export's pictures: every example in every format, the fitted
 // window, --size and --scroll, the PDF's pages, --max-size, and another
 // program reading our metafiles.
+#include "support/process.h"
 #include "support/required_tool.h"
 #include "support/temp_folders.h"
 
@@ -28,7 +29,7 @@ std::string ReadFile(const fs::path &path)
 
 int Export(const std::string &args)
 {
-    return std::system((tool + " " + args + " 2>/dev/null").c_str());
+    return testsupport::Shell((tool + " " + args + " 2>/dev/null").c_str());
 }
 
 uint32_t Le32(const std::string &b, size_t at)
@@ -174,20 +175,12 @@ TEST_F(ExportImages, SizeAndScrollPlaceTheWindow)
 
 std::string Output(const std::string &command)
 {
-    std::string out;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, got);
-        pclose(pipe);
-    }
-    return out;
+    return testsupport::ShellOutput(command);
 }
 
 bool HavePoppler()
 {
-    return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
+    return testsupport::Shell("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
 }
 
 #define REQUIRE_POPPLER() \
@@ -256,7 +249,8 @@ TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
         if (c.printed) {
             EXPECT_EQ(PdfInfo(out, "Title"), "Plotvue 1.0") << "the print job's title";
         }
-        EXPECT_EQ(std::system(("qpdf --check " + out.string() + " >/dev/null 2>&1").c_str()), 0) << "qpdf refuses it";
+        EXPECT_EQ(testsupport::Shell(("qpdf --check " + out.string() + " >/dev/null 2>&1").c_str()), 0)
+            << "qpdf refuses it";
         // The page carries the diagram's text as text.
         std::string text = Output("pdftotext " + out.string() + " -");
         EXPECT_NE(text.find("Fill kettle"), std::string::npos) << text;
@@ -290,7 +284,7 @@ TEST_F(ExportImages, PdfDatesComeFromSourceDateEpochAlone)
     const std::string input = examples + "/flowchart.gfl";
     fs::path err = dir_ / "err.txt";
     auto run = [&](const Case &c, const std::string &args) {
-        return std::system((std::string(c.env) + " " + tool + " " + args + " 2>" + err.string()).c_str());
+        return testsupport::Shell((std::string(c.env) + " " + tool + " " + args + " 2>" + err.string()).c_str());
     };
     auto warnings = [&] {
         std::string text = ReadFile(err);
@@ -310,7 +304,7 @@ TEST_F(ExportImages, PdfDatesComeFromSourceDateEpochAlone)
             ASSERT_EQ(run(c, page + std::string("-o ") + second.string() + " " + input), 0);
             std::string bytes = ReadFile(first);
             EXPECT_TRUE(bytes == ReadFile(second)) << "two conversions differ";
-            EXPECT_EQ(std::system(("qpdf --check " + first.string() + " >/dev/null 2>&1").c_str()), 0)
+            EXPECT_EQ(testsupport::Shell(("qpdf --check " + first.string() + " >/dev/null 2>&1").c_str()), 0)
                 << "qpdf refuses it";
             if (c.date.empty()) {
                 EXPECT_EQ(bytes.find("/CreationDate"), std::string::npos);
@@ -474,7 +468,7 @@ TEST_F(ExportImages, ReducedPicturesKeepOnePixelLinesAsGrey)
 
 TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)
 {
-    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0) {
+    if (testsupport::Shell("command -v wmf2svg >/dev/null 2>&1") != 0) {
         if (const char *ci = std::getenv("CI"); ci && std::string(ci) == "true")
             FAIL() << "wmf2svg (libwmf-bin) is missing";
         GTEST_SKIP() << "wmf2svg is not installed";
@@ -484,7 +478,7 @@ TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)
     for (const auto &entry : fs::directory_iterator(out)) {
         fs::path svg = dir_ / (entry.path().stem().string() + ".svg");
         std::string command = "wmf2svg -o " + svg.string() + " " + entry.path().string() + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << entry.path();
+        EXPECT_EQ(testsupport::Shell(command.c_str()), 0) << entry.path();
         std::string text = ReadFile(svg);
         EXPECT_NE(text.find("<svg"), std::string::npos) << entry.path();
         EXPECT_NE(text.find("<rect"), std::string::npos) << entry.path();

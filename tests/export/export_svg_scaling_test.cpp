@@ -3,6 +3,7 @@
 // runs along the pixel grid, and at a quarter of the size with the ink of
 // their lines kept, as much as the PNG export's lines have once averaged
 // down to that size.
+#include "support/process.h"
 #include "support/required_tool.h"
 #include "support/temp_folders.h"
 
@@ -64,7 +65,7 @@ std::string ReadFile(const fs::path& path)
 
 void Shell(const std::string& command)
 {
-    ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
+    ASSERT_EQ(testsupport::Shell((command + " 2>&1").c_str()), 0) << command;
 }
 
 std::string Quote(const fs::path& path)

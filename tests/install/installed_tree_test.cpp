@@ -42,15 +42,7 @@ struct RunResult {
 RunResult Shell(const std::string& command)
 {
     RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = testsupport::ShellOutput(command, &result.status);
     return result;
 }
 
@@ -643,7 +635,7 @@ TEST_F(Installed, ScalableIconRendersAsTheDrawing)
         fs::path png = installation->root / ("scalable-" + std::to_string(size) + ".png");
         std::string command = "rsvg-convert -w " + std::to_string(size) + " -h " + std::to_string(size) + " -o '" +
                               png.string() + "' '" + svg.string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_EQ(testsupport::Shell(command.c_str()), 0) << command;
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
         ASSERT_TRUE(ReadPng(png, width, height, pixels));

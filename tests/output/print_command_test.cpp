@@ -14,6 +14,7 @@
 #include "support/cups_test_env.h"
 #include "support/message_box_log.h"
 #include "support/pdf_tools.h"
+#include "support/process.h"
 #include "support/temp_folders.h"
 #include "support/viewer_fixture.h"
 
@@ -393,7 +394,7 @@ TEST_F(PrintCommand, OneViewPrintsTheSameBytesAsTheConvertersPage)
     std::string command = "env -u SOURCE_DATE_EPOCH " + std::string(PLOTVUE_EXPORT) + " --page a4 --size " +
                           std::to_string(client_.right) + "x" + std::to_string(client_.bottom) + " -o " +
                           converted.string() + " " + input.string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(testsupport::Shell(command.c_str()), 0) << command;
     EXPECT_TRUE(ReadBytes(converted) == printed) << "the converter's page differs from the printed one";
 }
 

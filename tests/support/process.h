@@ -6,8 +6,10 @@
 
 #include "support/temp_folders.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -58,6 +60,9 @@ struct SpawnOptions {
     // Runs in the child before the program (to drop privileges, say); when
     // it returns false the child ends with status 126 instead.
     std::function<bool()> beforeExec;
+    // The process leads a process group of its own, which a wait that runs
+    // out of time kills whole (a shell's children with the shell).
+    bool ownGroup = false;
 };
 
 namespace detail {
@@ -125,6 +130,8 @@ inline pid_t SpawnWith(const std::vector<std::string>& argv, const SpawnOptions&
         pid_t pid = fork();
         if (pid != 0)
             return pid;
+        if (options.ownGroup)
+            setpgid(0, 0);
         if (!options.beforeExec())
             _exit(126);
         auto redirect = [](const std::string& path, int fd, int flags) {
@@ -148,8 +155,15 @@ inline pid_t SpawnWith(const std::vector<std::string>& argv, const SpawnOptions&
         posix_spawn_file_actions_addopen(&actions, 1, options.stdoutPath.c_str(), outFlags, 0600);
     if (!options.stderrPath.empty())
         posix_spawn_file_actions_addopen(&actions, 2, options.stderrPath.c_str(), outFlags, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (options.ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = 0;
-    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), envp.data());
+    int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
 }
@@ -179,8 +193,9 @@ inline pid_t StartInChild(const std::function<int()>& body)
 }
 
 // The wait status (as waitpid gives it) once the process ended, waited for
-// at most the seconds given; then it is killed (SIGKILL) and its status is
-// that. -1 when pid is no child of this process.
+// at most the seconds given; then it is killed (SIGKILL), with its process
+// group when it leads one, and its status is that. -1 when pid is no child
+// of this process.
 inline int WaitStatus(pid_t pid, int seconds = 20)
 {
     if (pid <= 0)
@@ -195,6 +210,8 @@ inline int WaitStatus(pid_t pid, int seconds = 20)
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    if (getpgid(pid) == pid)
+        kill(-pid, SIGKILL);
     kill(pid, SIGKILL);
     int status = 0;
     return waitpid(pid, &status, 0) == pid ? status : -1;
@@ -254,6 +271,41 @@ inline int RunWith(const std::vector<std::string>& argv, const SpawnOptions& opt
 inline int RunInChild(const std::function<int()>& body, int seconds = 60)
 {
     return WaitFor(StartInChild(body), seconds);
+}
+
+// Runs a command line through /bin/sh (for the tests whose commands pipe,
+// redirect and test with the shell) to its end, waited for at most the
+// seconds given, in a process group of its own that is killed whole when
+// it runs out of time; its exit status as WaitFor gives it.
+inline int Shell(const std::string& command, int seconds = 120)
+{
+    SpawnOptions options;
+    options.ownGroup = true;
+    return RunWith({"/bin/sh", "-c", command}, options, seconds);
+}
+
+// What a command line run as Shell runs it wrote to its standard output,
+// all of it once it ended (or was killed); *exitStatus, when given, is
+// Shell's result.
+inline std::string ShellOutput(const std::string& command, int* exitStatus = nullptr, int seconds = 120)
+{
+    static const std::string folder = TempDir("output");
+    static std::atomic<int> runs{0};
+    if (folder.empty()) {
+        if (exitStatus)
+            *exitStatus = -1;
+        return "";
+    }
+    std::string path = folder + "/" + std::to_string(runs++);
+    SpawnOptions options;
+    options.ownGroup = true;
+    options.stdoutPath = path;
+    int status = RunWith({"/bin/sh", "-c", command}, options, seconds);
+    if (exitStatus)
+        *exitStatus = status;
+    std::string output = ReadFile(path);
+    std::remove(path.c_str());
+    return output;
 }
 
 } // namespace testsupport
