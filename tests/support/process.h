@@ -128,8 +128,11 @@ inline pid_t SpawnWith(const std::vector<std::string>& argv, const SpawnOptions&
 
     if (options.beforeExec) {
         pid_t pid = fork();
-        if (pid != 0)
+        if (pid != 0) {
+            if (pid > 0 && options.ownGroup)
+                setpgid(pid, pid); // as the child does: whichever runs first
             return pid;
+        }
         if (options.ownGroup)
             setpgid(0, 0);
         if (!options.beforeExec())
