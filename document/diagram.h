@@ -69,6 +69,15 @@ int16_t ReadDiagram(FILE *file);
    file". */
 #define LOAD_NOT_REGULAR_FILE 4096
 
+/* Whether the open file fd looks like a Grafel diagram at all, read from
+   its start: a diagram's first line holds a number (blanks, an optional
+   sign, a digit), and no diagram holds a NUL byte before its end (a byte
+   0x1A, or the end of the file). FALSE when either fails. */
+BOOL LooksLikeDiagram(int fd);
+
+/* The same of count bytes already read (the converter's standard input). */
+BOOL BytesLookLikeDiagram(const char *bytes, long count);
+
 /* Puts every table and counter back to its start state (all zero), as at
    program start; fileName is left alone. The viewer never calls it: its
    loads overwrite the tables in place and clear nothing. The converter

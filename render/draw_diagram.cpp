@@ -12,6 +12,7 @@ void ClearRenderState(void)
     scrollX = 0;
     scrollY = 0;
     showArrows = 0;
+    zoomPercent = ZOOM_ACTUAL;
     lineHeight = 0;
     memset(diamondPoints, 0, sizeof(diamondPoints));
 }

@@ -27,7 +27,7 @@ int16_t DrawDiagram(HDC hdc);
 /* Puts the renderer's own state back as at program start: the view state,
    lineHeight and diamondPoints. The program never needs it (it keeps the
    view between drawings); a process that draws many diagrams, each as a
-   fresh run would, does. */
+   fresh run would, does. The zoom goes back to 100 %. */
 void ClearRenderState(void);
 BOOL IsNodeVisible(int16_t i);
 void CopyNodeLine(int16_t i, int16_t j, char *buffer);

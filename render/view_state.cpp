@@ -3,3 +3,4 @@
 int16_t scrollX = 0;
 int16_t scrollY = 0;
 int16_t showArrows = 0;
+int16_t zoomPercent = ZOOM_ACTUAL;

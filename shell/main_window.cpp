@@ -1,10 +1,14 @@
-/* The main window procedure: the view state, painting, the scroll bars,
-   the menu commands and files dropped on the window. */
+/* The main window procedure: the view state, painting (at the zoom), the
+   scroll bars, the keys, the menu commands and files dropped on the
+   window. */
 #include "shell/plotvue.h"
 #include "shell/open_file.h"
+#include "shell/view_position.h"
+#include "shell/zoom.h"
 #include "render/view_state.h"
 #include "document/diagram.h"
 #include "render/render.h"
+#include "render/zoomed_drawing.h"
 
 void ResetView(HWND hWnd)
 {
@@ -16,6 +20,8 @@ void ResetView(HWND hWnd)
     scrollX = 0;
     SetScrollRange(hWnd, SB_VERT, 0, rect.bottom, FALSE);
     scrollY = 0;
+    resetWidth = rect.right;
+    resetHeight = rect.bottom;
 }
 
 /* The new position for one of the scroll codes that move the view, or the
@@ -64,6 +70,44 @@ static void OpenCommand(HWND hWnd)
     OpenDiagram(hWnd, fileName);
 }
 
+/* A scroll position of the zoomed view as a position at 100 %: the same
+   point of the diagram at the client's edge. */
+static int16_t ActualPosition(int16_t position)
+{
+    long n = (long)position * ZOOM_ACTUAL;
+
+    return (int16_t)(n >= 0 ? (n + zoomPercent / 2) / zoomPercent
+                            : -((-n + zoomPercent / 2) / zoomPercent));
+}
+
+/* Print, Copy_Metafile and Copy_Bitmap draw at 100 %, whatever the zoom,
+   from the diagram's point at the client's top left corner; the metafile,
+   which takes its text sizes from the last measured drawing, gets those of
+   a 100 % drawing. */
+static void OutputCommand(HWND hWnd, WORD command)
+{
+    int16_t x = scrollX, y = scrollY;
+
+    if (zoomPercent != ZOOM_ACTUAL) {
+        scrollX = ActualPosition(x);
+        scrollY = ActualPosition(y);
+    }
+    switch (command) {
+    case IDM_PRINT:
+        PrintDiagram(hWnd);
+        break;
+    case IDM_COPYMETAFILE:
+        MeasureAtActualSize();
+        CopyMetafileToClipboard(hWnd);
+        break;
+    case IDM_COPYBITMAP:
+        CopyBitmapToClipboard(hWnd);
+        break;
+    }
+    scrollX = x;
+    scrollY = y;
+}
+
 static void AboutCommand(HWND hWnd)
 {
     FARPROC lpProc;
@@ -77,6 +121,7 @@ LONG FAR PASCAL WNDPROC(HWND hWnd, WORD message, WORD wParam, LONG lParam)
 {
     PAINTSTRUCT ps;
     HDC hdc;
+    HFONT hFont;
 
     switch (message) {
     case WM_CREATE:
@@ -90,7 +135,9 @@ LONG FAR PASCAL WNDPROC(HWND hWnd, WORD message, WORD wParam, LONG lParam)
     case WM_PAINT:
         hdc = BeginPaint(hWnd, &ps);
         SetBkMode(hdc, TRANSPARENT);
+        hFont = BeginZoomedDrawing(hdc);
         DrawDiagram(hdc);
+        EndZoomedDrawing(hdc, hFont);
         EndPaint(hWnd, &ps);
         return 0;
 
@@ -106,16 +153,12 @@ LONG FAR PASCAL WNDPROC(HWND hWnd, WORD message, WORD wParam, LONG lParam)
             OpenCommand(hWnd);
             return 0;
         case IDM_PRINT:
-            PrintDiagram(hWnd);
+        case IDM_COPYMETAFILE:
+        case IDM_COPYBITMAP:
+            OutputCommand(hWnd, wParam);
             return 0;
         case IDM_EXIT:
             SendMessage(hWnd, WM_CLOSE, 0, 0L);
-            return 0;
-        case IDM_COPYMETAFILE:
-            CopyMetafileToClipboard(hWnd);
-            return 0;
-        case IDM_COPYBITMAP:
-            CopyBitmapToClipboard(hWnd);
             return 0;
         case IDM_ABOUT:
             AboutCommand(hWnd);
@@ -124,7 +167,18 @@ LONG FAR PASCAL WNDPROC(HWND hWnd, WORD message, WORD wParam, LONG lParam)
             showArrows = showArrows ? 0 : 1;
             InvalidateRect(hWnd, NULL, TRUE);
             return 0;
+        case IDM_ZOOMIN:
+        case IDM_ZOOMOUT:
+        case IDM_ACTUALSIZE:
+        case IDM_FITWINDOW:
+            ZoomCommand(hWnd, wParam);
+            return 0;
         }
+        break;
+
+    case WM_KEYDOWN:
+        if (ZoomByKey(hWnd, wParam) || ScrollByKey(hWnd, wParam))
+            return 0;
         break;
 
     case WM_DROPFILES:
@@ -138,9 +192,7 @@ LONG FAR PASCAL WNDPROC(HWND hWnd, WORD message, WORD wParam, LONG lParam)
 
         if (wParam > SB_THUMBPOSITION)
             return 0;
-        *position = ScrollPosition(hWnd, bar, wParam, *position, lParam);
-        SetScrollPos(hWnd, bar, *position, TRUE);
-        InvalidateRect(hWnd, NULL, TRUE);
+        SetViewPosition(hWnd, bar, ScrollPosition(hWnd, bar, wParam, *position, lParam));
         return 0;
     }
     }

@@ -4,8 +4,10 @@
 #include "document/diagram.h"
 #include "dialogs/dialogs.h"
 #include "render/view_state.h"
+#include "shell/zoom.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -33,6 +35,36 @@ static LPCSTR CannotOpenReason(int error, LPSTR buffer, int size)
     return strerror(error);
 }
 
+/* The title "Plotvue - NAME": the file's own name, without its folder. */
+static void ShowNameInTitle(HWND hWnd)
+{
+    char title[sizeof(fileName) + 16];
+    LPCSTR name = strrchr(fileName, '/');
+
+    lstrcpy(title, "Plotvue - ");
+    lstrcat(title, name ? name + 1 : fileName);
+    SetWindowText(hWnd, title);
+}
+
+/* A file that was read but does not look like a diagram is said so; what
+   was read of it is shown all the same. */
+static void CheckDiagramLook(HWND hWnd, LPCSTR shownName)
+{
+    char text[ARGUMENT_SIZE + 160];
+    int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    BOOL looks;
+
+    if (fd < 0)
+        return;
+    looks = LooksLikeDiagram(fd);
+    close(fd);
+    if (looks)
+        return;
+    LoadString(hInstance, IDS_NOTDIAGRAM, messageText, sizeof(messageText));
+    snprintf(text, sizeof(text), messageText, shownName);
+    MessageBox(hWnd, text, NULL, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void OpenDiagram(HWND hWnd, LPCSTR shownName)
 {
     char words[64];
@@ -42,11 +74,16 @@ void OpenDiagram(HWND hWnd, LPCSTR shownName)
     ResetView(hWnd);
     result = LoadDiagram();
     error = errno;
+    ZoomLoadedDiagram(hWnd);
     SetScrollPos(hWnd, SB_VERT, scrollY, TRUE);
     SetScrollPos(hWnd, SB_HORZ, scrollX, TRUE);
     InvalidateRect(hWnd, NULL, TRUE);
-    if (result == 0 && error != 0)
+    if (result == 0 && error != 0) {
         CannotOpenMessage(hWnd, shownName, CannotOpenReason(error, words, sizeof(words)));
+        return;
+    }
+    ShowNameInTitle(hWnd);
+    CheckDiagramLook(hWnd, shownName);
 }
 
 void OpenPath(HWND hWnd, LPCSTR path, BOOL addExtension)

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 /* What a confirmed Open does once fileName holds the name: the view is
-   reset, the diagram loaded and the window repainted. When the file cannot
-   be opened, the tables stay as they were and a message names it as
-   shownName, with the reason. */
+   reset (the zoom kept, a fitted one fitted again), the diagram loaded,
+   the window repainted and titled "Plotvue - NAME" with the file's name.
+   When the file cannot be opened, the tables and the title stay as they
+   were and a message names it as shownName, with the reason; a file read
+   that does not look like a diagram is shown and said so. */
 void OpenDiagram(HWND hWnd, LPCSTR shownName);
 
 /* A path given outside the dialog: the default extension is added when

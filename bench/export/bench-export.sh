@@ -6,7 +6,9 @@
 # best and mean wall time of RUNS runs and the peak memory of one more,
 # the best time also as a multiple of plotvue-export-startup (linked as the
 # converter is, it only starts; left out when it was not built), and PDF's
-# best time as a multiple of SVG's. Reports; asserts nothing.
+# best time as a multiple of SVG's, and the thumbnails (png --max-size 256
+# and 1024: thumb256, thumb1024) as multiples of the full-size PNG's best
+# time. Reports; asserts nothing.
 #   bench/export/bench-export.sh [BUILD_DIR] [RUNS]   (build, 20)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -56,13 +58,16 @@ fi
 # the script's own, as every run after the first does.
 export XDG_CACHE_HOME="$out/cache"
 declare -A best
-for format in png bmp wmf svg pdf json png-over png-fc; do
+for format in png bmp wmf svg pdf json png-over png-fc thumb256 thumb1024; do
   if [[ $format == png-fc ]]; then
     fresh_cache=1
     time_runs "$tool" --arrows -o "$out/capacity-@N.png" "$root/examples/capacity.gfl"
     fresh_cache=
     export XDG_CACHE_HOME="$out/cache"
     rm -rf "$out"/capacity-*.png "$out"/cache-*
+  elif [[ $format == thumb* ]]; then
+    time_runs "$tool" --arrows --max-size "${format#thumb}" -o "$out/capacity-@N.png" "$root/examples/capacity.gfl"
+    rm -f "$out"/capacity-*.png
   elif [[ $format == png-over ]]; then
     "$tool" --arrows -o "$out/over.png" "$root/examples/capacity.gfl"
     time_runs "$tool" --arrows -o "$out/over.png" "$root/examples/capacity.gfl"
@@ -77,3 +82,7 @@ for format in png bmp wmf svg pdf json png-over png-fc; do
     "$(ms $((total_us / runs)))" "$kb" "$runs" "$ratio"
 done
 awk -v p="${best[pdf]}" -v s="${best[svg]}" 'BEGIN { printf "pdf/svg %.1fx\n", p / s }'
+# What a thumbnail costs beside the full-size picture it is made from.
+for format in thumb256 thumb1024; do
+  awk -v t="${best[$format]}" -v p="${best[png]}" -v f="$format" 'BEGIN { printf "%s/png %.2fx\n", f, t / p }'
+done

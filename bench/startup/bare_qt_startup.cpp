@@ -59,12 +59,13 @@ int main(int argc, char** argv)
     window.setWindowTitle("Plotvue");
     auto* bar = new QMenuBar(&window);
     bar->setNativeMenuBar(false);
-    const char* const menus[][4] = {{"File", "Open", "Print", "Exit"},
-                                    {"Edit", "Copy_Metafile", "Copy_Bitmap", "About"},
-                                    {"Options", "Toggle_Arrows", nullptr, nullptr}};
+    const char* const menus[][5] = {{"File", "Open", "Print", "Exit", nullptr},
+                                    {"Edit", "Copy_Metafile", "Copy_Bitmap", "About", nullptr},
+                                    {"Options", "Toggle_Arrows", nullptr, nullptr, nullptr},
+                                    {"View", "Zoom_In", "Zoom_Out", "Actual_Size", "Fit_Window"}};
     for (const auto& menu : menus) {
         QMenu* popup = bar->addMenu(menu[0]);
-        for (int i = 1; i < 4 && menu[i]; ++i)
+        for (int i = 1; i < 5 && menu[i]; ++i)
             popup->addAction(menu[i]);
     }
     auto* client = new Client(&window);

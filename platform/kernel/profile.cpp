@@ -128,3 +128,10 @@ WORD GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue)
     }
     return result;
 }
+
+int GetProfileFileName(LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    return CopyString(ProfilePath(), buffer, size);
+}

@@ -1,5 +1,7 @@
 #include "platform/user/frame_widget.h"
 
+#include "platform/user/key_state.h"
+
 #include "platform/user/client_widget.h"
 #include "platform/user/menu_keyboard.h"
 #include "platform/user/pixel_scale.h"
@@ -185,6 +187,10 @@ WORD VirtualKeyFor(int key)
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
     }
     return 0;
 }
@@ -196,6 +202,12 @@ void PostKey(HWND hwnd, QKeyEvent* event, bool down)
     WORD vk = VirtualKeyFor(event->key());
     if (vk == 0)
         return;
+    if (event->modifiers() & Qt::KeypadModifier) {
+        if (vk == VK_OEM_PLUS)
+            vk = VK_ADD;
+        else if (vk == VK_OEM_MINUS)
+            vk = VK_SUBTRACT;
+    }
     bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     // Alt itself and F10 are system keys, as Windows sends them (F10 without
     // the context bit); DefWindowProc takes F10 to the menu bar.
@@ -212,7 +224,12 @@ void PostKey(HWND hwnd, QKeyEvent* event, bool down)
     if (!down)
         lParam |= 0x80000000u;
     WORD message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    PostMessage(hwnd, message, vk, static_cast<LONG>(lParam));
+    // A modifier key is down from its own press to its release, whatever
+    // the event's modifiers say of it.
+    uint8_t state = KeyStateOf(event->modifiers());
+    uint8_t own = vk == VK_SHIFT ? kShiftDown : vk == VK_CONTROL ? kControlDown : vk == VK_MENU ? kAltDown : 0;
+    state = down ? static_cast<uint8_t>(state | own) : static_cast<uint8_t>(state & ~own);
+    PostInput(hwnd, message, vk, static_cast<LONG>(lParam), state);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // PostQuitMessage.
 #include "platform/user/message_queue.h"
 
+#include "platform/user/key_state.h"
+
 #include "platform/user/retired_widgets.h"
 #include "platform/user/window.h"
 
@@ -73,12 +75,17 @@ HWND WindowToPaint(HWND filter)
 void MessageQueue::post(const MSG& msg)
 {
     // Mouse movements are merged, as Windows keeps only the latest.
-    if (msg.message == WM_MOUSEMOVE && !posted_.empty() && posted_.back().message == WM_MOUSEMOVE &&
-        posted_.back().hwnd == msg.hwnd) {
-        posted_.back() = msg;
+    if (msg.message == WM_MOUSEMOVE && !posted_.empty() && posted_.back().msg.message == WM_MOUSEMOVE &&
+        posted_.back().msg.hwnd == msg.hwnd) {
+        posted_.back().msg = msg;
         return;
     }
-    posted_.push_back(msg);
+    posted_.push_back({msg, -1});
+}
+
+void MessageQueue::postInput(const MSG& msg, uint8_t keyState)
+{
+    posted_.push_back({msg, keyState});
 }
 
 void MessageQueue::postQuit(int exitCode)
@@ -90,11 +97,14 @@ void MessageQueue::postQuit(int exitCode)
 bool MessageQueue::next(MSG& msg, HWND hwnd, WORD first, WORD last, bool remove)
 {
     for (auto it = posted_.begin(); it != posted_.end(); ++it) {
-        if (!Matches(*it, hwnd, first, last))
+        if (!Matches(it->msg, hwnd, first, last))
             continue;
-        msg = *it;
-        if (remove)
+        msg = it->msg;
+        if (remove) {
+            if (it->keyState >= 0)
+                SetCurrentKeyState(static_cast<uint8_t>(it->keyState));
             posted_.erase(it);
+        }
         return true;
     }
     if (quit_) {
@@ -123,8 +133,9 @@ bool MessageQueue::next(MSG& msg, HWND hwnd, WORD first, WORD last, bool remove)
 
 void MessageQueue::forget(HWND hwnd)
 {
-    posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
-                  posted_.end());
+    posted_.erase(
+        std::remove_if(posted_.begin(), posted_.end(), [hwnd](const Posted& p) { return p.msg.hwnd == hwnd; }),
+        posted_.end());
 }
 
 void MessageQueue::rememberChar(WORD virtualKey, char character)
@@ -197,11 +208,13 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, WORD wMsgFilterMin, WORD wMsgFilterMax,
     return Queue().next(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL PostMessage(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)
+namespace user {
+
+bool PostInput(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam, int keyState)
 {
     user::Window* window = user::LookUp(hWnd);
     if (hWnd != 0 && (!window || window->destroyed))
-        return FALSE;
+        return false;
     MSG msg{};
     msg.hwnd = hWnd;
     msg.message = wMsg;
@@ -209,8 +222,18 @@ BOOL PostMessage(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)
     msg.lParam = lParam;
     msg.time = user::MessageTime();
     msg.pt = user::CursorPoint();
-    Queue().post(msg);
-    return TRUE;
+    if (keyState >= 0)
+        Queue().postInput(msg, static_cast<uint8_t>(keyState));
+    else
+        Queue().post(msg);
+    return true;
+}
+
+} // namespace user
+
+BOOL PostMessage(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)
+{
+    return user::PostInput(hWnd, wMsg, wParam, lParam, -1) ? TRUE : FALSE;
 }
 
 LONG SendMessage(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)

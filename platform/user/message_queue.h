@@ -14,6 +14,10 @@ namespace user {
 class MessageQueue {
 public:
     void post(const MSG& msg);
+    // Input: the message with the state of Shift, Ctrl and Alt (key_state.h)
+    // when its event came, which becomes GetKeyState's answer once the
+    // message is taken.
+    void postInput(const MSG& msg, uint8_t keyState);
     void postQuit(int exitCode);
     // Takes (or, without remove, looks at) the next message for the filter.
     // hwnd 0 and both bounds 0 mean no filter.
@@ -27,7 +31,11 @@ public:
     bool quitPosted() const { return quit_; }
 
 private:
-    std::deque<MSG> posted_;
+    struct Posted {
+        MSG msg;
+        int keyState; // -1: not input
+    };
+    std::deque<Posted> posted_;
     std::deque<std::pair<WORD, char>> chars_;
     bool quit_ = false;
     int quitCode_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/user/scroll_bar.h"
 
+#include "platform/user/key_state.h"
+
 #include "platform/user/window.h"
 
 #include <QAbstractSlider>
@@ -129,6 +131,27 @@ void ScrollBar::scrollLines(int lines)
     post(SB_ENDSCROLL);
 }
 
+namespace {
+
+// Ctrl with the wheel: for each notch the keypad's + (a turn away from the
+// user) or - pressed and released with Ctrl down, as programs zoom on
+// Ctrl+Plus and Ctrl+Minus; whether the window has bars or not.
+bool ZoomKeysByControlWheel(HWND hwnd, int angle, uint8_t keyState)
+{
+    static int pending = 0;
+    pending += angle;
+    int notches = pending / 120;
+    pending -= notches * 120;
+    WORD key = notches > 0 ? VK_ADD : VK_SUBTRACT;
+    for (int i = std::abs(notches); i > 0; --i) {
+        PostInput(hwnd, WM_KEYDOWN, key, 1, keyState);
+        PostInput(hwnd, WM_KEYUP, key, static_cast<LONG>(0xC0000001u), keyState);
+    }
+    return true;
+}
+
+} // namespace
+
 bool ScrollByWheel(HWND hwnd, QWheelEvent* event, int forcedBar)
 {
     Window* window = LookUp(hwnd);
@@ -136,6 +159,8 @@ bool ScrollByWheel(HWND hwnd, QWheelEvent* event, int forcedBar)
         return false;
     QPoint angle = event->angleDelta();
     QPoint pixels = event->pixelDelta();
+    if (event->modifiers() & Qt::ControlModifier)
+        return ZoomKeysByControlWheel(hwnd, angle.y(), KeyStateOf(event->modifiers()));
     bool sideways = std::abs(angle.x()) > std::abs(angle.y()) || (event->modifiers() & Qt::ShiftModifier);
     int bar = forcedBar >= 0 ? forcedBar : (sideways ? SB_HORZ : SB_VERT);
     ScrollBar* target = window->scrollBar(bar);

@@ -59,7 +59,11 @@ private:
 // The mouse wheel over a window: line steps on the vertical bar, or on the
 // horizontal one for a sideways wheel, Shift+wheel, or a wheel over the
 // horizontal bar. Each notch is QApplication::wheelScrollLines() lines of
-// 16 pixels; a touchpad's pixel deltas give one line per pixel.
+// 16 pixels; a touchpad's pixel deltas give one line per pixel. With Ctrl,
+// each notch is the keypad's + (away from the user) or - pressed and
+// released with Ctrl down instead (WM_KEYDOWN, WM_KEYUP of VK_ADD or
+// VK_SUBTRACT): Windows 3.x has no wheel message, and its programs zoom on
+// Ctrl+Plus and Ctrl+Minus.
 // Returns false when the window has no bar for it.
 bool ScrollByWheel(HWND hwnd, QWheelEvent* event, int forcedBar = -1);
 

@@ -242,7 +242,8 @@ TEST_F(ExportTest, HelpAndVersion)
     EXPECT_EQ(v.out, "plotvue-export " PLOTVUE_PROJECT_VERSION "\n");
 }
 
-// Bad usage: a message, the usage, exit status 2, and nothing converted.
+// Bad usage: one message, then where the usage is told, exit status 2, and
+// nothing converted.
 TEST_F(ExportTest, UsageErrors)
 {
     const std::string in = source + "/examples/flowchart.gfl";
@@ -250,8 +251,13 @@ TEST_F(ExportTest, UsageErrors)
     struct Case {
         std::vector<std::string> args;
         std::string message;
+        bool terminal = false; // standard input is a terminal
     } cases[] = {
-        {{}, "no input file"},
+        {{}, "no input file (give - to read standard input)\n", true},
+        {{"-f", "png"}, "no input file", true},
+        {{"--in-place", in}, "--in-place needs -o FILE\n"},
+        {{"--in-place", "-o", "-", in}, "--in-place needs -o FILE\n"},
+        {{"--in-place", "--out-dir", dir_.string(), in}, "--in-place needs -o FILE\n"},
         {{"--bogus", in}, "unknown option --bogus"},
         {{"-x", in}, "unknown option -x"},
         {{in, "-o"}, "option -o needs a value"},
@@ -278,24 +284,105 @@ TEST_F(ExportTest, UsageErrors)
         {{in, "--max-size"}, "option --max-size needs a value"},
         {{"--code-page", "437", in}, "--code-page takes 850 or 1252, not '437'"},
         {{"--code-page", "", in}, "--code-page takes 850 or 1252"},
+        {{"--zoom", "9", in}, "--zoom takes a percentage from 10 to 400, not '9'"},
+        {{"--zoom", "401", in}, "--zoom takes a percentage from 10 to 400, not '401'"},
+        {{"--zoom", "150%", in}, "--zoom takes a percentage"},
+        {{"--zoom", "200", "-f", "wmf", in}, "--zoom is for the window's pictures"},
+        {{"--zoom", "200", "-o", (dir_ / "z.wmf").string(), in}, "--zoom is for the window's pictures"},
+        {{"--zoom", "50", "-f", "pdf", "--page", "a4", in}, "--zoom is for the window's pictures"},
         {{"--out-dir", (dir_ / "d").string(), in, (dir_ / "a" / "flowchart.gfl").string()},
          in + " and " + (dir_ / "a" / "flowchart.gfl").string() + " would both be written to " +
              (dir_ / "d" / "flowchart.json").string()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        Result r = Run(c.args);
+        int master = -1, slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        Result r = Run(c.args, InChild([&] {
+                           int in = c.terminal ? slave : open("/dev/null", O_RDONLY);
+                           dup2(in, 0);
+                       }));
+        close(slave);
+        close(master);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("plotvue-export: " + c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("plotvue-export: " + c.message, 0), 0u) << r.err;
+        const std::string try_help = "\nTry 'plotvue-export --help'.\n";
+        ASSERT_GE(r.err.size(), try_help.size());
+        EXPECT_EQ(r.err.substr(r.err.size() - try_help.size()), try_help) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << "one message, one line to the help: " << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(dir_ / "d"));
     // The image options are read already, and do not change the JSON.
-    Result r = Run(
-        {"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter,landscape", "--max-size", "64", in});
+    Result r = Run({"--size", "640x480", "--scroll", "-10,20", "--arrows", "--page", "letter,landscape", "--max-size",
+                    "64", "--zoom", "250", in});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, Run({in}).out);
+    // 100 % is the drawing itself, for every format.
+    for (const char *format : {"wmf", "png", "svg"}) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(Run({"-f", format, "--zoom", "100", in}).out, Run({"-f", format, in}).out);
+    }
+}
+
+// As gzip does: the bytes of png, bmp, wmf and pdf are not written to a
+// standard output that is a terminal unless -o - asks for it; json and svg
+// are text, and go there.
+TEST_F(ExportTest, BinaryFormatsAreNotWrittenToATerminal)
+{
+    const std::string in = source + "/examples/flowchart.gfl";
+    struct Case {
+        std::vector<std::string> args;
+        bool written;
+        std::string starts; // what the terminal shows first, when written
+    } cases[] = {
+        {{"-f", "png", in}, false, ""},
+        {{"-f", "bmp", in}, false, ""},
+        {{"-f", "wmf", in}, false, ""},
+        {{"-f", "pdf", in}, false, ""},
+        {{"-f", "png", in, in}, false, ""},
+        {{"-f", "png", "-o", "-", in}, true, "\x89PNG"},
+        {{"-f", "pdf", "-o", "-", in}, true, "%PDF-"},
+        {{in}, true, "{\"file\": "},
+        {{"-f", "svg", in}, true, "<?xml"},
+        {{"-f", "png", "-o", (dir_ / "f.png").string(), in}, true, ""}, // into a file, not onto the terminal
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        int master = -1, slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        std::string screen;
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(master);
+            int err = open((dir_ / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(slave, 1);
+            dup2(err, 2);
+            ExecTool(c.args);
+        }
+        close(slave);
+        // Read while it writes: a terminal holds only so much.
+        char buffer[4096];
+        for (ssize_t got; (got = read(master, buffer, sizeof(buffer))) > 0;)
+            screen.append(buffer, (size_t)got);
+        close(master);
+        int status = WaitForTool(pid);
+        std::string err = ReadFile(dir_ / ".stderr");
+        if (c.written) {
+            EXPECT_EQ(status, 0) << err;
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(screen.rfind(c.starts, 0), 0u) << screen.substr(0, 40);
+        } else {
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(err, "plotvue-export: " + c.args[1] +
+                               " data is not written to a terminal: give -o FILE, or -o - to write it there anyway\n"
+                               "Try 'plotvue-export --help'.\n");
+            EXPECT_EQ(screen, "");
+        }
+    }
+    EXPECT_GT(fs::file_size(dir_ / "f.png"), 0u);
 }
 
 // An input that cannot be opened is named with the reason; the others are

@@ -173,6 +173,50 @@ TEST_F(ExportImages, SizeAndScrollPlaceTheWindow)
             ASSERT_EQ(b.white(x, y), a.white(x + 20, y + 30)) << x << "," << y;
 }
 
+// --zoom: the fitted picture fits the zoomed diagram with the same 8-pixel
+// margin, about zoom/100 times the size of the one at 100 %; --size and
+// --scroll are in zoomed pixels. (At 10 % the text, one or two pixels
+// high, is wider than a tenth of its width at 100 %, and may reach into
+// the margin: the box fitted is the one of the 100 % drawing, zoomed.)
+TEST_F(ExportImages, ZoomDrawsTheWindowAtThatZoom)
+{
+    const std::string in = examples + "/flowchart.gfl";
+    fs::path actual = dir_ / "100.bmp";
+    ASSERT_EQ(Export("-o " + actual.string() + " " + in), 0);
+    Bmp a(ReadFile(actual));
+    for (int zoom : {10, 33, 50, 150, 400}) {
+        SCOPED_TRACE(zoom);
+        fs::path out = dir_ / (std::to_string(zoom) + ".bmp");
+        ASSERT_EQ(Export("--zoom " + std::to_string(zoom) + " -o " + out.string() + " " + in), 0);
+        Bmp b(ReadFile(out));
+        EXPECT_NEAR(b.width - 16, (a.width - 16) * zoom / 100.0, 2);
+        EXPECT_NEAR(b.height - 16, (a.height - 16) * zoom / 100.0, 2);
+        if (zoom < 33)
+            continue;
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_TRUE(b.rowWhite(k)) << k;
+            EXPECT_TRUE(b.columnWhite(k)) << k;
+        }
+        EXPECT_FALSE(b.rowWhite(8) && b.rowWhite(9) && b.columnWhite(8) && b.columnWhite(9))
+            << "the drawing starts at the margin";
+    }
+    // At 200 % a window scrolled by (40, 60) shows what lay 40 right and 60
+    // down in the window at 0,0, pixel for pixel.
+    fs::path at0 = dir_ / "z0.bmp", moved = dir_ / "z1.bmp";
+    ASSERT_EQ(Export("--zoom 200 --size 300x200 --scroll 600,100 -o " + at0.string() + " " + in), 0);
+    ASSERT_EQ(Export("--zoom 200 --size 300x200 --scroll 640,160 -o " + moved.string() + " " + in), 0);
+    Bmp z0(ReadFile(at0)), z1(ReadFile(moved));
+    ASSERT_EQ(z0.width, 300);
+    ASSERT_EQ(z1.height, 200);
+    long inked = 0;
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 260; ++x) {
+            ASSERT_EQ(z1.white(x, y), z0.white(x + 40, y + 60)) << x << "," << y;
+            inked += !z1.white(x, y);
+        }
+    EXPECT_GT(inked, 100) << "the compared area shows the diagram";
+}
+
 std::string Output(const std::string &command)
 {
     return testsupport::ShellOutput(command);
@@ -487,3 +531,56 @@ TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)
 }
 
 } // namespace
+
+namespace {
+
+// A diagram with one node far off: its picture (over 15,000 by 13,000
+// pixels) is too large to draw whole.
+const char *kFarOff = "3\nNear\n1\n40\n30\nMiddle\n4\n7000\n6000\nFar away\n5\n15450\n13140\n2\n1\n2\n2\n3\n";
+
+// Runs the tool with its address space limited (in MiB; not under
+// AddressSanitizer, whose shadow memory needs far more) and the variables
+// given in front of it.
+int ExportLimited(const std::string &env, int mebibytes, const std::string &args)
+{
+    std::string limit = std::getenv("ASAN_OPTIONS") ? "" : "ulimit -v " + std::to_string(mebibytes * 1024) + "; ";
+    return std::system((limit + env + " " + tool + " " + args + " 2>/dev/null").c_str());
+}
+
+} // namespace
+
+// A diagram too large to draw whole still makes its thumbnail, in bounded
+// memory (an address space far below what the whole picture needs), with
+// the near and the far node in their corners, and its full-size PNG.
+TEST_F(ExportImages, ADiagramTooLargeToDrawWholeStillGivesItsThumbnail)
+{
+    fs::path input = dir_ / "far.gfl";
+    std::ofstream(input, std::ios::binary) << kFarOff;
+    for (int size : {256, 1024}) {
+        SCOPED_TRACE(size);
+        fs::path out = dir_ / "far.bmp";
+        ASSERT_EQ(
+            ExportLimited("", 400,
+                          "-f bmp --max-size " + std::to_string(size) + " -o " + out.string() + " " + input.string()),
+            0);
+        Bmp b(ReadFile(out));
+        ASSERT_EQ(b.width, size);
+        EXPECT_LT(b.height, size);
+        auto inked = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (!b.white(x, y))
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(0, 0, b.width / 20 + 1, b.height / 20 + 1)) << "the near node";
+        EXPECT_TRUE(inked(b.width * 19 / 20, b.height * 19 / 20, b.width, b.height)) << "the far node";
+    }
+    // At its own size too, the PNG written row by row.
+    fs::path full = dir_ / "full.png";
+    ASSERT_EQ(ExportLimited("", 400, "-f png -o " + full.string() + " " + input.string()), 0);
+    const std::string png = ReadFile(full);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_GT(Be32(png, 16), 15000u);
+    EXPECT_GT(Be32(png, 20), 13000u);
+}

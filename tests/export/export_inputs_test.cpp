@@ -124,6 +124,7 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
         std::string out;  // on standard output
     } cases[] = {
         {{"-"}, json},
+        {{}, json},  // no INPUT, and standard input is no terminal
         {{"-o", "-", "-"}, json},
         {{"-f", "PNG", "-o", "-", "-"}, png},
         {{"--out-dir", "out", "-", "stdin.gfl"}, ""},  // the same name twice: refused
@@ -136,7 +137,8 @@ TEST_F(ExportProcessTest, StandardInputAsAnInput)
         EXPECT_EQ(r.out, c.out);
         if (c.args.size() == 4 && c.args[0] == "--out-dir") {
             EXPECT_EQ(r.status, 2);
-            EXPECT_EQ(r.err, "plotvue-export: stdin and stdin.gfl would both be written to out/stdin.json\n");
+            EXPECT_EQ(r.err, "plotvue-export: stdin and stdin.gfl would both be written to out/stdin.json\n"
+                             "Try 'plotvue-export --help'.\n");
         } else {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");

@@ -123,6 +123,54 @@ TEST_F(ExportOutputsTest, FilesAndLinksAreReplacedWholeAndLinksStay)
     EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a.json"));
 }
 
+// A file its caller holds open, as a thumbnail service does: a plain -o
+// replaces it, so the caller's descriptor still reads the old bytes;
+// --in-place writes into it, so the caller reads the new ones. A new name
+// and a link's target are written alike; a failed conversion leaves the
+// file as it was.
+TEST_F(ExportOutputsTest, InPlaceWritesIntoTheFileItsCallerHolds)
+{
+    fs::create_symlink("held.png", dir_ / "link.png");
+    struct Case {
+        std::vector<std::string> options;
+        std::string name; // given to -o
+        fs::path file;    // the file the caller made and holds
+        bool seen;        // the caller's descriptor reads the picture
+    } cases[] = {
+        {{}, "held.png", "held.png", false},
+        {{"--in-place"}, "held.png", "held.png", true},
+        {{"--in-place"}, "link.png", "held.png", true},
+        {{"--in-place"}, "new.png", "", true},
+    };
+    const std::string png = Run({"-f", "png", "-o", "-", input}).out;
+    ASSERT_EQ(png.rfind("\x89PNG", 0), 0u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options) + " -o " + c.name);
+        fs::remove(dir_ / "new.png");
+        int held = -1;
+        if (!c.file.empty()) {
+            WriteFile(dir_ / c.file, "old bytes, longer than nothing\n");
+            held = open((dir_ / c.file).c_str(), O_RDONLY);
+            ASSERT_GE(held, 0);
+        }
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"-f", "png", "-o", c.name, input});
+        Result r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir_ / c.name), png);
+        if (held >= 0) {
+            EXPECT_EQ(Drain(held) == png, c.seen);
+            close(held);
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+
+    WriteFile(dir_ / "held.png", "kept\n");
+    Result r = Run({"--in-place", "-f", "png", "-o", "held.png", "missing.gfl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadFile(dir_ / "held.png"), "kept\n");
+}
+
 // FIFOs, character devices and sockets are written into and stay what they
 // are; a FIFO nobody reads, a directory and standard output (-o -) too.
 TEST_F(ExportOutputsTest, SpecialFilesAreWrittenIntoNeverReplaced)

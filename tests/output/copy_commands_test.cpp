@@ -216,6 +216,53 @@ TEST_F(CopyCommands, ScrolledViewIsCopiedAsTheWindowShowsIt)
     EXPECT_EQ(differing, 0);
 }
 
+// Zoomed, both copies are those of 100 % from the diagram's point at the
+// window's top left corner: the same records and the same pixels, the
+// metafile laid out with the text sizes of a 100 % drawing although the
+// last paint measured at the zoom.
+TEST_F(CopyCommands, AtAZoomTheCopiesAreThoseOf100PercentFromTheSameCorner)
+{
+    viewer::ScrollTo(hwnd_, 40, 30);
+    viewer::Repaint(hwnd_);
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
+    const std::vector<gdi::MetaRecord> actual = PictureRecords();
+    viewer::Command(hwnd_, IDM_COPYBITMAP);
+    auto actualBitmap = Bitmap();
+    ASSERT_TRUE(actualBitmap);
+    const int width = actualBitmap->width(), height = actualBitmap->height();
+    std::vector<uint32_t> actualPixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            actualPixels.push_back(actualBitmap->pixel(x, y));
+    actualBitmap.reset();
+
+    for (int i = 0; i < 5; ++i)
+        viewer::Command(hwnd_, IDM_ZOOMIN);
+    ASSERT_EQ(zoomPercent, 200);
+    viewer::ScrollTo(hwnd_, 80, 60);
+    viewer::Repaint(hwnd_);
+    EmptyIt();
+    const HandleCounts before = LiveHandles();
+    viewer::Command(hwnd_, IDM_COPYMETAFILE);
+    EXPECT_EQ(PictureRecords(), actual);
+    viewer::Command(hwnd_, IDM_COPYBITMAP);
+    auto zoomedBitmap = Bitmap();
+    ASSERT_TRUE(zoomedBitmap);
+    ASSERT_EQ(zoomedBitmap->width(), width);
+    ASSERT_EQ(zoomedBitmap->height(), height);
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differing += zoomedBitmap->pixel(x, y) != actualPixels[static_cast<std::size_t>(y) * width + x];
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(scrollX, 80) << "the view keeps its own positions";
+    EXPECT_EQ(scrollY, 60);
+    zoomedBitmap.reset();
+    EmptyIt();
+    EXPECT_EQ(LiveHandles(), before) << "the zoomed paint's font and the measuring are freed";
+    viewer::Command(hwnd_, IDM_ACTUALSIZE);
+}
+
 TEST_F(CopyCommands, NoFileLoadedGivesAWhiteBitmapAndATwoRecordMetafile)
 {
     viewer::LoadNodes({});

@@ -103,6 +103,13 @@ protected:
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     }
 
+    // The message for no printer, which names the WIN.INI file read.
+    std::string NoPrinter() const
+    {
+        return testsupport::MessageBoxLog::Stop(
+            "No printer is set up. Name one with the Device line of the [windows] section of " + ini_.string() + ".");
+    }
+
     fs::path dir_;
     fs::path ini_;
     HWND hwnd_ = 0;
@@ -110,9 +117,6 @@ protected:
     std::vector<CreateDCCall> calls_;
     testsupport::MessageBoxLog boxes_;
 };
-
-const std::string kNoPrinter = testsupport::MessageBoxLog::Stop(
-    "No printer is set up. Name one with the Device line of the [windows] section of WIN.INI.");
 
 TEST_F(PrintCommand, DeviceEntryIsCutIntoDeviceDriverAndPort)
 {
@@ -183,7 +187,7 @@ TEST_F(PrintCommand, DeviceEntryThatFillsTheBufferIsNotUsed)
         WriteDevice(value);
         Print();
         EXPECT_EQ(calls_.size(), c.printed ? 1u : 0u);
-        EXPECT_EQ(boxes_.take(), c.printed ? std::vector<std::string>{} : std::vector<std::string>{kNoPrinter});
+        EXPECT_EQ(boxes_.take(), c.printed ? std::vector<std::string>{} : std::vector<std::string>{NoPrinter()});
         std::size_t files = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
         EXPECT_EQ(files, c.printed ? 2u : 1u) << "win.ini, and the page only when the entry was used";
         if (c.printed) {
@@ -228,9 +232,61 @@ TEST_F(PrintCommand, NoPrinterPrintsNothingReturnsAtOnceAndSaysSo)
         cupsSetServer(nullptr);
         EXPECT_EQ(calls_.size(), c.reachesCreateDC ? 1u : 0u);
         EXPECT_LT(took, std::chrono::seconds(6));
-        EXPECT_EQ(boxes_.take(), std::vector<std::string>{kNoPrinter});
+        EXPECT_EQ(boxes_.take(), std::vector<std::string>{NoPrinter()});
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing but win.ini";
+}
+
+// Zoomed, the page is the one printed at 100 % from the diagram's point at
+// the window's top left corner.
+TEST_F(PrintCommand, AtAZoomThePageIsTheOneOf100PercentFromTheSameCorner)
+{
+    const std::string actual = (dir_ / "actual.pdf").string(), zoomed = (dir_ / "zoomed.pdf").string();
+    viewer::ScrollTo(hwnd_, 30, 20);
+    WriteDevice("PDF,CUPS,FILE:" + actual);
+    Print();
+    for (int i = 0; i < 3; ++i)
+        viewer::Command(hwnd_, IDM_ZOOMIN);
+    ASSERT_EQ(zoomPercent, 150);
+    viewer::ScrollTo(hwnd_, 45, 30);
+    viewer::Repaint(hwnd_);
+    WriteDevice("PDF,CUPS,FILE:" + zoomed);
+    Print();
+    viewer::Command(hwnd_, IDM_ACTUALSIZE);
+    EXPECT_EQ(boxes_.take(), std::vector<std::string>{});
+    const std::string scratch = (dir_ / "page").string();
+    pdf_tools::Gray a = pdf_tools::Render(actual, 50, 0, 0, 400, 560, scratch);
+    pdf_tools::Gray z = pdf_tools::Render(zoomed, 50, 0, 0, 400, 560, scratch);
+    ASSERT_GT(a.width, 0);
+    EXPECT_LT(*std::min_element(a.pixels.begin(), a.pixels.end()), 128) << "something is printed";
+    EXPECT_EQ(z.pixels, a.pixels);
+}
+
+// A FILE: port whose folder is not there: the message names the folder,
+// and nothing is written.
+TEST_F(PrintCommand, AFilePortInAMissingFolderNamesTheFolder)
+{
+    const std::string d = dir_.string();
+    std::ofstream(dir_ / "plain-file") << "not a folder";
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"a missing folder", d + "/missing/page.pdf", d + "/missing"},
+        {"a missing folder inside a missing folder", d + "/a/b/page.pdf", d + "/a/b"},
+        {"a file where the folder should be", d + "/plain-file/page.pdf", d + "/plain-file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDevice("PDF,CUPS,FILE:" + c.path);
+        Print();
+        EXPECT_EQ(boxes_.take(), std::vector<std::string>{testsupport::MessageBoxLog::Stop(
+                                     "Cannot print to " + c.path + ": there is no folder " + c.folder + ".")});
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
+        << "nothing but win.ini and the plain file";
 }
 
 TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysPrintingFailed)
@@ -251,8 +307,8 @@ TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysPrintingFailed)
 class ScriptedPrinter : public gdi::pdf::PdfDrawingDriver {
 public:
     ScriptedPrinter(int startDoc, int newFrame, int endDoc, std::vector<int>* asked)
-        : PdfDrawingDriver(2480, 3508, 72.0 / 300), startDoc_(startDoc), newFrame_(newFrame), endDoc_(endDoc),
-          asked_(asked)
+        : PdfDrawingDriver({DT_RASPRINTER, 2480, 3508, 300}, 72.0 / 300), startDoc_(startDoc), newFrame_(newFrame),
+          endDoc_(endDoc), asked_(asked)
     {
     }
     int deviceCaps(gdi::DeviceContext&, int index) override

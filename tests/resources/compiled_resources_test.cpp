@@ -89,7 +89,7 @@ TEST(CompiledResources, RegisteredBeforeMainAndNamesIgnoreCase)
     EXPECT_EQ(Table().find(ResourceType::Dialog, "GRAFEL"), nullptr);
 }
 
-TEST(CompiledResources, MenuHasExactlyTheThreePopups)
+TEST(CompiledResources, MenuHasTheThreePopupsAndTheView)
 {
     const Resource* resource = Table().find(ResourceType::Menu, "GRAFEL");
     ASSERT_NE(resource, nullptr);
@@ -104,6 +104,11 @@ TEST(CompiledResources, MenuHasExactlyTheThreePopups)
         {"File", {{"Open", IDM_OPEN}, {"Print", IDM_PRINT}, {"Exit", IDM_EXIT}}},
         {"Edit", {{"Copy_Metafile", IDM_COPYMETAFILE}, {"Copy_Bitmap", IDM_COPYBITMAP}, {"About", IDM_ABOUT}}},
         {"Options", {{"Toggle_Arrows", IDM_TOGGLEARROWS}}},
+        {"View",
+         {{"Zoom_In", IDM_ZOOMIN},
+          {"Zoom_Out", IDM_ZOOMOUT},
+          {"Actual_Size", IDM_ACTUALSIZE},
+          {"Fit_Window", IDM_FITWINDOW}}},
     };
     ASSERT_EQ(menu->items.size(), expected.size());
     for (size_t p = 0; p < expected.size(); ++p) {

@@ -48,7 +48,7 @@ int RunWinMain(const char* commandLine, const std::function<void()>& action, See
     script.until(Painted).then([&] {
         seen->nodes = nodeCount;
         seen->arrows = showArrows;
-        char title[64] = "";
+        char title[256] = "";
         GetWindowText(hwndMain, title, sizeof title);
         seen->title = title;
         seen->hwnd = hwndMain;
@@ -201,25 +201,29 @@ TEST(WinMain, TheFirstArgumentIsOpenedAtStartFromItsOwnFolder)
         int16_t nodes;
         std::string folder; // the current directory afterwards, from the root
         std::string box;    // "" for none
+        std::string title = "Plotvue";
     };
     const Case cases[] = {
-        {"a name without its extension", "plan", 2, "", ""},
-        {"a name in any case, as it is", "ROUTE.GFL", 2, "", ""},
-        {"an absolute path: its folder becomes current", root + "/sub/three", 3, "sub", ""},
-        {"a relative path; the other arguments are not used", "sub/three.gfl plan --arrows", 3, "sub", ""},
-        {"a quoted path with a blank", "\"" + root + "/with blank/x\"", 2, "with blank", ""},
-        {"a quoted name with doubled double quotes", "\"say \"\"hi\"\"\" plan", 2, "", ""},
-        {"a path that just fits with its extension", fits, 2, "", ""},
-        {"a folder with a dot: the file's own name has none", "my.diagrams/route", 2, "my.diagrams", ""},
-        {"a file of that very name is opened as named", "legend", 3, "", ""},
+        {"a name without its extension", "plan", 2, "", "", "Plotvue - plan.gfl"},
+        {"a name in any case, as it is", "ROUTE.GFL", 2, "", "", "Plotvue - ROUTE.GFL"},
+        {"an absolute path: its folder becomes current", root + "/sub/three", 3, "sub", "", "Plotvue - three.gfl"},
+        {"a relative path; the other arguments are not used", "sub/three.gfl plan --arrows", 3, "sub", "",
+         "Plotvue - three.gfl"},
+        {"a quoted path with a blank", "\"" + root + "/with blank/x\"", 2, "with blank", "", "Plotvue - x.gfl"},
+        {"a quoted name with doubled double quotes", "\"say \"\"hi\"\"\" plan", 2, "", "", "Plotvue - say \"hi\".gfl"},
+        {"a path that just fits with its extension", fits, 2, "", "",
+         "Plotvue - " + fits.substr(root.size() + 1) + ".gfl"},
+        {"a folder with a dot: the file's own name has none", "my.diagrams/route", 2, "my.diagrams", "",
+         "Plotvue - route.gfl"},
+        {"a file of that very name is opened as named", "legend", 3, "", "", "Plotvue - legend"},
         {"an accented folder and name",
          "donn\xC3\xA9"
          "es/caf\xC3\xA9",
          2,
          "donn\xC3\xA9"
          "es",
-         ""},
-        {"a name whose bytes are not UTF-8", "caf\xE9", 3, "", ""},
+         "", "Plotvue - caf\xC3\xA9.gfl"},
+        {"a name whose bytes are not UTF-8", "caf\xE9", 3, "", "", "Plotvue - caf\xE9.gfl"},
         {"a missing file in a folder with a dot", "my.diagrams/missing", 0, "my.diagrams",
          Stop("Cannot open my.diagrams/missing.gfl: No such file or directory.")},
         {"a missing file: its folder still becomes current", root + "/sub/missing", 0, "sub",
@@ -239,6 +243,7 @@ TEST(WinMain, TheFirstArgumentIsOpenedAtStartFromItsOwnFolder)
         Seen seen;
         EXPECT_EQ(RunWinMain(c.commandLine.c_str(), Close, &seen), 0);
         EXPECT_EQ(seen.nodes, c.nodes) << "loaded before the first paint";
+        EXPECT_EQ(seen.title, c.title) << "the file read, by its own name";
         EXPECT_EQ(CurrentDirectory(), tree.path(c.folder));
         if (!c.folder.empty()) {
             EXPECT_STREQ(dirSpec, "") << "the dialog lists the new folder next";
@@ -282,16 +287,19 @@ TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
         int16_t nodes;
         std::string folder;
         std::string box;
+        std::string title = "Plotvue";
     };
     // clang-format off
     const Case cases[] = {
-        {"two files: the first is opened from its folder", {root + "/sub/three.gfl", root + "/plan.gfl"}, 3, "sub", ""},
+        {"two files: the first is opened from its folder", {root + "/sub/three.gfl", root + "/plan.gfl"}, 3, "sub", "",
+         "Plotvue - three.gfl"},
         {"a name without extension is taken as it is", {root + "/plan"}, 0, "",
          Stop("Cannot open " + root + "/plan: No such file or directory.")},
         {"a FIFO", {root + "/pipe.gfl"}, 0, "", Stop("Cannot open " + root + "/pipe.gfl: not a regular file.")},
         {"a path too long for fileName", {tooLong}, 0, "", Stop("Cannot open " + tooLong + ": File name too long.")},
-        {"an accented folder and name", {root + "/donn\xC3\xA9" "es/caf\xC3\xA9.gfl"}, 2, "donn\xC3\xA9" "es", ""},
-        {"a name whose bytes are not UTF-8", {root + "/caf\xE9.gfl"}, 3, "", ""},
+        {"an accented folder and name", {root + "/donn\xC3\xA9" "es/caf\xC3\xA9.gfl"}, 2, "donn\xC3\xA9" "es", "",
+         "Plotvue - caf\xC3\xA9.gfl"},
+        {"a name whose bytes are not UTF-8", {root + "/caf\xE9.gfl"}, 3, "", "", "Plotvue - caf\xE9.gfl"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -300,6 +308,7 @@ TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
         MessageBoxLog boxes;
         Seen seen;
         bool accepted = false;
+        std::string titleAfterDrop;
         auto drop = [&] {
             // The URLs a file manager gives: the names' bytes percent-encoded.
             QMimeData mime;
@@ -316,13 +325,18 @@ TEST(WinMain, TheFirstFileDroppedOnTheWindowIsOpenedAsItIsNamed)
             QApplication::sendEvent(w->widget, &event);
             accepted = enter.isAccepted() && event.isAccepted();
             // WM_DROPFILES is posted: the window procedure opens the file
-            // when the loop gets it, before the close posted after it.
+            // as it is dispatched here; then the title is read.
+            Drain();
+            char title[256] = "";
+            GetWindowText(hwndMain, title, sizeof title);
+            titleAfterDrop = title;
             Close();
         };
         EXPECT_EQ(RunWinMain("", drop, &seen), 0);
         EXPECT_EQ(seen.nodes, 0);
         EXPECT_TRUE(accepted);
         EXPECT_EQ(nodeCount, c.nodes);
+        EXPECT_EQ(titleAfterDrop, c.title);
         EXPECT_EQ(CurrentDirectory(), tree.path(c.folder));
         std::vector<std::string> expected;
         if (!c.box.empty())

@@ -37,6 +37,8 @@ protected:
         ASSERT_TRUE(testsupport::RegisterMainClass());
         ASSERT_NE(testsupport::MakeMainWindow(SW_SHOWNORMAL), 0);
         ASSERT_NE(hwndMain, 0);
+        // The zoom lives as long as the process: each test starts at 100 %.
+        SendMessage(hwndMain, WM_COMMAND, IDM_ACTUALSIZE, 0L);
         Drain();
     }
     void TearDown() override

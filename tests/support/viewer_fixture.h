@@ -108,6 +108,7 @@ inline void LoadNodes(const std::vector<Node>& nodes, const std::vector<Link>& l
     scrollX = 0;
     scrollY = 0;
     showArrows = 0;
+    zoomPercent = ZOOM_ACTUAL;
     if (nodes.empty())
         return;
     // One file per process: tests run side by side.

@@ -2,7 +2,6 @@
 #include "name_quoting.h"
 
 #include "diagnostics.h"
-#include "diagram_look.h"
 #include "font_notice.h"
 #include "input_file.h"
 #include "json_writer.h"
@@ -31,7 +30,7 @@ int open_checked(const ConversionJob &job, const std::string &path, std::string 
     int fd = open_input(path, problem);
     if (fd < 0)
         return -1;
-    if (!job.quiet && !looks_like_diagram(fd))
+    if (!job.quiet && !LooksLikeDiagram(fd))
         report("warning: " + quoted_name(job.input) + " does not look like a Grafel diagram");
     return fd;
 }
@@ -57,7 +56,7 @@ namespace {
 bool load(const ConversionJob &job)
 {
     if (job.load_bytes) {
-        if (!job.quiet && !looks_like_diagram(*job.load_bytes))
+        if (!job.quiet && !BytesLookLikeDiagram(job.load_bytes->data(), static_cast<long>(job.load_bytes->size())))
             report("warning: " + quoted_name(job.input) + " does not look like a Grafel diagram");
         FILE *stream = open_bytes(*job.load_bytes);
         if (!stream) {
@@ -128,7 +127,7 @@ int convert(const ConversionJob &job)
         }
         return 0;
     }
-    if (!write_output_file(job.output_path, data, error)) {
+    if (!write_output_file(job.output_path, data, job.in_place ? OutputWrite::InPlace : OutputWrite::Replace, error)) {
         report("cannot write " + quoted_name(job.output_path) + ": " + error);
         return 1;
     }

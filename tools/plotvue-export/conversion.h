@@ -18,6 +18,7 @@ struct ConversionJob {
     // Where the output goes: a file, replaced whole, or else an open
     // descriptor that the caller passes on.
     std::string output_path;
+    bool in_place = false; // output_path written into, not replaced
     int output_fd = -1;
     // The window the picture is drawn in (JSON is measured in it too).
     PictureOptions picture;

@@ -57,6 +57,14 @@ bool write_stdout(int from_fd)
     }
 }
 
+// A usage error: its message, and where the whole usage is told.
+int usage_error(const std::string &message)
+{
+    report(message);
+    std::fputs(try_help_text, stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -67,22 +75,20 @@ int main(int argc, char **argv)
     switch (parsed.outcome) {
     case ParseOutcome::Help: std::fputs(usage_text().c_str(), stdout); return std::fflush(stdout) == 0 ? 0 : 1;
     case ParseOutcome::Version: std::printf("%s\n", version_text); return std::fflush(stdout) == 0 ? 0 : 1;
-    case ParseOutcome::UsageError:
-        report(parsed.error);
-        std::fputs(usage_text().c_str(), stderr);
-        return 2;
+    case ParseOutcome::UsageError: return usage_error(parsed.error);
     case ParseOutcome::Run: break;
     }
     const Options &options = parsed.options;
+    // As gzip does: a picture's bytes would only garble the terminal.
+    if (std::string refused = refused_output(options, isatty(STDOUT_FILENO)); !refused.empty())
+        return usage_error(refused);
     // Before any drawing, so that every font reads the text in it.
     gdi::SelectTextCodePage(options.code_page);
     const OutputFormat format = chosen_format(options);
 
     InputList listed = list_inputs(options.inputs, options.out_dir.has_value());
-    if (!listed.usage_error.empty()) {
-        report(listed.usage_error);
-        return 2;
-    }
+    if (!listed.usage_error.empty())
+        return usage_error(listed.usage_error);
     int status = listed.complete ? 0 : 1;
 
     std::optional<StandardInput> standard_input;
@@ -91,8 +97,9 @@ int main(int argc, char **argv)
         ConversionJob job;
         job.input = entry.input;
         job.quiet = options.quiet;
+        job.in_place = options.in_place;
         job.format = format;
-        job.picture = {options.size, options.scroll, options.arrows, options.page, options.max_size};
+        job.picture = {options.size, options.scroll, options.arrows, options.page, options.max_size, options.zoom};
         if (entry.standard_input) {
             std::string error;
             if (std::optional<StandardInput> read = StandardInput::read(error))
@@ -115,11 +122,9 @@ int main(int argc, char **argv)
         std::map<std::string, std::string> owner;
         for (ConversionJob &job : jobs) {
             auto [it, fresh] = owner.emplace(job.output_path, job.input);
-            if (!fresh) {
-                report(quoted_name(it->second) + " and " + quoted_name(job.input) + " would both be written to " +
-                       quoted_name(job.output_path));
-                return 2;
-            }
+            if (!fresh)
+                return usage_error(quoted_name(it->second) + " and " + quoted_name(job.input) +
+                                   " would both be written to " + quoted_name(job.output_path));
         }
         std::error_code ec;
         std::filesystem::create_directories(*options.out_dir, ec);

@@ -7,12 +7,24 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace plotvue_export {
 
 namespace {
 
-enum LongOnly { OptOutDir = 1000, OptVersion, OptSize, OptScroll, OptArrows, OptPage, OptMaxSize, OptCodePage };
+enum LongOnly {
+    OptOutDir = 1000,
+    OptVersion,
+    OptSize,
+    OptScroll,
+    OptArrows,
+    OptPage,
+    OptMaxSize,
+    OptCodePage,
+    OptInPlace,
+    OptZoom
+};
 
 bool parse_int(std::string_view text, long low, long high, int &value)
 {
@@ -84,11 +96,13 @@ std::string usage_text()
     return "usage: plotvue-export [-f FORMAT] [-o OUTPUT | --out-dir DIR] [-j N] [-q] [--size WxH]\n"
            "                      [--scroll X,Y] [--arrows] [--max-size N]\n"
            "                      [--page a4|letter[,landscape]] [--code-page 850|1252]\n"
-           "                      INPUT...\n"
+           "                      [--zoom PERCENT] [--in-place] [INPUT...]\n"
            "Converts Psion Grafel diagrams (.gfl) as Plotvue draws them. Without -o or\n"
-           "--out-dir the output goes to standard output, one file per input.\n"
+           "--out-dir the output goes to standard output, one file per input; png, bmp,\n"
+           "wmf and pdf go to a terminal only with -o -.\n"
            "An INPUT is a diagram file, - for standard input (named stdin), or a folder:\n"
            "every *.gfl under it (any case), converted into the same tree under --out-dir.\n"
+           "With no INPUT, standard input is read when it is not a terminal.\n"
            "\n"
            "  -f, --format FORMAT  png, bmp (the Copy_Bitmap picture), wmf (placeable metafile,\n"
            "                       as Copy_Metafile records it), svg, pdf (the picture as\n"
@@ -115,6 +129,12 @@ std::string usage_text()
            "      --code-page 850|1252\n"
            "                       the code page the diagram's text is read in: 850, what\n"
            "                       the Psion writes (default), or 1252 (Windows ANSI)\n"
+           "      --zoom PERCENT   draw what the window shows at that zoom (10 to 400,\n"
+           "                       default 100), --size and --scroll in zoomed pixels;\n"
+           "                       not for wmf or --page, which Plotvue draws at 100 %\n"
+           "      --in-place       write into -o's file as it is (opened and truncated)\n"
+           "                       instead of replacing it whole: for a thumbnail service\n"
+           "                       that made the file and reads it back itself\n"
            "  -h, --help           show this help\n"
            "      --version        show the version\n"
            "\n"
@@ -149,6 +169,8 @@ ParseResult parse_options(int argc, char **argv)
         {"quiet", no_argument, nullptr, 'q'},
         {"max-size", required_argument, nullptr, OptMaxSize},
         {"code-page", required_argument, nullptr, OptCodePage},
+        {"in-place", no_argument, nullptr, OptInPlace},
+        {"zoom", required_argument, nullptr, OptZoom},
         {nullptr, 0, nullptr, 0},
     };
 
@@ -220,6 +242,11 @@ ParseResult parse_options(int argc, char **argv)
             else
                 return usage_error("--code-page takes 850 or 1252, not '" + value + "'");
             break;
+        case OptInPlace: options.in_place = true; break;
+        case OptZoom:
+            if (!parse_int(value, 10, 400, options.zoom))
+                return usage_error("--zoom takes a percentage from 10 to 400, not '" + value + "'");
+            break;
         case ':': return usage_error("option " + option_name(argv) + " needs a value");
         default: return usage_error("unknown option " + option_name(argv));
         }
@@ -235,18 +262,38 @@ ParseResult parse_options(int argc, char **argv)
     for (int k = optind; k < argc; k++)
         options.inputs.emplace_back(argv[k]);
 
-    if (options.inputs.empty())
-        return usage_error("no input file");
+    if (options.inputs.empty()) {
+        if (isatty(STDIN_FILENO))
+            return usage_error("no input file (give - to read standard input)");
+        options.inputs.emplace_back("-");
+    }
     if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
         return usage_error("- (standard input) may be given once only");
     if (options.output && options.out_dir)
         return usage_error("-o and --out-dir exclude each other");
     if (options.output && options.inputs.size() > 1)
         return usage_error("-o takes one input; use --out-dir DIR for several");
+    if (options.in_place && (!options.output || *options.output == "-"))
+        return usage_error("--in-place needs -o FILE");
     if (!options.format && options.output && *options.output != "-" && !format_from_path(*options.output))
         return usage_error("cannot tell the format from '" + *options.output + "': give -f");
+    if (options.zoom != 100 &&
+        (chosen_format(options) == OutputFormat::Wmf ||
+         (chosen_format(options) == OutputFormat::Pdf && options.page.paper != PageSize::Fitted)))
+        return usage_error("--zoom is for the window's pictures: wmf and the printed page are drawn at 100 %");
     result.outcome = ParseOutcome::Run;
     return result;
+}
+
+std::string refused_output(const Options &options, bool stdout_is_terminal)
+{
+    if (!stdout_is_terminal || options.out_dir || options.output)
+        return {};
+    OutputFormat format = chosen_format(options);
+    if (format == OutputFormat::Json || format == OutputFormat::Svg)
+        return {};
+    return std::string(format_name(format)) +
+           " data is not written to a terminal: give -o FILE, or -o - to write it there anyway";
 }
 
 } // namespace plotvue_export

@@ -177,19 +177,39 @@ int standard_descriptor(const std::string &path)
     return -1;
 }
 
+// Opened (created when new), truncated and written into.
+bool write_in_place(const std::string &path, std::string_view data, std::string &error)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = system_error(errno);
+        return false;
+    }
+    bool ok = write_all(fd, data, error);
+    if (close(fd) != 0 && ok) {
+        error = system_error(errno);
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace
 
-bool write_output_file(const std::string &path, std::string_view data, std::string &error)
+bool write_output_file(const std::string &path, std::string_view data, OutputWrite how, std::string &error)
 {
     if (int fd = standard_descriptor(path); fd >= 0)
         return write_all(fd, data, error);
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT && how == OutputWrite::InPlace)
+            return write_in_place(path, data, error);
         if (errno == ENOENT)
             return create_new(path, data, error);
         error = system_error(errno);
         return false;
     }
+    if (S_ISREG(info.st_mode) && how == OutputWrite::InPlace)
+        return write_in_place(path, data, error);
     if (S_ISREG(info.st_mode))
         return replace_regular(path, info, data, error);
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))

@@ -8,6 +8,11 @@
 
 namespace plotvue_export {
 
+enum class OutputWrite {
+    Replace, // a regular file replaced whole, as below
+    InPlace, // a regular file (or a new name) opened, truncated and written into
+};
+
 // Writes data to path:
 //  - a regular file: replaced atomically, keeping its permission bits; in a
 //    folder that cannot take a temporary file, overwritten in place, with
@@ -20,6 +25,10 @@ namespace plotvue_export {
 //  - a socket: connected to and written into.
 // Anything else (a directory, a block device) is refused. On failure, error
 // says why.
-bool write_output_file(const std::string &path, std::string_view data, std::string &error);
+// InPlace writes a regular file or a new name as open(O_CREAT | O_TRUNC)
+// does: the file stays the one its caller may hold open (a thumbnail
+// service reads the thumbnail back through its own descriptor), at the cost
+// of a half-written file if the write fails.
+bool write_output_file(const std::string &path, std::string_view data, OutputWrite how, std::string &error);
 
 } // namespace plotvue_export

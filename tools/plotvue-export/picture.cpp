@@ -17,6 +17,13 @@ int16_t Clamp16(int v)
     return static_cast<int16_t>(std::clamp(v, 1, 32767));
 }
 
+// v * zoom / 100, rounded as the DC's mapping rounds (halves away from 0).
+int Zoomed(int v, int zoom)
+{
+    const int64_t n = int64_t(v) * zoom;
+    return static_cast<int>(n >= 0 ? (n + 50) / 100 : -((-n + 50) / 100));
+}
+
 } // namespace
 
 ShownSize shown_size(const View &view, std::optional<int> max_size)
@@ -34,6 +41,7 @@ void apply_view(const View &view, bool arrows)
     scrollX = view.scrollX;
     scrollY = view.scrollY;
     showArrows = arrows ? 1 : 0;
+    zoomPercent = view.zoom;
 }
 
 View choose_view(const PictureOptions &options)
@@ -50,12 +58,14 @@ View choose_view(const PictureOptions &options)
     DeleteDC(bounds);
 
     View view;
+    view.zoom = static_cast<int16_t>(options.zoom);
+    const int z = options.zoom;
     if (options.scroll) {
         view.scrollX = static_cast<int16_t>(options.scroll->first);
         view.scrollY = static_cast<int16_t>(options.scroll->second);
     } else if (!options.size && !b.empty()) {
-        view.scrollX = static_cast<int16_t>(b.left - kFitMargin);
-        view.scrollY = static_cast<int16_t>(b.top - kFitMargin);
+        view.scrollX = static_cast<int16_t>(Zoomed(b.left, z) - kFitMargin);
+        view.scrollY = static_cast<int16_t>(Zoomed(b.top, z) - kFitMargin);
     }
     if (options.size) {
         view.width = Clamp16(options.size->first);
@@ -63,8 +73,8 @@ View choose_view(const PictureOptions &options)
     } else if (b.empty()) {
         view.width = view.height = 2 * kFitMargin;
     } else {
-        view.width = Clamp16(b.right - view.scrollX + 1 + kFitMargin);
-        view.height = Clamp16(b.bottom - view.scrollY + 1 + kFitMargin);
+        view.width = Clamp16(Zoomed(b.right + 1, z) - view.scrollX + kFitMargin);
+        view.height = Clamp16(Zoomed(b.bottom + 1, z) - view.scrollY + kFitMargin);
     }
     return view;
 }

@@ -17,6 +17,10 @@ struct PictureOptions {
     bool arrows = false;
     Page page;                   // --page: the pdf's page
     std::optional<int> max_size; // --max-size: the larger side shown
+    int zoom = 100;              // --zoom: the window's zoom, in percent
+    // A png or bmp drawn in bands of this many rows; 0: whole, unless it is
+    // too large to be.
+    int band_rows = 0;
 };
 
 struct View {
@@ -24,6 +28,7 @@ struct View {
     int16_t height = 0;
     int16_t scrollX = 0;
     int16_t scrollY = 0;
+    int16_t zoom = 100; // size and scroll are in pixels at this zoom
 };
 
 // Margin around the whole diagram when the picture is fitted to it.
@@ -32,7 +37,8 @@ inline constexpr int kFitMargin = 8;
 // Measures the loaded diagram (one drawing on a bounds DC, which fills the
 // renderer's text-size caches) and chooses the view: the given size and
 // scroll, or one that fits every visible node's frame, every link and
-// arrowhead and all text with kFitMargin pixels around.
+// arrowhead and all text with kFitMargin pixels around, at the zoom (the
+// box measured at 100 % and zoomed, the margin in zoomed pixels).
 View choose_view(const PictureOptions &options);
 
 // The size the picture is shown at: the view's, or with a max_size the
@@ -44,7 +50,7 @@ struct ShownSize {
 };
 ShownSize shown_size(const View &view, std::optional<int> max_size);
 
-// Sets the view state the renderer reads.
+// Sets the view state the renderer reads, the zoom among it.
 void apply_view(const View &view, bool arrows);
 
 } // namespace plotvue_export

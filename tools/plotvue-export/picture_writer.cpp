@@ -2,6 +2,7 @@
 
 #include "output/print_page.h"
 #include "render/render.h"
+#include "render/zoomed_drawing.h"
 
 #include <plotvue_platform/bitmap_image.h>
 #include <plotvue_platform/pdf_memory_dc.h>
@@ -17,27 +18,86 @@ namespace plotvue_export {
 
 namespace {
 
-// The bitmap of Copy_Bitmap: white, the client size, drawn with the memory
-// DC's defaults.
-bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, std::string &out, std::string &error)
+// The window's drawing at its zoom, as the viewer paints it (at 100 %, the
+// drawing itself).
+void ZoomedDrawing(HDC dc)
+{
+    HFONT font = BeginZoomedDrawing(dc);
+    DrawDiagram(dc);
+    EndZoomedDrawing(dc, font);
+}
+
+// A band of the bitmap of Copy_Bitmap: rows top to top + height - 1 of the
+// picture, drawn as the whole one is (zoomed as the window is), with the
+// band's top at the bitmap's: the window origin moved down by top at 100 %,
+// the zoomed mapping's viewport origin moved up by top. 0 when no bitmap of
+// that size can be made.
+HBITMAP DrawnBand(const View &view, int top, int height)
 {
     HDC dc = CreateCompatibleDC(0);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, view.width, view.height);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, view.width, height);
     if (!dc || !bitmap) {
         DeleteDC(dc);
-        error = "cannot make a bitmap of " + std::to_string(view.width) + "x" + std::to_string(view.height);
-        return false;
+        DeleteObject(bitmap);
+        return 0;
     }
     HGDIOBJ old = SelectObject(dc, bitmap);
-    PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);
-    SetWindowOrg(dc, 0, 0);
+    PatBlt(dc, 0, 0, view.width, height, WHITENESS);
+    HFONT font = BeginZoomedDrawing(dc);
+    if (font || view.zoom != 100) {
+        DWORD origin = GetViewportOrg(dc);
+        SetViewportOrg(dc, (int16_t)LOWORD(origin), (int16_t)((int16_t)HIWORD(origin) - top));
+    } else {
+        SetWindowOrg(dc, 0, top);
+    }
     DrawDiagram(dc);
+    EndZoomedDrawing(dc, font);
     SelectObject(dc, old);
     DeleteDC(dc);
+    return bitmap;
+}
 
-    bool encoded =
-        gdi::EncodeBitmapImage(bitmap, format == OutputFormat::Png ? gdi::ImageFormat::Png : gdi::ImageFormat::Bmp,
-                               shown.width, shown.height, out, error);
+// The pixels in a band of about this many at a time.
+constexpr long kBandPixels = 4L * 1024 * 1024;
+
+// A picture too large to draw whole, reduced (or enlarged) band by band.
+bool BandedPicture(OutputFormat format, const View &view, ShownSize shown, int rows, std::string &out,
+                   std::string &error)
+{
+    gdi::BandedImage image(view.width, view.height, shown.width, shown.height);
+    for (int top = 0; top < view.height; top += rows) {
+        HBITMAP band = DrawnBand(view, top, std::min(rows, view.height - top));
+        if (!band) {
+            error = "cannot make a bitmap of " + std::to_string(view.width) + "x" + std::to_string(rows);
+            return false;
+        }
+        image.add(band);
+        DeleteObject(band);
+    }
+    return image.encode(format == OutputFormat::Png ? gdi::ImageFormat::Png : gdi::ImageFormat::Bmp, out, error);
+}
+
+// The bitmap of Copy_Bitmap: white, the client size, drawn with the memory
+// DC's defaults (or, zoomed, the window's picture on white). A picture too large to draw whole is drawn in bands, and
+// reduced (or enlarged) or written band by band.
+bool BitmapPicture(OutputFormat format, const View &view, ShownSize shown, int bandRows, std::string &out,
+                   std::string &error)
+{
+    const bool resized = shown.width != view.width || shown.height != view.height;
+    const gdi::ImageFormat image = format == OutputFormat::Png ? gdi::ImageFormat::Png : gdi::ImageFormat::Bmp;
+    HBITMAP bitmap = bandRows > 0 ? 0 : DrawnBand(view, 0, view.height);
+    if (!bitmap) {
+        const int rows = bandRows > 0 ? bandRows : gdi::BandRows(view.width, kBandPixels);
+        if (resized)
+            return BandedPicture(format, view, shown, rows, out, error);
+        auto draw = [&](int top, int height) { return DrawnBand(view, top, height); };
+        if (gdi::EncodeBandedBitmapImage(image, view.width, view.height, rows, draw, out, error))
+            return true;
+        if (error == "cannot draw the picture")
+            error = "cannot make a bitmap of " + std::to_string(view.width) + "x" + std::to_string(rows);
+        return false;
+    }
+    bool encoded = gdi::EncodeBitmapImage(bitmap, image, shown.width, shown.height, out, error);
     DeleteObject(bitmap);
     return encoded;
 }
@@ -94,7 +154,7 @@ bool DocumentPicture(const DocumentKind &kind, const View &view, ShownSize shown
         return false;
     }
     PatBlt(dc, 0, 0, view.width, view.height, WHITENESS);
-    DrawDiagram(dc);
+    ZoomedDrawing(dc);
     std::vector<unsigned char> bytes;
     bool finished = kind.finish(dc, bytes);
     DeleteDC(dc);
@@ -148,7 +208,7 @@ bool write_picture(OutputFormat format, const View &view, const PictureOptions &
     const ShownSize shown = shown_size(view, options.max_size);
     switch (format) {
     case OutputFormat::Png:
-    case OutputFormat::Bmp: return BitmapPicture(format, view, shown, out, error);
+    case OutputFormat::Bmp: return BitmapPicture(format, view, shown, options.band_rows, out, error);
     case OutputFormat::Wmf: return MetafilePicture(view, shown, out, error);
     case OutputFormat::Svg: return SvgPicture(view, shown, out, error);
     case OutputFormat::Pdf:

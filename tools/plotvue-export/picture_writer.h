@@ -20,7 +20,9 @@ namespace plotvue_export {
 // 1:1 and resampled by area averaging; svg and pdf keep their drawing and
 // state the shown size (the document's width and height, the page); wmf
 // keeps its records and says as many units to the inch as make the shown
-// size at 96 dpi. A paper page stays the paper.
+// size at 96 dpi. A paper page stays the paper. A reduced or enlarged png
+// or bmp too large to draw whole (or with band_rows) is drawn in bands of
+// rows, each averaged into the picture as it comes: the same pixels.
 //
 // False with a reason when the picture could not be made.
 bool write_picture(OutputFormat format, const View &view, const PictureOptions &options, std::string &out,

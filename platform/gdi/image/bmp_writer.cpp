@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +96,54 @@ WriteResult EncodeBmpInto(const RasterSurface& surface, Bytes& bytes)
 }
 
 } // namespace
+
+WriteResult EncodeBmpBands(int width, int height, const Bands& bands, std::string& out)
+{
+    // The header of a whole picture of this size (its rows white until
+    // the bands are written over them), then each band's rows in place.
+    WriteResult result = EncodeBmpInto(RasterSurface(width, std::min(height, 1)), out);
+    if (!result)
+        return result;
+    result.ok = false;
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * 3 + 3) & ~uint64_t(3);
+    const uint64_t fileBytes = kFileHeaderSize + kInfoHeaderSize + rowBytes * static_cast<uint64_t>(height);
+    if (fileBytes > 0xFFFFFFFFu) {
+        out.clear();
+        result.error = "the picture is too large for BMP";
+        return result;
+    }
+    try {
+        out.resize(static_cast<std::size_t>(fileBytes), 0);
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        result.error = "out of memory";
+        return result;
+    }
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(out.data());
+    Put32(bytes, 2, static_cast<uint32_t>(fileBytes));
+    Put32(bytes, kFileHeaderSize + 8, static_cast<uint32_t>(height));
+    Put32(bytes, kFileHeaderSize + 20, static_cast<uint32_t>(rowBytes * static_cast<uint64_t>(height)));
+    int top = 0;
+    bool drawn = bands([&](const RasterSurface& band) {
+        for (int y = 0; y < band.height() && top < height; ++y, ++top) {
+            uint8_t* row =
+                bytes + kFileHeaderSize + kInfoHeaderSize + static_cast<std::size_t>(height - 1 - top) * rowBytes;
+            for (int x = 0; x < width && x < band.width(); ++x) {
+                const uint32_t pixel = band.pixel(x, y);
+                row[x * 3 + 0] = static_cast<uint8_t>(pixel);
+                row[x * 3 + 1] = static_cast<uint8_t>(pixel >> 8);
+                row[x * 3 + 2] = static_cast<uint8_t>(pixel >> 16);
+            }
+        }
+    });
+    if (!drawn || top < height) {
+        out.clear();
+        result.error = "cannot draw the picture";
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
 
 WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out)
 {

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,17 @@ WriteResult EncodeBmp(const RasterSurface& surface, std::vector<uint8_t>& out);
 // The same into a string, for a caller that keeps its output as one (a
 // picture of a few megabytes, not copied again).
 WriteResult EncodeBmp(const RasterSurface& surface, std::string& out);
+
+// A picture that comes in bands of rows: `bands` hands each band to its
+// visitor, top first, every time it is called (false when it could not
+// make one). The files have the bytes of the picture encoded whole; only a
+// band at a time is held (and a PNG's compressed rows, or the BMP file).
+// A PNG takes one pass over the bands for its colours, one for its rows,
+// and one more when its rows are left to libpng.
+using BandVisitor = std::function<void(const RasterSurface& band)>;
+using Bands = std::function<bool(const BandVisitor& visit)>;
+WriteResult EncodePngBands(int width, int height, const Bands& bands, std::string& out);
+WriteResult EncodeBmpBands(int width, int height, const Bands& bands, std::string& out);
 
 // The same for the pixels of a bitmap handle (fails for anything else).
 WriteResult WritePng(HBITMAP bitmap, const char* path);

@@ -459,38 +459,12 @@ private:
     bool ready_ = false;
 };
 
-// A picture of at most 256 colours as libpng writes it below (IHDR, PLTE,
-// pHYs, the rows unfiltered in IDAT chunks of libpng's 8 KiB buffer, IEND):
-// the same bytes, put in place once the stream's size is known. For image
-// data of at most 16 KiB libpng narrows zlib's window; that is left to
-// libpng (false).
+// The file of a palette picture whose compressed rows are `stream`.
 template <class Bytes>
-bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256], Bytes& out)
+void AssemblePalettePng(int width, int height, const ColourTable& table, const std::vector<uint8_t>& stream, Bytes& out)
 {
-    constexpr std::size_t kSmallData = 16384, kIdatBytes = RowDeflate::kBuffer;
-    const int width = surface.width(), height = surface.height(), depth = table.bitDepth();
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
-    if ((rowBytes + 1) * static_cast<std::size_t>(height) <= kSmallData)
-        return false;
-
-    std::vector<uint8_t> stream, filtered(rowBytes + 1, 0); // filter byte 0: none
-    stream.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 32);
-    RowDeflate deflate(stream);
-    for (int y = 0; y < height; ++y) {
-        std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        if (map) {
-            const uint8_t* entries = surface.indices() + offset;
-            if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
-                PackIndexRow(entries, width, depth, *map, table.entriesAreIndices(), filtered.data() + 1);
-        } else {
-            PackRow(surface.data() + offset, width, table, filtered.data() + 1);
-        }
-        if (!deflate.add(filtered.data(), filtered.size()))
-            return false;
-    }
-    if (!deflate.finish())
-        return false;
-
+    constexpr std::size_t kIdatBytes = RowDeflate::kBuffer;
+    const int depth = table.bitDepth();
     // The file's size is known now: its bytes are put in place once.
     constexpr std::size_t kChunkFrame = 12; // length, type, CRC
     const std::size_t idatChunks = (stream.size() + kIdatBytes - 1) / kIdatBytes;
@@ -523,15 +497,51 @@ bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uin
     for (std::size_t at = 0; at < stream.size(); at += kIdatBytes)
         AppendChunk(out, "IDAT", stream.data() + at, std::min(kIdatBytes, stream.size() - at));
     AppendChunk(out, "IEND", nullptr, 0);
+}
+
+// A picture of at most 256 colours as libpng writes it below (IHDR, PLTE,
+// pHYs, the rows unfiltered in IDAT chunks of libpng's 8 KiB buffer, IEND),
+// the same bytes, put in place once the stream's size is known. For image
+// data of at most 16 KiB libpng narrows zlib's window; that is left to
+// libpng (false).
+template <class Bytes>
+bool EncodeRle(const RasterSurface& surface, const ColourTable& table, const uint8_t (*map)[256], Bytes& out)
+{
+    constexpr std::size_t kSmallData = 16384;
+    const int width = surface.width(), height = surface.height(), depth = table.bitDepth();
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
+    if ((rowBytes + 1) * static_cast<std::size_t>(height) <= kSmallData)
+        return false;
+
+    std::vector<uint8_t> stream, filtered(rowBytes + 1, 0); // filter byte 0: none
+    stream.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 32);
+    RowDeflate deflate(stream);
+    for (int y = 0; y < height; ++y) {
+        std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        if (map) {
+            const uint8_t* entries = surface.indices() + offset;
+            if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
+                PackIndexRow(entries, width, depth, *map, table.entriesAreIndices(), filtered.data() + 1);
+        } else {
+            PackRow(surface.data() + offset, width, table, filtered.data() + 1);
+        }
+        if (!deflate.add(filtered.data(), filtered.size()))
+            return false;
+    }
+    if (!deflate.finish())
+        return false;
+
+    AssemblePalettePng(width, height, table, stream, out);
     return true;
 }
 
 // One pass of libpng over the rows, made one at a time. A picture of at most
 // 256 colours is written with a palette, any other as 8-bit RGB; both are
 // mostly flat colour, for which run-length matching compresses well and fast.
-template <class Bytes>
-bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_t (*map)[256],
-            std::vector<uint8_t>& row, Bytes& out, std::string& error)
+// `rows` hands each row's bytes to its argument, top first; false when it
+// could not make them.
+template <class Rows, class Bytes>
+bool EncodeRows(int width, int height, const ColourTable* table, const Rows& rows, Bytes& out, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -545,7 +555,6 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
         error = "cannot encode PNG";
         return false;
     }
-    int width = surface.width(), height = surface.height();
     png_set_write_fn(png, &out, AppendBytes<Bytes>, NoFlush);
     if (table) {
         png_color palette[ColourTable::kMaxColours];
@@ -569,27 +578,43 @@ bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_
     }
     // 96 dpi, as the BMP files say, in the metres PNG counts in.
     png_set_pHYs(png, info, kPixelsPerMetre, kPixelsPerMetre, PNG_RESOLUTION_METER);
-    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_strategy(png, 3 /* Z_RLE */);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        if (map) {
-            // A row like the one above is packed already: drawings are
-            // mostly rows of background.
-            const uint8_t* entries = surface.indices() + offset;
-            if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
-                PackIndexRow(entries, width, table->bitDepth(), *map, table->entriesAreIndices(), row.data());
-        } else if (table) {
-            PackRow(surface.data() + offset, width, *table, row.data());
-        } else {
-            RgbRow(surface.data() + offset, width, row.data());
-        }
-        png_write_row(png, row.data());
+    if (!rows([&](const uint8_t* row) { png_write_row(png, const_cast<png_bytep>(row)); })) {
+        png_destroy_write_struct(&png, &info);
+        error = "cannot draw the picture";
+        return false;
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+template <class Bytes>
+bool Encode(const RasterSurface& surface, const ColourTable* table, const uint8_t (*map)[256],
+            std::vector<uint8_t>& row, Bytes& out, std::string& error)
+{
+    const int width = surface.width(), height = surface.height();
+    auto rows = [&](const auto& write) {
+        for (int y = 0; y < height; ++y) {
+            std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            if (map) {
+                // A row like the one above is packed already: drawings are
+                // mostly rows of background.
+                const uint8_t* entries = surface.indices() + offset;
+                if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
+                    PackIndexRow(entries, width, table->bitDepth(), *map, table->entriesAreIndices(), row.data());
+            } else if (table) {
+                PackRow(surface.data() + offset, width, *table, row.data());
+            } else {
+                RgbRow(surface.data() + offset, width, row.data());
+            }
+            write(row.data());
+        }
+        return true;
+    };
+    return EncodeRows(width, height, table, rows, out, error);
 }
 
 template <class Bytes>
@@ -642,6 +667,128 @@ WriteResult EncodePngInto(const RasterSurface& surface, Bytes& out)
 }
 
 } // namespace
+
+namespace {
+
+// A band's palette entries as indices of the table (those whose colour it
+// holds), and whether each such entry is its own index.
+bool MapEntries(const std::vector<uint32_t>& palette, const ColourTable& table, uint8_t (&map)[256])
+{
+    bool identity = true;
+    for (std::size_t e = 0; e < palette.size(); ++e) {
+        int index = table.indexOf(Rgb(palette[e]));
+        map[e] = static_cast<uint8_t>(index < 0 ? 0 : index);
+        identity = identity && (index < 0 || static_cast<std::size_t>(index) == e);
+    }
+    return identity;
+}
+
+// Each row of every band, packed for the table (or as RGB without one),
+// handed to write; a row like the one above in its band is packed already.
+template <class Write>
+bool PackedRows(const Bands& bands, int width, const ColourTable* table, std::vector<uint8_t>& row, const Write& write)
+{
+    return bands([&](const RasterSurface& band) {
+        uint8_t map[256] = {};
+        const bool indexed = table && band.indexed();
+        const bool identity = indexed && MapEntries(band.palette(), *table, map);
+        for (int y = 0; y < band.height(); ++y) {
+            std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            if (indexed) {
+                const uint8_t* entries = band.indices() + offset;
+                if (y == 0 || std::memcmp(entries, entries - width, static_cast<std::size_t>(width)) != 0)
+                    PackIndexRow(entries, width, table->bitDepth(), map, identity, row.data());
+            } else if (table) {
+                PackRow(band.data() + offset, width, *table, row.data());
+            } else {
+                RgbRow(band.data() + offset, width, row.data());
+            }
+            write(row.data());
+        }
+    });
+}
+
+} // namespace
+
+WriteResult EncodePngBands(int width, int height, const Bands& bands, std::string& out)
+{
+    WriteResult result;
+    out.clear();
+    if (width <= 0 || height <= 0) {
+        result.error = "the picture is empty";
+        return result;
+    }
+    // The colours, in the order they first appear, as for a whole picture.
+    ColourTable table;
+    bool indexed = true;
+    std::vector<uint32_t> pixels;
+    bool drawn = bands([&](const RasterSurface& band) {
+        if (!indexed)
+            return;
+        const std::size_t count = static_cast<std::size_t>(band.width()) * static_cast<std::size_t>(band.height());
+        if (band.indexed()) {
+            // Within the table's room whatever the band uses: taken as a
+            // whole band is; else row by row, as pixels.
+            std::size_t fresh = 0;
+            for (uint32_t colour : band.palette())
+                fresh += table.indexOf(Rgb(colour)) < 0 ? 1 : 0;
+            if (table.size() + fresh <= ColourTable::kMaxColours) {
+                uint8_t map[256] = {};
+                table.collect(band.indices(), count, band.palette(), map);
+                return;
+            }
+            pixels.resize(static_cast<std::size_t>(band.width()));
+            for (int y = 0; y < band.height() && indexed; ++y) {
+                const uint8_t* entries = band.indices() + static_cast<std::size_t>(y) * pixels.size();
+                for (std::size_t x = 0; x < pixels.size(); ++x)
+                    pixels[x] = band.palette()[entries[x]];
+                indexed = table.collect(pixels.data(), pixels.size());
+            }
+            return;
+        }
+        indexed = table.collect(band.data(), count);
+    });
+    std::vector<uint8_t> row;
+    try {
+        row.resize(static_cast<std::size_t>(width) * 3);
+    } catch (const std::bad_alloc&) {
+        result.error = "out of memory";
+        return result;
+    }
+    if (!drawn) {
+        result.error = "cannot draw the picture";
+        return result;
+    }
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(width) * static_cast<std::size_t>(indexed ? table.bitDepth() : 24) + 7) / 8;
+    if (indexed && (rowBytes + 1) * static_cast<std::size_t>(height) > 16384) {
+        // As EncodeRle: the rows unfiltered through zlib as libpng would
+        // give them to it.
+        std::vector<uint8_t> stream, filtered(rowBytes + 1, 0);
+        RowDeflate deflate(stream);
+        bool fine = true;
+        drawn = PackedRows(bands, width, &table, row, [&](const uint8_t* packed) {
+            std::memcpy(filtered.data() + 1, packed, rowBytes);
+            fine = fine && deflate.add(filtered.data(), filtered.size());
+        });
+        if (drawn && fine && deflate.finish()) {
+            AssemblePalettePng(width, height, table, stream, out);
+            result.ok = true;
+            return result;
+        }
+        out.clear();
+    }
+    // libpng's own pass. (Its errors jump past the bands' frames: it has
+    // none but for memory, which a picture of this size does not run out
+    // of in it.)
+    auto rows = [&](const auto& write) { return PackedRows(bands, width, indexed ? &table : nullptr, row, write); };
+    if (!EncodeRows(width, height, indexed ? &table : nullptr, rows, out, result.error)) {
+        out.clear();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
 
 WriteResult EncodePng(const RasterSurface& surface, std::vector<uint8_t>& out)
 {

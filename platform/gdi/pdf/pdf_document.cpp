@@ -2,7 +2,7 @@
 
 #include "platform/gdi/pdf/document_date.h"
 #include "platform/gdi/pdf/pdf_file_writer.h"
-#include "platform/gdi/pdf/pdf_number.h"
+#include "platform/gdi/page/page_number.h"
 #include "platform/gdi/pdf/pdf_text_string.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
 
@@ -31,7 +31,7 @@ PdfPage& PdfDocument::addPage(double width, double height)
     page.height = height;
     // Points from the top left corner, y downwards.
     page.content = "1 0 0 -1 0 ";
-    AppendNumber(page.content, height, 6);
+    AppendPageNumber(page.content, height, 6, PageRounding::NearestDecimal);
     page.content += " cm\n";
     page.start = page.content.size();
     return page;
@@ -86,9 +86,9 @@ bool PdfDocument::finish(std::vector<unsigned char>& pdf)
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         const PdfPage& page = pages_[i];
         std::string box;
-        AppendNumber(box, page.width);
+        AppendPageNumber(box, page.width, 4, PageRounding::NearestDecimal);
         box += ' ';
-        AppendNumber(box, page.height);
+        AppendPageNumber(box, page.height, 4, PageRounding::NearestDecimal);
         std::string resources;
         if (font)
             resources += " /Font << /F1 " + std::to_string(font) + " 0 R >>";

@@ -1,14 +1,10 @@
 #include "platform/gdi/pdf/pdf_drawing_driver.h"
 
-#include "platform/gdi/core/bitmap.h"
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/device_rect.h"
-#include "platform/gdi/core/page_strokes.h"
 #include "platform/gdi/core/pen.h"
-#include "platform/gdi/core/write_only_pat_blt.h"
+#include "platform/gdi/page/page_number.h"
 #include "platform/gdi/pdf/pdf_document.h"
-#include "platform/gdi/pdf/pdf_number.h"
 #include "platform/gdi/raster/raster_surface.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
@@ -24,6 +20,11 @@ namespace {
 // Path coordinates are kept to 1/256 of a point, and written to a
 // thousandth.
 constexpr double kGrid = 256;
+
+void AppendNumber(std::string& out, double value, int decimals)
+{
+    AppendPageNumber(out, value, decimals, PageRounding::NearestDecimal);
+}
 
 void AppendColor(std::string& out, COLORREF color, const char* op)
 {
@@ -77,11 +78,9 @@ void PdfDrawingDriver::setFillColor(PdfPage& page, COLORREF color) const
     }
 }
 
-bool PdfDrawingDriver::setPen(PdfPage& page, DeviceContext& dc) const
+void PdfDrawingDriver::setPen(PdfPage& page, DeviceContext& dc) const
 {
     const Pen& pen = dc.pen();
-    if (pen.isNull())
-        return false;
     double width = PenDeviceWidth(dc);
     if (width != page.lineWidth) {
         number(page, width);
@@ -103,181 +102,91 @@ bool PdfDrawingDriver::setPen(PdfPage& page, DeviceContext& dc) const
         AppendColor(page.content, color, " RG\n");
         page.stroke = color;
     }
-    return true;
 }
 
-void PdfDrawingDriver::fillDeviceRect(PdfPage& page, double left, double top, double right, double bottom,
-                                      COLORREF color) const
+void PdfDrawingDriver::fillRect(const PageRect& r, COLORREF color)
 {
-    if (right <= left || bottom <= top)
-        return;
+    PdfPage& page = *this->page();
     setFillColor(page, color);
-    rect(page, left, top, right - left, bottom - top);
+    rect(page, r.left, r.top, r.width(), r.height());
     page.content += "f\n";
 }
 
-bool PdfDrawingDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
+void PdfDrawingDriver::strokeLine(DeviceContext& dc, const PageSegment& line)
 {
-    // Only memory DCs hold bitmaps.
-    return object.type() != ObjectType::Bitmap;
+    PdfPage& page = *this->page();
+    setPen(page, dc);
+    point(page, line.x0, line.y0);
+    page.content += "m ";
+    point(page, line.x1, line.y1);
+    page.content += "l S\n";
 }
 
-BOOL PdfDrawingDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
+void PdfDrawingDriver::strokeRectangle(DeviceContext& dc, const PageRect& r)
 {
-    PdfPage* page = this->page();
-    if (!page)
-        return FALSE;
-    DevicePoint from = dc.mapping().toDevice(dc.state().position.x, dc.state().position.y);
-    DevicePoint to = dc.mapping().toDevice(x, y);
-    if (from.x == to.x && from.y == to.y)
-        return TRUE; // only the end point, which is left out
-    if (!setPen(*page, dc))
-        return TRUE;
-    PageSegment line = LineThroughPixelCentres(from, to);
-    point(*page, line.x0, line.y0);
-    page->content += "m ";
-    point(*page, line.x1, line.y1);
-    page->content += "l S\n";
-    return TRUE;
+    // Through the outermost pixels inside the rectangle.
+    PdfPage& page = *this->page();
+    setPen(page, dc);
+    rect(page, r.left + kPixelCentre, r.top + kPixelCentre, r.width() - 1, r.height() - 1);
+    page.content += "S\n";
 }
 
-BOOL PdfDrawingDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, int16_t right, int16_t bottom)
+void PdfDrawingDriver::drawPolygon(DeviceContext& dc, std::span<const DevicePoint> corners, bool fill, bool stroke)
 {
-    PdfPage* page = this->page();
-    if (!page)
-        return FALSE;
-    DeviceRect r = OrderedDeviceRect(dc.mapping().toDevice(left, top), dc.mapping().toDevice(right, bottom));
-    if (r.right - r.left < 1 || r.bottom - r.top < 1)
-        return TRUE;
-    if (!dc.brush().isNull())
-        fillDeviceRect(*page, r.left, r.top, r.right, r.bottom, dc.brush().color());
-    if (BorderIsWholeRectangle(r)) {
-        if (!dc.pen().isNull())
-            fillDeviceRect(*page, r.left, r.top, r.right, r.bottom, dc.pen().color());
-        return TRUE;
-    }
-    // The border runs through the outermost pixels inside the rectangle.
-    if (setPen(*page, dc)) {
-        rect(*page, r.left + kPixelCentre, r.top + kPixelCentre, (r.right - r.left) - 1, (r.bottom - r.top) - 1);
-        page->content += "S\n";
-    }
-    return TRUE;
-}
-
-BOOL PdfDrawingDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count)
-{
-    PdfPage* page = this->page();
-    if (!page)
-        return FALSE;
-    if (count <= 0 || !points)
-        return TRUE;
-    bool fill = !dc.brush().isNull();
+    PdfPage& page = *this->page();
     if (fill)
-        setFillColor(*page, dc.brush().color());
-    bool stroke = setPen(*page, dc);
-    if (!fill && !stroke)
-        return TRUE;
-    for (int i = 0; i < count; ++i) {
-        DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
-        point(*page, p.x + kPixelCentre, p.y + kPixelCentre);
-        page->content += i == 0 ? "m " : "l ";
+        setFillColor(page, dc.brush().color());
+    if (stroke)
+        setPen(page, dc);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        point(page, corners[i].x + kPixelCentre, corners[i].y + kPixelCentre);
+        page.content += i == 0 ? "m " : "l ";
     }
     bool evenOdd = dc.state().polyFillMode != WINDING;
     if (fill && stroke)
-        page->content += evenOdd ? "b*\n" : "b\n";
+        page.content += evenOdd ? "b*\n" : "b\n";
     else if (fill)
-        page->content += evenOdd ? "h f*\n" : "h f\n";
+        page.content += evenOdd ? "h f*\n" : "h f\n";
     else
-        page->content += "s\n";
-    return TRUE;
+        page.content += "s\n";
 }
 
-BOOL PdfDrawingDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop)
+bool PdfDrawingDriver::drawImage(const BlockPlacement& block, const RasterSurface& pixels)
 {
-    PdfPage* page = this->page();
-    if (!page)
-        return FALSE;
-    DeviceRect r = OrderedDeviceRect(dc.mapping().toDevice(x, y), dc.mapping().toDevice(x + width, y + height));
-    // Any other operation would need the pixels the page holds, which it
-    // cannot read back.
-    return FillForPatBlt(dc, rop,
-                         [&](COLORREF color) { fillDeviceRect(*page, r.left, r.top, r.right, r.bottom, color); });
-}
-
-BOOL PdfDrawingDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height,
-                              DeviceContext& source, int16_t xSrc, int16_t ySrc, DWORD rop)
-{
-    if (rop != SRCCOPY)
-        return patBlt(dc, x, y, width, height, rop);
-    RasterSurface* pixels = source.driver().pixels(source);
-    PdfPage* page = this->page();
-    if (!page || !pixels)
-        return FALSE;
-    BlockPlacement block =
-        PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc, pixels->width(), pixels->height());
-    if (block.empty())
-        return TRUE;
-    int32_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;
+    PdfPage& page = *this->page();
+    int64_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;
     // A copy of the pixels as they are now, written with the document.
     std::string rgb;
     rgb.reserve(static_cast<std::size_t>(sr - sl) * static_cast<std::size_t>(sb - st) * 3);
-    const uint32_t* data = pixels->data();
-    for (int32_t row = st; row < sb; ++row) {
-        for (int32_t column = sl; column < sr; ++column) {
-            uint32_t pixel = data[static_cast<std::size_t>(row) * pixels->width() + column];
+    const uint32_t* data = pixels.data();
+    for (int64_t row = st; row < sb; ++row) {
+        for (int64_t column = sl; column < sr; ++column) {
+            uint32_t pixel = data[static_cast<std::size_t>(row) * pixels.width() + column];
             rgb += static_cast<char>(pixel >> 16 & 0xFF);
             rgb += static_cast<char>(pixel >> 8 & 0xFF);
             rgb += static_cast<char>(pixel & 0xFF);
         }
     }
 
-    double left = block.left, top = block.top;
     double shownWidth = block.width(), shownHeight = block.height();
     // The image's unit square onto the rectangle, its first row at the top.
-    page->content += "q ";
-    for (double value : {shownWidth, 0.0, 0.0, -shownHeight, left, top + shownHeight}) {
-        number(*page, value, 6);
-        page->content += ' ';
+    page.content += "q ";
+    for (double value : {shownWidth, 0.0, 0.0, -shownHeight, block.left, block.top + shownHeight}) {
+        number(page, value, 6);
+        page.content += ' ';
     }
-    int image = document()->addImage(sr - sl, sb - st, std::move(rgb));
-    page->content += "cm /Im" + std::to_string(image) + " Do Q\n";
-    return TRUE;
+    int image = document()->addImage(static_cast<int>(sr - sl), static_cast<int>(sb - st), std::move(rgb));
+    page.content += "cm /Im" + std::to_string(image) + " Do Q\n";
+    return true;
 }
 
-COLORREF PdfDrawingDriver::setPixel(DeviceContext& dc, int16_t x, int16_t y, COLORREF color)
+void PdfDrawingDriver::drawText(DeviceContext& dc, DevicePoint origin, const char* text, int16_t count)
 {
-    PdfPage* page = this->page();
-    if (!page)
-        return CLR_INVALID;
-    DevicePoint p = dc.mapping().toDevice(x, y);
-    if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_)
-        return CLR_INVALID;
-    fillDeviceRect(*page, p.x, p.y, p.x + 1, p.y + 1, color & 0xFFFFFF);
-    return color & 0xFFFFFF;
-}
-
-COLORREF PdfDrawingDriver::getPixel(DeviceContext&, int16_t, int16_t)
-{
-    return CLR_INVALID;
-}
-
-BOOL PdfDrawingDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count)
-{
-    PdfPage* page = this->page();
-    if (!page || !text)
-        return FALSE;
-    if (count <= 0)
-        return TRUE;
-    const text::ScaledFont& font = dc.realizedFont();
-    DevicePoint origin = dc.mapping().toDevice(x, y);
-    int width = font.width(text, count);
-    if (dc.state().bkMode == OPAQUE)
-        fillDeviceRect(*page, origin.x, origin.y, origin.x + width, origin.y + font.height(), dc.state().bkColor);
     EmbeddedFont* embedded = document()->font();
     if (!embedded) {
         if (text::FontFile::System()) // drawn elsewhere, not here
             text::NoteTextWithoutFont();
-        return TRUE;
+        return;
     }
 
     // Each glyph at the pen position the metrics give: after each glyph the
@@ -285,13 +194,15 @@ BOOL PdfDrawingDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const ch
     // width to where the next one begins, counted from the start of the text
     // so that the rounding does not add up. Readers advance by the widths of
     // the W array, the design widths rounded down, as our pages always had.
+    const text::ScaledFont& font = dc.realizedFont();
+    PdfPage& page = *this->page();
     double size = font.pixelsPerEm();
-    setFillColor(*page, dc.state().textColor);
-    std::string& content = page->content;
+    setFillColor(page, dc.state().textColor);
+    std::string& content = page.content;
     content += "BT /F1 1 Tf ";
     for (double value :
          {size, 0.0, 0.0, -size, static_cast<double>(origin.x), static_cast<double>(origin.y + font.ascent())}) {
-        number(*page, value, 6);
+        number(page, value, 6);
         content += ' ';
     }
     content += "Tm [<";
@@ -316,12 +227,6 @@ BOOL PdfDrawingDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const ch
         }
     }
     content += ">] TJ ET\n";
-    return TRUE;
-}
-
-DWORD PdfDrawingDriver::textExtent(DeviceContext& dc, const char* text, int16_t count)
-{
-    return dc.measureText(text, count);
 }
 
 } // namespace gdi::pdf

@@ -20,19 +20,9 @@ std::unique_ptr<PdfPictureDriver> PdfPictureDriver::create(int width, int height
 }
 
 PdfPictureDriver::PdfPictureDriver(int width, int height, double pageWidth, double pageHeight, double pointsPerDevice)
-    : PdfDrawingDriver(width, height, pointsPerDevice), width_(width), height_(height)
+    : PdfDrawingDriver(ScreenPictureDevice(width, height), pointsPerDevice)
 {
     document_.addPage(pageWidth, pageHeight);
-}
-
-int PdfPictureDriver::deviceCaps(DeviceContext&, int index)
-{
-    return ScreenPictureCaps(index, width_, height_);
-}
-
-int PdfPictureDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID)
-{
-    return 0; // no escapes on a picture
 }
 
 } // namespace gdi::pdf

@@ -5,7 +5,6 @@
 // size's larger side over the device's, from the top left corner.
 #pragma once
 
-#include "platform/gdi/core/screen_picture_caps.h"
 #include "platform/gdi/pdf/pdf_document.h"
 #include "platform/gdi/pdf/pdf_drawing_driver.h"
 
@@ -25,17 +24,12 @@ public:
     // be written. Drawing fails afterwards.
     bool finish(std::vector<unsigned char>& pdf) { return document_.finish(pdf); }
 
-    int deviceCaps(DeviceContext& dc, int index) override;
-    int escape(DeviceContext& dc, int16_t escape, int16_t count, LPCSTR in, LPVOID out) override;
-
 protected:
     PdfDocument* document() override { return &document_; }
 
 private:
     PdfPictureDriver(int width, int height, double pageWidth, double pageHeight, double pointsPerDevice);
 
-    int width_;
-    int height_;
     PdfDocument document_;
 };
 

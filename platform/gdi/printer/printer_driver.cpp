@@ -29,25 +29,10 @@ bool Supported(int escape)
 } // namespace
 
 PrinterDriver::PrinterDriver(std::unique_ptr<PrinterJob> job)
-    : PdfDrawingDriver(job->pageWidth(), job->pageHeight(), PrinterJob::kPointsPerDot), job_(std::move(job))
+    : PdfDrawingDriver({DT_RASPRINTER, job->pageWidth(), job->pageHeight(), PrinterJob::kDpi},
+                       PrinterJob::kPointsPerDot),
+      job_(std::move(job))
 {
-}
-
-int PrinterDriver::deviceCaps(DeviceContext&, int index)
-{
-    int width = job_->pageWidth(), height = job_->pageHeight();
-    switch (index) {
-    case TECHNOLOGY: return DT_RASPRINTER;
-    case HORZRES: return width;
-    case VERTRES: return height;
-    case HORZSIZE: return static_cast<int>(width * 254L / (PrinterJob::kDpi * 10L));
-    case VERTSIZE: return static_cast<int>(height * 254L / (PrinterJob::kDpi * 10L));
-    case LOGPIXELSX:
-    case LOGPIXELSY: return PrinterJob::kDpi;
-    case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    default: return 0;
-    }
 }
 
 int PrinterDriver::deviceFontHeight(int nominalHeight)

@@ -18,7 +18,6 @@ public:
 
     explicit PrinterDriver(std::unique_ptr<PrinterJob> job);
 
-    int deviceCaps(DeviceContext& dc, int index) override;
     int escape(DeviceContext& dc, int16_t escape, int16_t count, LPCSTR in, LPVOID out) override;
     int deviceFontHeight(int nominalHeight) override;
 

@@ -158,13 +158,23 @@ int RasterSurface::paletteIndex(uint32_t argb)
 {
     if (palette_[static_cast<std::size_t>(lastIndex_)] == argb)
         return lastIndex_;
+    // A reduced picture's greys come in any order: a colour's slot
+    // remembers where it was found (checked, so a stale slot is harmless).
+    uint8_t& slot = recent_[(argb * 2654435761u) >> 22];
+    if (slot < palette_.size() && palette_[slot] == argb)
+        return lastIndex_ = slot;
     auto found = std::find(palette_.begin(), palette_.end(), argb);
-    if (found != palette_.end())
-        return lastIndex_ = static_cast<int>(found - palette_.begin());
+    if (found != palette_.end()) {
+        lastIndex_ = static_cast<int>(found - palette_.begin());
+        slot = static_cast<uint8_t>(lastIndex_);
+        return lastIndex_;
+    }
     if (palette_.size() == kMaxPaletteSize)
         return -1;
     palette_.push_back(argb);
-    return lastIndex_ = static_cast<int>(palette_.size() - 1);
+    lastIndex_ = static_cast<int>(palette_.size() - 1);
+    slot = static_cast<uint8_t>(lastIndex_);
+    return lastIndex_;
 }
 
 uint32_t RasterSurface::pixel(int x, int y) const

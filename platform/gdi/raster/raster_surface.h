@@ -139,7 +139,8 @@ private:
     mutable std::vector<uint32_t, Uninitialized<uint32_t>> pixels_;
     mutable std::vector<uint8_t, Uninitialized<uint8_t>> indices_;
     std::vector<uint32_t> palette_;
-    int lastIndex_ = 0; // paletteIndex()'s last answer, tried first
+    int lastIndex_ = 0;         // paletteIndex()'s last answer, tried first
+    uint8_t recent_[1024] = {}; // paletteIndex()'s answers, by a hash of the colour
 };
 
 } // namespace gdi

@@ -2,11 +2,7 @@
 
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/device_rect.h"
-#include "platform/gdi/core/page_strokes.h"
 #include "platform/gdi/core/pen.h"
-#include "platform/gdi/core/screen_picture_caps.h"
-#include "platform/gdi/core/write_only_pat_blt.h"
 #include "platform/gdi/image/image_writer.h"
 #include "platform/gdi/raster/raster_surface.h"
 #include "platform/gdi/text/font_file.h"
@@ -20,16 +16,6 @@
 namespace gdi {
 
 namespace {
-
-struct Box {
-    int64_t left, top, right, bottom;
-};
-
-Box Normalized(DevicePoint a, DevicePoint b)
-{
-    return {std::min<int64_t>(a.x, b.x), std::min<int64_t>(a.y, b.y), std::max<int64_t>(a.x, b.x),
-            std::max<int64_t>(a.y, b.y)};
-}
 
 // The system font's family first, then what a reader without it should
 // take instead: a wide sans-serif of the same build.
@@ -97,7 +83,7 @@ bool ClipToBox(const PageSegment& s, double left, double top, double right, doub
 } // namespace
 
 SvgDriver::SvgDriver(int width, int height, std::size_t limit)
-    : width_(width), height_(height), shownWidth_(width), shownHeight_(height), writer_(limit)
+    : PageDriver(ScreenPictureDevice(width, height)), shownWidth_(width), shownHeight_(height), writer_(limit)
 {
 }
 
@@ -123,7 +109,7 @@ bool SvgDriver::finish(std::vector<unsigned char>& svg)
     head.attribute("height", std::to_string(shownHeight_) + "px");
     // The drawing scaled by the shown size's larger side over its own, from
     // the top left corner: the viewBox is the shown size in drawing units.
-    double scale = static_cast<double>(std::max(shownWidth_, shownHeight_)) / std::max(width_, height_);
+    double scale = static_cast<double>(std::max(shownWidth_, shownHeight_)) / std::max(device().width, device().height);
     std::string box = "0 0 ";
     SvgElementWriter::appendNumber(box, shownWidth_ / scale);
     box += ' ';
@@ -143,80 +129,48 @@ bool SvgDriver::finish(std::vector<unsigned char>& svg)
     return true;
 }
 
-int SvgDriver::deviceCaps(DeviceContext&, int index)
-{
-    return ScreenPictureCaps(index, width_, height_);
-}
-
-bool SvgDriver::selectObject(DeviceContext&, HGDIOBJ, GdiObject& object)
-{
-    // Only memory DCs hold bitmaps.
-    return object.type() != ObjectType::Bitmap;
-}
-
-int64_t SvgDriver::penWidth(DeviceContext& dc) const
-{
-    // Widths of 0 and 1 are the thinnest line the device has.
-    int width = dc.pen().width();
-    return width <= 1 ? 1 : std::max<int64_t>(1, dc.mapping().widthToDevice(width));
-}
-
-bool SvgDriver::strokeAttributes(DeviceContext& dc, double dashStart)
+void SvgDriver::strokeAttributes(DeviceContext& dc, double dashStart)
 {
     const Pen& pen = dc.pen();
-    if (pen.isNull())
-        return false;
     writer_.attribute("stroke", SvgElementWriter::color(pen.color()));
-    if (int64_t width = penWidth(dc); width != 1)
+    if (int64_t width = PenDeviceWidth(dc); width != 1)
         writer_.attribute("stroke-width", width);
-    const char* dashes = nullptr;
-    switch (pen.logPen().lopnStyle) {
-    case PS_DASH: dashes = "18 6"; break;
-    case PS_DOT: dashes = "3 3"; break;
-    case PS_DASHDOT: dashes = "9 6 3 6"; break;
-    case PS_DASHDOTDOT: dashes = "9 3 3 3 3 3"; break;
-    default: break;
+    std::span<const double> dashes = DashLengths(PenDashStyle(pen));
+    if (dashes.empty())
+        return;
+    std::string pattern;
+    double period = 0;
+    for (double length : dashes) {
+        if (!pattern.empty())
+            pattern += ' ';
+        SvgElementWriter::appendNumber(pattern, length);
+        period += length;
     }
-    if (dashes) {
-        writer_.attribute("stroke-dasharray", dashes);
-        double period = 0;
-        for (double length : DashLengths(PenDashStyle(pen)))
-            period += length;
-        if (double offset = period > 0 ? std::fmod(dashStart, period) : 0; offset > 0)
-            writer_.attribute("stroke-dashoffset", offset);
-    }
-    return true;
+    writer_.attribute("stroke-dasharray", pattern);
+    if (double offset = period > 0 ? std::fmod(dashStart, period) : 0; offset > 0)
+        writer_.attribute("stroke-dashoffset", offset);
 }
 
-void SvgDriver::fillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, COLORREF color)
+void SvgDriver::fillRect(const PageRect& r, COLORREF color)
 {
-    if (right <= left || bottom <= top)
-        return;
     writer_.begin("rect");
-    writer_.attribute("x", left);
-    writer_.attribute("y", top);
-    writer_.attribute("width", right - left);
-    writer_.attribute("height", bottom - top);
+    writer_.attribute("x", r.left);
+    writer_.attribute("y", r.top);
+    writer_.attribute("width", r.width());
+    writer_.attribute("height", r.height());
     writer_.attribute("fill", SvgElementWriter::color(color));
     writer_.end();
 }
 
-BOOL SvgDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
+void SvgDriver::strokeLine(DeviceContext& dc, const PageSegment& line)
 {
-    if (!open())
-        return FALSE;
-    DevicePoint from = dc.mapping().toDevice(dc.state().position.x, dc.state().position.y);
-    DevicePoint to = dc.mapping().toDevice(x, y);
-    if (dc.pen().isNull() || (from.x == to.x && from.y == to.y))
-        return TRUE; // nothing to draw: only the end point, which is left out
-    PageSegment line = LineThroughPixelCentres(from, to);
     // Only the part over the picture and a margin wider than the pen: the
     // renderer draws the same pixels, and the numbers stay in the range
     // renderers hold (cairo's reaches some eight million pixels).
-    double margin = static_cast<double>(penWidth(dc)) + 2;
+    double margin = static_cast<double>(PenDeviceWidth(dc)) + 2;
     double t0 = 0, t1 = 1;
-    if (!ClipToBox(line, -margin, -margin, width_ + margin, height_ + margin, t0, t1))
-        return TRUE;
+    if (!ClipToBox(line, -margin, -margin, device().width + margin, device().height + margin, t0, t1))
+        return;
     double dx = line.x1 - line.x0, dy = line.y1 - line.y0;
     writer_.begin("line");
     writer_.attribute("x1", line.x0 + t0 * dx);
@@ -226,54 +180,38 @@ BOOL SvgDriver::lineTo(DeviceContext& dc, int16_t x, int16_t y)
     // A dashed line's pattern goes on from where the whole line began.
     strokeAttributes(dc, t0 * std::hypot(dx, dy));
     writer_.end();
-    return open();
 }
 
-BOOL SvgDriver::rectangle(DeviceContext& dc, int16_t left, int16_t top, int16_t right, int16_t bottom)
+bool SvgDriver::borderFillsRectangle(DeviceContext& dc, const PageRect& r)
 {
-    if (!open())
-        return FALSE;
-    Box r = Normalized(dc.mapping().toDevice(left, top), dc.mapping().toDevice(right, bottom));
-    if (r.right - r.left < 1 || r.bottom - r.top < 1)
-        return TRUE;
-    if (!dc.brush().isNull())
-        fillRect(r.left, r.top, r.right, r.bottom, dc.brush().color());
-    if (!dc.pen().isNull()) {
-        int64_t w = penWidth(dc);
-        if (r.right - r.left <= 2 * w || r.bottom - r.top <= 2 * w) {
-            // The border covers the whole rectangle.
-            fillRect(r.left, r.top, r.right, r.bottom, dc.pen().color());
-        } else {
-            // Through the middle of the border's band inside the rectangle.
-            double inset = w / 2.0;
-            writer_.begin("rect");
-            writer_.attribute("x", r.left + inset);
-            writer_.attribute("y", r.top + inset);
-            writer_.attribute("width", static_cast<double>(r.right - r.left - w));
-            writer_.attribute("height", static_cast<double>(r.bottom - r.top - w));
-            writer_.attribute("fill", "none");
-            strokeAttributes(dc);
-            writer_.end();
-        }
-    }
-    return open();
+    int64_t w = PenDeviceWidth(dc);
+    return r.width() <= 2 * w || r.height() <= 2 * w;
 }
 
-BOOL SvgDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count)
+void SvgDriver::strokeRectangle(DeviceContext& dc, const PageRect& r)
 {
-    if (!open() || points == nullptr || count < 0)
-        return FALSE;
-    bool fill = !dc.brush().isNull();
-    if (count < 2 || (!fill && dc.pen().isNull()))
-        return TRUE;
+    // Through the middle of the border's band inside the rectangle.
+    int64_t w = PenDeviceWidth(dc);
+    double inset = w / 2.0;
+    writer_.begin("rect");
+    writer_.attribute("x", r.left + inset);
+    writer_.attribute("y", r.top + inset);
+    writer_.attribute("width", static_cast<double>(r.width() - w));
+    writer_.attribute("height", static_cast<double>(r.height() - w));
+    writer_.attribute("fill", "none");
+    strokeAttributes(dc);
+    writer_.end();
+}
+
+void SvgDriver::drawPolygon(DeviceContext& dc, std::span<const DevicePoint> corners, bool fill, bool stroke)
+{
     // Through the pixel centres, where its border runs; without a border,
     // on the corners themselves, so that the fill covers the pixels whose
     // centres lie inside, as the raster fills them.
-    double shift = dc.pen().isNull() ? 0 : kPixelCentre;
+    double shift = stroke ? kPixelCentre : 0;
     writer_.begin("polygon");
     writer_.beginList("points");
-    for (int i = 0; i < count; ++i) {
-        DevicePoint p = dc.mapping().toDevice(points[i].x, points[i].y);
+    for (DevicePoint p : corners) {
         writer_.listNumber(p.x + shift);
         writer_.listNumber(p.y + shift, true);
     }
@@ -284,43 +222,21 @@ BOOL SvgDriver::polygon(DeviceContext& dc, const POINT* points, int16_t count)
     } else {
         writer_.attribute("fill", "none");
     }
-    strokeAttributes(dc);
+    if (stroke)
+        strokeAttributes(dc);
     writer_.end();
-    return open();
 }
 
-BOOL SvgDriver::patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop)
+bool SvgDriver::drawImage(const BlockPlacement& block, const RasterSurface& pixels)
 {
-    if (!open())
-        return FALSE;
-    Box r = Normalized(dc.mapping().toDevice(x, y), dc.mapping().toDevice(int(x) + width, int(y) + height));
-    // Any other operation would need the pixels of the picture being
-    // written, which it cannot read back.
-    if (!FillForPatBlt(dc, rop, [&](COLORREF color) { fillRect(r.left, r.top, r.right, r.bottom, color); }))
-        return FALSE;
-    return open();
-}
-
-BOOL SvgDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DeviceContext& source,
-                       int16_t xSrc, int16_t ySrc, DWORD rop)
-{
-    if (rop != SRCCOPY)
-        return patBlt(dc, x, y, width, height, rop);
-    RasterSurface* pixels = source.driver().pixels(source);
-    if (!open() || !pixels)
-        return FALSE;
     // The part of the source that exists, as a PNG image in place.
-    BlockPlacement block =
-        PlaceBlock(dc.mapping(), x, y, width, height, source.mapping(), xSrc, ySrc, pixels->width(), pixels->height());
-    if (block.empty())
-        return TRUE;
     int64_t sl = block.source.left, sr = block.source.right, st = block.source.top, sb = block.source.bottom;
     RasterSurface part(static_cast<int>(sr - sl), static_cast<int>(sb - st));
     for (int64_t row = st; row < sb; ++row)
-        std::copy_n(pixels->data() + row * pixels->width() + sl, sr - sl, part.data() + (row - st) * part.width());
+        std::copy_n(pixels.data() + row * pixels.width() + sl, sr - sl, part.data() + (row - st) * part.width());
     std::vector<uint8_t> png;
     if (!image::EncodePng(part, png))
-        return FALSE;
+        return false;
 
     writer_.begin("image");
     writer_.attribute("x", block.left);
@@ -331,39 +247,14 @@ BOOL SvgDriver::bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, i
     writer_.attribute("image-rendering", "pixelated");
     writer_.attribute("xlink:href", "data:image/png;base64," + Base64(png));
     writer_.end();
-    return open();
+    return true;
 }
 
-COLORREF SvgDriver::setPixel(DeviceContext& dc, int16_t x, int16_t y, COLORREF color)
+void SvgDriver::drawText(DeviceContext& dc, DevicePoint origin, const char* text, int16_t count)
 {
-    if (!open())
-        return CLR_INVALID;
-    DevicePoint p = dc.mapping().toDevice(x, y);
-    if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_)
-        return CLR_INVALID;
-    fillRect(p.x, p.y, int64_t(p.x) + 1, int64_t(p.y) + 1, color & 0xFFFFFF);
-    return open() ? color & 0xFFFFFF : CLR_INVALID;
-}
-
-COLORREF SvgDriver::getPixel(DeviceContext&, int16_t, int16_t)
-{
-    return CLR_INVALID;
-}
-
-BOOL SvgDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count)
-{
-    if (!open() || text == nullptr || count < 0)
-        return FALSE;
-    if (count == 0)
-        return TRUE;
-    text::ScaledFont& font = dc.realizedFont();
-    DevicePoint origin = dc.mapping().toDevice(x, y);
-    int64_t width = font.width(text, count);
-    if (dc.state().bkMode == OPAQUE)
-        fillRect(origin.x, origin.y, origin.x + width, int64_t(origin.y) + font.height(), dc.state().bkColor);
-
     static const std::string family = FontFamily();
     static const bool bold = FontIsBold();
+    text::ScaledFont& font = dc.realizedFont();
     std::string utf8;
     utf8.reserve(static_cast<std::size_t>(count));
     writer_.begin("text");
@@ -391,17 +282,6 @@ BOOL SvgDriver::textOut(DeviceContext& dc, int16_t x, int16_t y, const char* tex
     writer_.attribute("fill", SvgElementWriter::color(dc.state().textColor));
     writer_.attribute("stroke", "none"); // some readers outline text unless told
     writer_.endWithText("text", utf8);
-    return open();
-}
-
-DWORD SvgDriver::textExtent(DeviceContext& dc, const char* text, int16_t count)
-{
-    return dc.measureText(text, count);
-}
-
-int SvgDriver::escape(DeviceContext&, int16_t, int16_t, LPCSTR, LPVOID)
-{
-    return 0;
 }
 
 } // namespace gdi

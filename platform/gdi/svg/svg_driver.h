@@ -1,14 +1,12 @@
 // The SVG driver: every GDI call written as SVG elements, in drawing order,
-// in device coordinates (after the DC's mapping), with GDI's pixel rules:
-// lines one device unit wide through the centres of the device pixels,
-// the end point left out; rectangles filled from left to right - 1 and top
-// to bottom - 1 with the border on the outermost pixels; polygons through
-// pixel centres with the DC's fill mode (without a border, on the corners
-// themselves); a null pen draws no border, a null brush no fill. Edges are
-// smoothed, as renderers draw by default: what lies along the pixel grid
-// covers whole pixels at 1:1, sloped edges are shaded, and a picture shown
-// smaller keeps its thin lines as fainter ones. Lines are written as far as
-// they cross the picture.
+// in device coordinates (after the DC's mapping). What every page does
+// alike (the checks, the placement, the stroke rules) is PageDriver's. A
+// border lies inside the rectangle, as a band of the pen's width; polygons
+// run through the pixel centres with the DC's fill mode (without a border,
+// on the corners themselves). Edges are smoothed, as renderers draw by
+// default: what lies along the pixel grid covers whole pixels at 1:1,
+// sloped edges are shaded, and a picture shown smaller keeps its thin lines
+// as fainter ones. Lines are written as far as they cross the picture.
 //
 // Text is real text (<text>, the bytes as the characters of the font's
 // code page), in the system font's family at the em size the metrics use,
@@ -21,7 +19,7 @@
 // The picture is width x height pixels at 96 dpi, like a screen.
 #pragma once
 
-#include "platform/gdi/core/driver.h"
+#include "platform/gdi/page/page_driver.h"
 #include "platform/gdi/svg/svg_element_writer.h"
 
 #include <cstddef>
@@ -30,7 +28,7 @@
 
 namespace gdi {
 
-class SvgDriver final : public Driver {
+class SvgDriver final : public PageDriver {
 public:
     // The largest document a DC writes; drawing past it fails, and so does
     // finishing the document.
@@ -47,32 +45,23 @@ public:
     // handed over. Drawing fails afterwards.
     bool finish(std::vector<unsigned char>& svg);
 
-    int deviceCaps(DeviceContext& dc, int index) override;
-    bool selectObject(DeviceContext& dc, HGDIOBJ handle, GdiObject& object) override;
-    BOOL lineTo(DeviceContext& dc, int16_t x, int16_t y) override;
-    BOOL rectangle(DeviceContext& dc, int16_t left, int16_t top, int16_t right, int16_t bottom) override;
-    BOOL polygon(DeviceContext& dc, const POINT* points, int16_t count) override;
-    BOOL patBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop) override;
-    BOOL bitBlt(DeviceContext& dc, int16_t x, int16_t y, int16_t width, int16_t height, DeviceContext& source,
-                int16_t xSrc, int16_t ySrc, DWORD rop) override;
-    COLORREF setPixel(DeviceContext& dc, int16_t x, int16_t y, COLORREF color) override;
-    COLORREF getPixel(DeviceContext& dc, int16_t x, int16_t y) override;
-    BOOL textOut(DeviceContext& dc, int16_t x, int16_t y, const char* text, int16_t count) override;
-    DWORD textExtent(DeviceContext& dc, const char* text, int16_t count) override;
-    int escape(DeviceContext& dc, int16_t escape, int16_t count, LPCSTR in, LPVOID out) override;
-
 private:
-    bool open() const { return !finished_ && !writer_.full(); }
-    // A filled rectangle, right and bottom exclusive; nothing when empty.
-    void fillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, COLORREF color);
-    // The pen's stroke attributes; false for a null pen. A dashed stroke
+    bool open() override { return !finished_ && !writer_.full(); }
+    void fillRect(const PageRect& r, COLORREF color) override;
+    // Only the part of the line over the picture is written.
+    void strokeLine(DeviceContext& dc, const PageSegment& line) override;
+    // When the border's band, inside the rectangle, leaves no inside.
+    bool borderFillsRectangle(DeviceContext& dc, const PageRect& r) override;
+    void strokeRectangle(DeviceContext& dc, const PageRect& r) override;
+    void drawPolygon(DeviceContext& dc, std::span<const DevicePoint> corners, bool fill, bool stroke) override;
+    bool drawImage(const BlockPlacement& block, const RasterSurface& pixels) override;
+    void drawText(DeviceContext& dc, DevicePoint origin, const char* text, int16_t count) override;
+
+    // The pen's stroke attributes (the pen is not null). A dashed stroke
     // that starts dashStart pixels along its line takes its pattern from
     // there.
-    bool strokeAttributes(DeviceContext& dc, double dashStart = 0);
-    int64_t penWidth(DeviceContext& dc) const;
+    void strokeAttributes(DeviceContext& dc, double dashStart = 0);
 
-    int width_;
-    int height_;
     int shownWidth_;
     int shownHeight_;
     SvgElementWriter writer_;

@@ -1,8 +1,7 @@
 #include "platform/gdi/svg/svg_element_writer.h"
 
-#include <charconv>
+#include "platform/gdi/page/page_number.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace gdi {
@@ -39,28 +38,9 @@ void SvgElementWriter::appendEscaped(std::string_view text)
 
 void SvgElementWriter::appendNumber(std::string& out, double value)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    // Rounded to thousandths; device coordinates stay far below the range
-    // where that loses whole units.
-    double rounded = std::round(value * 1000.0) / 1000.0;
-    if (rounded == 0)
-        rounded = 0; // no "-0"
-    // std::to_chars writes printf's digits of the C locale whatever the
-    // process's locale: the viewer runs in the user's, where "%.3f" may
-    // write a decimal comma that no SVG reader takes.
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
-    if (error != std::errc()) {
-        out += '0';
-        return;
-    }
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    while (text.back() == '0')
-        text.remove_suffix(1);
-    if (text.back() == '.')
-        text.remove_suffix(1);
-    out += text;
+    // Device coordinates stay far below the range where thousandths lose
+    // whole units.
+    AppendPageNumber(out, value, 3, PageRounding::ScaledHalfAway);
 }
 
 void SvgElementWriter::begin(std::string_view name)

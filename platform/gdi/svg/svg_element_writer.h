@@ -1,7 +1,7 @@
 // Appends SVG elements to a document body, one element at a time, with
 // XML escaping of attribute values and text. Numbers are written in
-// plain decimal (at most three decimals, no exponent), so any reader
-// parses them.
+// plain decimal (at most three decimals, no exponent: page_number.h), so
+// any reader parses them.
 //
 // The body is bounded: once it would grow past its limit, nothing more is
 // appended and full() says so; a document cut short is never handed out

@@ -39,6 +39,10 @@ HANDLE GlobalFree(HANDLE hMem);
 /* The profile (WIN.INI) */
 int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, int nSize);
 WORD GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault);
+/* Beyond Windows 3.x, which keeps WIN.INI in its own directory: the path of
+   the file that the profile functions read as WIN.INI, cut to the buffer;
+   the bytes copied, 0 (an empty string) when no file can be named. */
+int GetProfileFileName(LPSTR lpFileName, int nSize);
 
 /* Procedure instances: a thunk for an exported procedure of an instance. */
 FARPROC MakeProcInstance(FARPROC lpProc, HANDLE hInstance);

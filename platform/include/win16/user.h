@@ -343,8 +343,14 @@
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
+#define VK_ADD 0x6B      /* the keypad's + */
+#define VK_SUBTRACT 0x6D /* the keypad's - */
 #define VK_F4 0x73
 #define VK_F10 0x79
+/* The main keyboard's =+ and -_ keys: OEM codes, the same on every
+   keyboard layout (later headers name them VK_OEM_PLUS and VK_OEM_MINUS). */
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_MINUS 0xBD
 
 /* Pointers to a window procedure and a dialog procedure. Windows 3.0 writes
    these types out where they are used (WNDCLASS's lpfnWndProc); later
@@ -422,6 +428,10 @@ DWORD GetSysColor(int nIndex);
 BOOL GetMessage(LPMSG lpMsg, HWND hWnd, WORD wMsgFilterMin, WORD wMsgFilterMax);
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, WORD wMsgFilterMin, WORD wMsgFilterMax, WORD wRemoveMsg);
 BOOL TranslateMessage(LPMSG lpMsg);
+/* Shift, Ctrl and Alt (VK_SHIFT, VK_CONTROL, VK_MENU) as they were when the
+   input message taken last was made: negative (the high bit) while down.
+   Any other key gives 0. */
+int GetKeyState(int nVirtKey);
 LONG DispatchMessage(LPMSG lpMsg);
 BOOL PostMessage(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam);
 LONG SendMessage(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam);

@@ -21,10 +21,32 @@ using usertest::Drain;
 
 namespace {
 
+// A key message as the window procedure got it, with Ctrl's state then.
+struct KeySeen {
+    WORD message;
+    WORD key;
+    bool control;
+    bool operator==(const KeySeen&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const KeySeen& k)
+{
+    return os << (k.message == WM_KEYDOWN ? "down "
+                  : k.message == WM_KEYUP ? "up "
+                                          : "other ")
+              << k.key << (k.control ? " with Ctrl" : "");
+}
+std::vector<KeySeen>& Keys()
+{
+    static std::vector<KeySeen> keys;
+    return keys;
+}
+
 LONG FAR PASCAL ScrollProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
 {
     if (message == WM_HSCROLL || message == WM_VSCROLL)
         Calls().push_back({hwnd, message, wParam, lParam});
+    if (message == WM_KEYDOWN || message == WM_KEYUP)
+        Keys().push_back({message, wParam, GetKeyState(VK_CONTROL) < 0});
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -195,6 +217,81 @@ TEST_F(ScrollBarTest, TheWheelScrollsByLinesOnTheBarItTurns)
         expected.push_back({c.message, SB_ENDSCROLL, 0});
         EXPECT_EQ(Scrolls(), expected);
     }
+}
+
+// With Ctrl the wheel zooms, as programs zoom on Ctrl+Plus and Ctrl+Minus:
+// each notch is the keypad's + (away from the user) or - pressed and
+// released with Ctrl down, and nothing scrolls.
+TEST_F(ScrollBarTest, CtrlWithTheWheelPressesTheKeypadsPlusOrMinusWithCtrlDown)
+{
+    QWidget* client = user::LookUp(hwnd_)->frame()->client();
+    struct Case {
+        const char* name;
+        int angle;
+        std::vector<KeySeen> keys;
+    };
+    const Case cases[] = {
+        {"a notch away", 120, {{WM_KEYDOWN, VK_ADD, true}, {WM_KEYUP, VK_ADD, true}}},
+        {"two notches towards",
+         -240,
+         {{WM_KEYDOWN, VK_SUBTRACT, true},
+          {WM_KEYUP, VK_SUBTRACT, true},
+          {WM_KEYDOWN, VK_SUBTRACT, true},
+          {WM_KEYUP, VK_SUBTRACT, true}}},
+        {"half a notch: nothing yet", 60, {}},
+        {"the other half", 60, {{WM_KEYDOWN, VK_ADD, true}, {WM_KEYUP, VK_ADD, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calls().clear();
+        Keys().clear();
+        QPointF at(10, 10);
+        QWheelEvent wheel(at, client->mapToGlobal(at), QPoint(), QPoint(0, c.angle), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(client, &wheel);
+        Drain();
+        EXPECT_EQ(Keys(), c.keys);
+        EXPECT_EQ(Scrolls(), std::vector<Seen>{});
+    }
+}
+
+// GetKeyState answers for the input message taken last: each key message
+// carries the modifiers of its event, also when several wait in the queue,
+// and a message sent in between sees the state of the last one taken.
+TEST_F(ScrollBarTest, GetKeyStateFollowsTheKeyMessagesAsTheyAreTaken)
+{
+    QWidget* frame = user::LookUp(hwnd_)->frame();
+    Keys().clear();
+    QTest::keyClick(frame, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(frame, Qt::Key_B);
+    QTest::keyClick(frame, Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(frame, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    Drain();
+    // clang-format off
+    const std::vector<KeySeen> expected = {
+        {WM_KEYDOWN, VK_CONTROL, true}, {WM_KEYDOWN, 'A', true}, {WM_KEYUP, 'A', true}, {WM_KEYUP, VK_CONTROL, false},
+        {WM_KEYDOWN, 'B', false}, {WM_KEYUP, 'B', false},
+        {WM_KEYDOWN, VK_CONTROL, true}, {WM_KEYDOWN, VK_OEM_PLUS, true}, {WM_KEYUP, VK_OEM_PLUS, true},
+        {WM_KEYUP, VK_CONTROL, false},
+        {WM_KEYDOWN, VK_CONTROL, true}, {WM_KEYDOWN, VK_SUBTRACT, true}, {WM_KEYUP, VK_SUBTRACT, true},
+        {WM_KEYUP, VK_CONTROL, false},
+    };
+    // clang-format on
+    EXPECT_EQ(Keys(), expected);
+    EXPECT_EQ(GetKeyState(VK_CONTROL), 0) << "released, as the last message taken says";
+
+    QTest::keyPress(frame, Qt::Key_Shift, Qt::ShiftModifier);
+    Drain();
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+    EXPECT_EQ(GetKeyState('A'), 0) << "only Shift, Ctrl and Alt are kept";
+    Keys().clear();
+    SendMessage(hwnd_, WM_KEYDOWN, 'C', 1);
+    EXPECT_EQ(Keys(), (std::vector<KeySeen>{{WM_KEYDOWN, 'C', false}}));
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0) << "a message sent changes nothing";
+    QTest::keyRelease(frame, Qt::Key_Shift, Qt::NoModifier);
+    Drain();
+    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
 }
 
 TEST_F(ScrollBarTest, ThePositionStaysInsideTheRange)

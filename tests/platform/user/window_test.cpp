@@ -311,7 +311,8 @@ TEST_F(WindowTest, TheClassMenuShowsTheResourceAndAnItemPostsWmCommandWithItsId)
             shown << " " << item->text().toStdString();
         shown << ";";
     }
-    EXPECT_EQ(shown.str(), "File: Open Print Exit;Edit: Copy_Metafile Copy_Bitmap About;Options: Toggle_Arrows;");
+    EXPECT_EQ(shown.str(), "File: Open Print Exit;Edit: Copy_Metafile Copy_Bitmap About;Options: Toggle_Arrows;"
+                           "View: Zoom_In Zoom_Out Actual_Size Fit_Window;");
 
     struct Pick {
         int popup, item;

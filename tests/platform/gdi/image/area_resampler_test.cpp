@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,89 @@ TEST(AreaResampler, ChannelsApartAndFlatColoursExact)
         ASSERT_EQ(out.width(), w);
         for (uint32_t p : Pixels(out))
             ASSERT_EQ(p, 0xFF123456u) << w << "x" << h;
+    }
+}
+
+// The plain formula, in floating point: for each new pixel the weights
+// (coverage / the new pixel's length) times each channel, summed across each
+// old row and then down, rounded to the nearest. The resampler sums in
+// integers and must give these very pixels.
+std::vector<uint32_t> Reference(const gdi::RasterSurface& source, int width, int height)
+{
+    auto axis = [](int from, int to, int d, std::vector<std::pair<int, double>>& under) {
+        under.clear();
+        int64_t start = int64_t(d) * from, end = start + from;
+        for (int i = static_cast<int>(start / to); i <= static_cast<int>((end - 1) / to); ++i)
+            under.emplace_back(
+                i, static_cast<double>(std::min(end, int64_t(i + 1) * to) - std::max(start, int64_t(i) * to)) /
+                       static_cast<double>(from));
+    };
+    std::vector<uint32_t> out;
+    std::vector<std::pair<int, double>> across, down;
+    for (int y = 0; y < height; ++y) {
+        axis(source.height(), height, y, down);
+        for (int x = 0; x < width; ++x) {
+            axis(source.width(), width, x, across);
+            uint32_t pixel = 0xFF000000u;
+            for (int shift : {16, 8, 0}) {
+                double sum = 0;
+                for (auto [row, wy] : down) {
+                    double r = 0;
+                    for (auto [column, w] : across)
+                        r += w * ((source.pixel(column, row) >> shift) & 0xFF);
+                    sum += wy * r;
+                }
+                pixel |= static_cast<uint32_t>(std::clamp(std::lround(sum), 0L, 255L)) << shift;
+            }
+            out.push_back(pixel);
+        }
+    }
+    return out;
+}
+
+// Drawings of a few colours (lines, blocks, runs of rows alike) and noise of
+// many, in both of a surface's forms, reduced and enlarged by ratios that are
+// no fraction of a whole, among them ones whose means often lie at halfway.
+TEST(AreaResampler, ThePixelsOfThePlainFormula)
+{
+    std::mt19937 random(19);
+    const uint32_t few[] = {kWhite, kBlack, 0xFF0000FFu, 0xFF808080u, 0xFFFF8000u};
+    struct Case {
+        int width, height, toWidth, toHeight;
+        bool noise;
+    } cases[] = {
+        {97, 61, 32, 20, false}, {97, 61, 13, 9, false}, {40, 30, 20, 15, false}, {40, 30, 30, 40, false},
+        {33, 17, 64, 35, false}, {256, 10, 3, 1, false}, {7, 5, 256, 200, false}, {50, 50, 16, 16, true},
+        {45, 27, 30, 18, true},  {1, 1, 5, 3, false},    {120, 3, 119, 2, true},
+    };
+    for (const Case& c : cases) {
+        for (bool indexed : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " to " + std::to_string(c.toWidth) +
+                         "x" + std::to_string(c.toHeight) + (c.noise ? " noise" : "") +
+                         (indexed ? " indexed" : " 32-bit"));
+            gdi::RasterSurface s(c.width, c.height, kWhite,
+                                 indexed && !c.noise ? gdi::RasterSurface::Form::Indexed
+                                                     : gdi::RasterSurface::Form::Rgb32);
+            for (int y = 0; y < c.height; ++y) {
+                // Runs of like rows, as a drawing has.
+                if (y > 0 && random() % 3 == 0) {
+                    for (int x = 0; x < c.width; ++x)
+                        s.setPixel(x, y, s.pixel(x, y - 1));
+                    continue;
+                }
+                for (int x = 0; x < c.width; ++x) {
+                    uint32_t colour = c.noise             ? 0xFF000000u | (random() & 0xFFFFFFu)
+                                      : random() % 4 == 0 ? few[random() % 5]
+                                      : x > 0             ? s.pixel(x - 1, y)
+                                                          : kWhite;
+                    s.setPixel(x, y, colour);
+                }
+            }
+            std::vector<uint32_t> expected = Reference(s, c.toWidth, c.toHeight);
+            gdi::RasterSurface out = gdi::image::ResampleByArea(s, c.toWidth, c.toHeight);
+            ASSERT_EQ(out.width(), c.toWidth);
+            EXPECT_TRUE(Pixels(out) == expected);
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/device_rect.h"
+#include "platform/gdi/page/page_rect.h"
 #include "platform/gdi/core/pen.h"
 
 #include <algorithm>
@@ -38,17 +38,17 @@ inline PageSegment LineThroughPixelCentres(DevicePoint from, DevicePoint to)
 // A rectangle one pixel wide or high is all border: a stroke of its path,
 // which has no area, would cover only half its end pixels, so the border
 // is drawn by filling the rectangle with the pen's colour instead.
-inline bool BorderIsWholeRectangle(const DeviceRect& r)
+inline bool BorderIsWholeRectangle(const PageRect& r)
 {
-    return r.right - r.left == 1 || r.bottom - r.top == 1;
+    return r.width() == 1 || r.height() == 1;
 }
 
-// The width of the DC's pen in device pixels: widths of 0 and 1 are the
-// thinnest line the device has.
-inline double PenDeviceWidth(const DeviceContext& dc)
+// The width of the DC's pen in whole device pixels: widths of 0 and 1 are
+// the thinnest line the device has.
+inline int32_t PenDeviceWidth(const DeviceContext& dc)
 {
     const Pen& pen = dc.pen();
-    return pen.width() <= 1 ? 1.0 : std::max<int32_t>(1, dc.mapping().widthToDevice(pen.width()));
+    return pen.width() <= 1 ? 1 : std::max<int32_t>(1, dc.mapping().widthToDevice(pen.width()));
 }
 
 // The pen's style as far as dashes go: PS_DASH to PS_DASHDOTDOT, or
