@@ -544,7 +544,7 @@ const char *kFarOff = "3\nNear\n1\n40\n30\nMiddle\n4\n7000\n6000\nFar away\n5\n1
 int ExportLimited(const std::string &env, int mebibytes, const std::string &args)
 {
     std::string limit = std::getenv("ASAN_OPTIONS") ? "" : "ulimit -v " + std::to_string(mebibytes * 1024) + "; ";
-    return std::system((limit + env + " " + tool + " " + args + " 2>/dev/null").c_str());
+    return testsupport::Shell(limit + env + " " + tool + " " + args + " 2>/dev/null");
 }
 
 } // namespace
