@@ -62,9 +62,12 @@ int16_t LoadDiagram(void);
    and closes it. Returns the result of closing it (0, or -1). */
 int16_t ReadDiagram(FILE *file);
 
-/* The errno of LoadDiagram for a name that is not a regular file. The
-   system has no words of its own for it: say "not a regular file". */
-#define LOAD_NOT_REGULAR_FILE ENODEV
+/* The errno of LoadDiagram for a name that is not a regular file. It is a
+   value of the program's own: system calls report their errors as 1 to
+   4095, so none of them ever leaves this one, and a system's ENODEV or
+   ENXIO keeps its own words. strerror has none for it: say "not a regular
+   file". */
+#define LOAD_NOT_REGULAR_FILE 4096
 
 /* Whether the open file fd looks like a Grafel diagram at all, read from
    its start: a diagram's first line holds a number (blanks, an optional
@@ -76,8 +79,11 @@ BOOL LooksLikeDiagram(int fd);
 BOOL BytesLookLikeDiagram(const char *bytes, long count);
 
 /* Puts every table and counter back to its start state (all zero), as at
-   program start; fileName is left alone. The program itself never needs
-   it (a load clears nothing); tests, the fuzzer and the benchmarks do. */
+   program start; fileName is left alone. The viewer never calls it: its
+   loads overwrite the tables in place and clear nothing. The converter
+   calls it before each input it loads (and when it goes back to its start
+   state), so that no diagram of a batch inherits what the one before it
+   left; the tests, the fuzzer and the benchmarks call it to start clean. */
 void ClearDiagram(void);
 
 #endif

@@ -14,7 +14,7 @@ typedef struct {
     long length; /* bytes of the first line so far */
     BOOL signSeen;
     BOOL lineDone;
-    BOOL number; /* the first line holds a number */
+    BOOL number;  /* the first line holds a number */
     BOOL decided; /* the answer is number, whatever follows */
 } DIAGRAMLOOK;
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The test command: installs what the tests need, builds the project twice
-# (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer), runs the
-# whole suite in both, builds the Debian package and checks it (lintian, the
-# programs unpacked from it), then fuzzes the readers of outside bytes for a
-# bounded time.
+# The test command: installs what the tests need, checks that every C and
+# C++ source is formatted, builds the project three times (plain, the
+# converter alone as -DPLOTVUE_VIEWER=OFF builds it, and with
+# AddressSanitizer + UndefinedBehaviorSanitizer), runs the whole suite in
+# each, builds the Debian package and checks it (lintian, the programs
+# unpacked from it), then fuzzes the readers of outside bytes for a bounded
+# time.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -42,9 +44,19 @@ services_start
 jobs=$(nproc)
 status=0
 
+echo "== formatting (scripts/format.sh --check names each source that differs)"
+scripts/format.sh --check || status=1
+
 echo "== plain build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTVUE_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+
+# The converter as a distribution without a window system builds it: no
+# Qt, no viewer, and the tests of what is left (the benchmarks are the
+# plain build's).
+echo "== converter-only build (-DPLOTVUE_VIEWER=OFF)"
+scripts/build.sh build-converter -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTVUE_VIEWER=OFF -DPLOTVUE_BENCH=OFF
+ctest --test-dir build-converter --output-on-failure -j "$jobs" || status=1
 
 echo "== Debian package (built by dpkg-buildpackage, checked by lintian, run unpacked)"
 if scripts/package.sh "$run_tmp/package" >/dev/null; then

@@ -2,6 +2,7 @@
 // tables at once (100 nodes of 253-byte texts with nine separators each,
 // 100 links). Run: build/bench/load/bench_load
 #include "document/diagram.h"
+#include "support/temp_folders.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,14 +15,14 @@
 
 namespace {
 
-// The benchmark's files live in a short temporary path: fileName holds
-// 127 bytes at most, and a checkout may sit deeper than that.
+// The benchmark's files live in a temporary folder of its own, removed
+// when it exits: fileName holds 127 bytes at most, and a checkout may sit
+// deeper than that.
 const std::string &WorkDir()
 {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/plotvue-bench-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
+        std::string made = testsupport::TempDir("bench-load");
+        return made.empty() ? testsupport::TempRoot() : made;
     }();
     return dir;
 }

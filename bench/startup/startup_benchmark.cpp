@@ -10,6 +10,8 @@
 // the bare program's (target: within 1.3), "rss_more_mib" how much more
 // resident memory the viewer has at that moment, on average (target:
 // within 4 MiB).
+#include "support/temp_folders.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,8 +38,8 @@ long long Now()
 const std::string& Session()
 {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/plotvue-bench-startup-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
+        std::string made = testsupport::TempDir("bench-startup");
+        return made.empty() ? testsupport::TempRoot() : made;
     }();
     return dir;
 }

@@ -54,7 +54,7 @@ std::string ManagerProblem()
     for (const char* tool : {"xprop", "xwininfo", "xdotool"})
         if (QStandardPaths::findExecutable(tool).isEmpty())
             return std::string(tool) + " is not installed";
-    if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
+    if (testsupport::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
         return std::string("no window manager runs on ") + display + " (scripts/services.d/xwm.sh starts openbox)";
     return {};
 }

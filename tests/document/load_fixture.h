@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/diagram.h"
+#include "support/temp_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,8 @@ protected:
     {
         ClearDiagram();
         memset(fileName, 0, sizeof(fileName));
-        char pattern[] = "/tmp/plotvue-load-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::TempDir("load");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override
     {

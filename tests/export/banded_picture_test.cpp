@@ -4,13 +4,13 @@
 // of the picture drawn whole: bands of any height, down to one row, in both
 // formats, at its own size and resized. Each conversion runs in a child, as the converter's workers do.
 #include "conversion.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,13 +23,11 @@ std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Converts in a child process (waited for at most five minutes: bands of
+// one row, under the sanitizers, are slow); false when the child failed.
 bool ConvertInChild(const plotvue_export::ConversionJob& job)
 {
-    pid_t child = fork();
-    if (child == 0)
-        _exit(plotvue_export::convert(job));
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return testsupport::RunInChild([&] { return plotvue_export::convert(job); }, 300) == 0;
 }
 
 TEST(BandedPicture, BandsGiveThePixelsOfTheWholePicture)

@@ -5,6 +5,7 @@
 // "lines", the metafile's TextOut records) never change.
 #include "platform/gdi/metafile/record_function.h"
 #include "platform/gdi/metafile/record_reader.h"
+#include "support/process.h"
 #include "support/required_tool.h"
 #include "support/svg_text_contents.h"
 #include "support/test_folder.h"
@@ -72,7 +73,7 @@ protected:
         fs::path out = dir_ / ("out-" + codePage + "." + format);
         std::string command = tool + " -f " + format + (codePage.empty() ? "" : " --code-page " + codePage) + " -o " +
                               out.string() + " " + fixture;
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(testsupport::Shell(command.c_str()), 0) << command;
         return out.string();
     }
 
@@ -101,7 +102,7 @@ TEST_F(ExportCodePage, PdfTextReadsBackAsTheLetters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage);
         std::string text = (dir_ / "page.txt").string();
-        ASSERT_EQ(std::system(("pdftotext " + Export("pdf", c.codePage) + " " + text).c_str()), 0);
+        ASSERT_EQ(testsupport::Shell(("pdftotext " + Export("pdf", c.codePage) + " " + text).c_str()), 0);
         std::string page = ReadFile(text);
         for (const std::string& line : c.lines)
             EXPECT_NE(page.find(line), std::string::npos) << line << " in\n" << page;

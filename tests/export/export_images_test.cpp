@@ -1,7 +1,9 @@
 // plotvue-export's pictures: every example in every format, the fitted
 // window, --size and --scroll, the PDF's pages, --max-size, and another
 // program reading our metafiles.
+#include "support/process.h"
 #include "support/required_tool.h"
+#include "support/temp_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ std::string ReadFile(const fs::path &path)
 
 int Export(const std::string &args)
 {
-    return std::system((tool + " " + args + " 2>/dev/null").c_str());
+    return testsupport::Shell((tool + " " + args + " 2>/dev/null").c_str());
 }
 
 uint32_t Le32(const std::string &b, size_t at)
@@ -78,9 +80,8 @@ class ExportImages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/plotvue-images-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::TempDir("images");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override
     {
@@ -218,20 +219,12 @@ TEST_F(ExportImages, ZoomDrawsTheWindowAtThatZoom)
 
 std::string Output(const std::string &command)
 {
-    std::string out;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, got);
-        pclose(pipe);
-    }
-    return out;
+    return testsupport::ShellOutput(command);
 }
 
 bool HavePoppler()
 {
-    return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
+    return testsupport::Shell("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
 }
 
 #define REQUIRE_POPPLER() \
@@ -300,7 +293,8 @@ TEST_F(ExportImages, PdfIsThePictureOrThePrintedPage)
         if (c.printed) {
             EXPECT_EQ(PdfInfo(out, "Title"), "Plotvue 1.0") << "the print job's title";
         }
-        EXPECT_EQ(std::system(("qpdf --check " + out.string() + " >/dev/null 2>&1").c_str()), 0) << "qpdf refuses it";
+        EXPECT_EQ(testsupport::Shell(("qpdf --check " + out.string() + " >/dev/null 2>&1").c_str()), 0)
+            << "qpdf refuses it";
         // The page carries the diagram's text as text.
         std::string text = Output("pdftotext " + out.string() + " -");
         EXPECT_NE(text.find("Fill kettle"), std::string::npos) << text;
@@ -334,7 +328,7 @@ TEST_F(ExportImages, PdfDatesComeFromSourceDateEpochAlone)
     const std::string input = examples + "/flowchart.gfl";
     fs::path err = dir_ / "err.txt";
     auto run = [&](const Case &c, const std::string &args) {
-        return std::system((std::string(c.env) + " " + tool + " " + args + " 2>" + err.string()).c_str());
+        return testsupport::Shell((std::string(c.env) + " " + tool + " " + args + " 2>" + err.string()).c_str());
     };
     auto warnings = [&] {
         std::string text = ReadFile(err);
@@ -354,7 +348,7 @@ TEST_F(ExportImages, PdfDatesComeFromSourceDateEpochAlone)
             ASSERT_EQ(run(c, page + std::string("-o ") + second.string() + " " + input), 0);
             std::string bytes = ReadFile(first);
             EXPECT_TRUE(bytes == ReadFile(second)) << "two conversions differ";
-            EXPECT_EQ(std::system(("qpdf --check " + first.string() + " >/dev/null 2>&1").c_str()), 0)
+            EXPECT_EQ(testsupport::Shell(("qpdf --check " + first.string() + " >/dev/null 2>&1").c_str()), 0)
                 << "qpdf refuses it";
             if (c.date.empty()) {
                 EXPECT_EQ(bytes.find("/CreationDate"), std::string::npos);
@@ -518,7 +512,7 @@ TEST_F(ExportImages, ReducedPicturesKeepOnePixelLinesAsGrey)
 
 TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)
 {
-    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0) {
+    if (testsupport::Shell("command -v wmf2svg >/dev/null 2>&1") != 0) {
         if (const char *ci = std::getenv("CI"); ci && std::string(ci) == "true")
             FAIL() << "wmf2svg (libwmf-bin) is missing";
         GTEST_SKIP() << "wmf2svg is not installed";
@@ -528,7 +522,7 @@ TEST_F(ExportImages, Wmf2svgReadsEveryExportedMetafile)
     for (const auto &entry : fs::directory_iterator(out)) {
         fs::path svg = dir_ / (entry.path().stem().string() + ".svg");
         std::string command = "wmf2svg -o " + svg.string() + " " + entry.path().string() + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << entry.path();
+        EXPECT_EQ(testsupport::Shell(command.c_str()), 0) << entry.path();
         std::string text = ReadFile(svg);
         EXPECT_NE(text.find("<svg"), std::string::npos) << entry.path();
         EXPECT_NE(text.find("<rect"), std::string::npos) << entry.path();
@@ -550,7 +544,7 @@ const char *kFarOff = "3\nNear\n1\n40\n30\nMiddle\n4\n7000\n6000\nFar away\n5\n1
 int ExportLimited(const std::string &env, int mebibytes, const std::string &args)
 {
     std::string limit = std::getenv("ASAN_OPTIONS") ? "" : "ulimit -v " + std::to_string(mebibytes * 1024) + "; ";
-    return std::system((limit + env + " " + tool + " " + args + " 2>/dev/null").c_str());
+    return testsupport::Shell(limit + env + " " + tool + " " + args + " 2>/dev/null");
 }
 
 } // namespace

@@ -92,16 +92,7 @@ protected:
 // The wait status of pid, waited for at most 30 s (then killed).
 int WaitStatus(pid_t pid)
 {
-    for (auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+    return testsupport::WaitStatus(pid, 30);
 }
 
 // The children of pid, as the kernel lists them.

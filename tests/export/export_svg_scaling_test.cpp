@@ -3,7 +3,9 @@
 // runs along the pixel grid, and at a quarter of the size with the ink of
 // their lines kept, as much as the PNG export's lines have once averaged
 // down to that size.
+#include "support/process.h"
 #include "support/required_tool.h"
+#include "support/temp_folders.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -63,7 +65,7 @@ std::string ReadFile(const fs::path& path)
 
 void Shell(const std::string& command)
 {
-    ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
+    ASSERT_EQ(testsupport::Shell((command + " 2>&1").c_str()), 0) << command;
 }
 
 std::string Quote(const fs::path& path)
@@ -153,9 +155,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_TOOL("rsvg-convert");
-        char pattern[] = "/tmp/plotvue-svg-scaling-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::TempDir("svg-scaling");
+        ASSERT_FALSE(dir_.empty());
         input_ = examples + "/" + GetParam();
         // With arrowheads: their sloped edges too.
         Shell(tool + " --arrows -o " + Quote(dir_ / "picture.png") + " " + Quote(input_));

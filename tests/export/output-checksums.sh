@@ -3,7 +3,15 @@
 # loader's fuzz seeds and the generated corpus (tests/export/corpus), in
 # all six formats and three windows, one line "SUM  WINDOW/NAME.EXT" each.
 #   tests/export/output-checksums.sh TOOL            prints the list
-#   tests/export/output-checksums.sh TOOL --check    compares with the stored list
+#   tests/export/output-checksums.sh TOOL --check [WINDOW FORMAT]
+#                                     compares with the stored list: all of
+#                                     it, or the outputs of one window in one
+#                                     format (one case)
+#   tests/export/output-checksums.sh --cases         names every case, one
+#                                     "WINDOW FORMAT" a line
+# The cases together check the whole stored list (ctest runs each as a test
+# of its own, in parallel); each of them also fails when the stored list
+# holds a line that no case covers, so none goes unchecked.
 # Each output is made three ways: one input alone, then all inputs in one
 # batch through a single worker (-j 1), then through three (-j 3); --check
 # fails when any of them differs from the stored sum, so it also proves that
@@ -14,15 +22,34 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-tool=$(realpath "$1")
-mode=${2:-}
-stored="$here/output-checksums.txt"
-formats="png bmp wmf svg pdf json"
+every_format="png bmp wmf svg pdf json"
+every_window="fit arrows window"
+formats=$every_format
+all_windows=$every_window
 declare -A windows=(
   [fit]=""
   [arrows]="--arrows"
   [window]="--size 320x240 --scroll 20,-10 --page letter"
 )
+if [[ ${1:-} == --cases ]]; then
+  for window in $every_window; do
+    for format in $every_format; do
+      echo "$window $format"
+    done
+  done
+  exit 0
+fi
+tool=$(realpath "$1")
+mode=${2:-}
+stored="$here/output-checksums.txt"
+if (($# > 2)); then
+  if [[ $mode != --check || $# != 4 || -z ${windows[$3]+set} || " $formats " != *" $4 "* ]]; then
+    echo "output-checksums: usage: $0 TOOL --check [WINDOW FORMAT] (see --cases)" >&2
+    exit 2
+  fi
+  all_windows=$3
+  formats=$4
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,7 +70,7 @@ sum_of() {
 # Every output of one way of converting, listed as the stored list is.
 list_outputs() {
   local way=$1 window format f name
-  for window in fit arrows window; do
+  for window in $all_windows; do
     for format in $formats; do
       for f in "${inputs[@]}"; do
         name=${f%.gfl}.$format
@@ -53,8 +80,18 @@ list_outputs() {
   done | sort -k2
 }
 
+# The stored lines of the windows and formats converted here.
+stored_lines() {
+  local window format
+  for window in $all_windows; do
+    for format in $formats; do
+      grep -E "^[0-9a-f]{64}  $window/[^/]*\.$format\$" "$stored" || true
+    done
+  done | sort -k2
+}
+
 failed=0
-for window in fit arrows window; do
+for window in $all_windows; do
   for format in $formats; do
     read -ra window_opts <<<"${windows[$window]}"
     opts=(-f "$format" "${window_opts[@]}")
@@ -77,9 +114,17 @@ if [[ $mode != --check ]]; then
   exit 0
 fi
 status=0
+# A stored line that no case covers would never be checked.
+covered="^[0-9a-f]{64}  ($(tr ' ' '|' <<<"$every_window"))/[^/]*\\.($(tr ' ' '|' <<<"$every_format"))\$"
+if uncovered=$(grep -v -E "$covered" "$stored"); then
+  echo "output-checksums: lines of $stored that no case checks:" >&2
+  printf '%s\n' "$uncovered" >&2
+  status=1
+fi
+stored_lines >"$work/stored.txt"
 for way in single j1 j3; do
   list_outputs "$way" >"$work/$way.txt"
-  if ! diff -u "$stored" "$work/$way.txt" >"$work/$way.diff"; then
+  if ! diff -u "$work/stored.txt" "$work/$way.txt" >"$work/$way.diff"; then
     echo "output-checksums: outputs converted $way differ from $stored:" >&2
     grep '^[-+][0-9a-f]' "$work/$way.diff" >&2 || true
     status=1
@@ -88,6 +133,6 @@ done
 if ((status)); then
   echo "output-checksums: if the change is meant, run scripts/update-output-checksums.sh" >&2
 else
-  echo "output-checksums: $(wc -l <"$stored") outputs match, alone and in batches of -j 1 and -j 3"
+  echo "output-checksums: $(wc -l <"$work/stored.txt") outputs ($all_windows in $formats) match, alone and in batches of -j 1 and -j 3"
 fi
 exit $status

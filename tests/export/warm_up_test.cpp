@@ -3,6 +3,7 @@
 // the work is done. Each conversion runs in a child, as the converter's workers do;
 // the warmed one forks from the process that warmed up.
 #include "conversion.h"
+#include "support/process.h"
 
 #include <plotvue_platform/warm_up.h>
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,11 +27,7 @@ std::string ReadFile(const fs::path& path)
 // Converts in a child process; false when the child failed.
 bool ConvertInChild(const plotvue_export::ConversionJob& job)
 {
-    pid_t child = fork();
-    if (child == 0)
-        _exit(plotvue_export::convert(job));
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return testsupport::RunInChild([&] { return plotvue_export::convert(job); }) == 0;
 }
 
 TEST(WarmUp, ConversionsWriteTheSameBytes)

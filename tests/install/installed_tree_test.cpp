@@ -5,7 +5,9 @@
 // with the drawing they come from, and the man pages are rendered by man(1).
 #include <gtest/gtest.h>
 
+#include "tests/support/process.h"
 #include "tests/support/required_tool.h"
+#include "tests/support/temp_folders.h"
 
 #include <png.h>
 
@@ -40,15 +42,7 @@ struct RunResult {
 RunResult Shell(const std::string& command)
 {
     RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = testsupport::ShellOutput(command, &result.status);
     return result;
 }
 
@@ -73,10 +67,9 @@ class InstallOnce : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        char pattern[] = "/tmp/plotvue-install-XXXXXX";
-        if (!mkdtemp(pattern))
+        root = testsupport::TempDir("install");
+        if (root.empty())
             return;
-        root = pattern;
         install = Shell("DESTDIR=" + Quote(root) + " " + Quote(PLOTVUE_CMAKE_COMMAND) + " --install " +
                         Quote(PLOTVUE_BINARY_DIR) + " --prefix /usr 2>&1");
     }
@@ -304,25 +297,15 @@ int RunAsThumbnailer(const std::vector<std::string>& args, const std::string& pa
     bool drop = geteuid() == 0;
     if (drop && chown(outputFolder.c_str(), kNobody, kNobody) != 0)
         return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(126);
-        setenv("PATH", path.c_str(), 1);
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testsupport::SpawnOptions options;
+    options.extraEnv = {"PATH=" + path};
+    options.searchPath = true;
+    options.stdinPath = "/dev/null";
+    options.stdoutPath = "/dev/null";
+    options.beforeExec = [drop] {
+        return !drop || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+    };
+    return testsupport::RunWith(args, options, 60);
 }
 
 } // namespace
@@ -652,7 +635,7 @@ TEST_F(Installed, ScalableIconRendersAsTheDrawing)
         fs::path png = installation->root / ("scalable-" + std::to_string(size) + ".png");
         std::string command = "rsvg-convert -w " + std::to_string(size) + " -h " + std::to_string(size) + " -o '" +
                               png.string() + "' '" + svg.string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_EQ(testsupport::Shell(command.c_str()), 0) << command;
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
         ASSERT_TRUE(ReadPng(png, width, height, pixels));
@@ -731,9 +714,8 @@ TEST_F(Installed, ThumbnailerMakesAPreviewAsAFileManagerAsks)
 
     for (int size : {128, 256}) {
         SCOPED_TRACE(size);
-        char pattern[] = "/tmp/plotvue-thumbnails-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fs::path out = pattern;
+        fs::path out = testsupport::TempDir("thumbnails");
+        ASSERT_FALSE(out.empty());
         fs::path thumbnail = out / "gnome-thumbnail";
         std::vector<std::string> args = ExecArguments(
             keys["Exec"],

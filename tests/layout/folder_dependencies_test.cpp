@@ -9,6 +9,8 @@
 // the headers of plotvue_platform/, none of the platform's implementation;
 // of the program it takes the document, the renderer and the printed page.
 // The program sees windows.h alone.
+#include "support/process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,18 +69,13 @@ std::set<std::string> Symbols(const std::string& library, bool defined)
     std::string command = std::string("'") + PLOTVUE_NM + "' -g --format=posix " +
                           (defined ? "--defined-only " : "--undefined-only ") + "'" + library + "' 2>/dev/null";
     std::set<std::string> symbols;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return symbols;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string entry = line;
+    std::istringstream lines(testsupport::ShellOutput(command));
+    for (std::string entry; std::getline(lines, entry);) {
         std::size_t blank = entry.find(' ');
         // "member.o:" lines name the objects; symbol lines are "name type ...".
         if (blank != std::string::npos && blank > 0)
             symbols.insert(entry.substr(0, blank));
     }
-    pclose(pipe);
     return symbols;
 }
 

@@ -14,6 +14,8 @@
 #include "support/cups_test_env.h"
 #include "support/message_box_log.h"
 #include "support/pdf_tools.h"
+#include "support/process.h"
+#include "support/temp_folders.h"
 #include "support/viewer_fixture.h"
 
 #include <cups/cups.h>
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -65,9 +68,12 @@ class PrintCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pv-print-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::TempDir("print");
+        ASSERT_FALSE(dir_.empty());
+        // The Device entries below name files in this folder, in at most
+        // 78 bytes (an entry of 79 may have been cut, and is not used).
+        ASSERT_LE(dir_.string().size() + std::strlen("Laser,  CUPS,   FILE:/a.pdf"), 78u)
+            << dir_ << " is too long to be named in WIN.INI's Device entry: set a shorter TMPDIR";
         ini_ = dir_ / "win.ini";
         setenv("PLOTVUE_WININI", ini_.c_str(), 1);
         gdi::SetCreateDCObserver(Record, &calls_);
@@ -444,7 +450,7 @@ TEST_F(PrintCommand, OneViewPrintsTheSameBytesAsTheConvertersPage)
     std::string command = "env -u SOURCE_DATE_EPOCH " + std::string(PLOTVUE_EXPORT) + " --page a4 --size " +
                           std::to_string(client_.right) + "x" + std::to_string(client_.bottom) + " -o " +
                           converted.string() + " " + input.string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(testsupport::Shell(command.c_str()), 0) << command;
     EXPECT_TRUE(ReadBytes(converted) == printed) << "the converter's page differs from the printed one";
 }
 

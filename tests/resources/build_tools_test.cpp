@@ -1,5 +1,7 @@
 // The build tools refuse bad input with a message naming the line, and the
 // export table tool numbers exports without an ordinal.
+#include "support/process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,11 +42,11 @@ protected:
         fs::path errors = dir_ / "errors.txt";
         std::string command =
             std::string(PLOTVUE_BINARY_DIR) + "/tools/build/" + tool + " " + arguments + " 2>" + errors.string();
-        int status = std::system(command.c_str());
+        int status = testsupport::Shell(command);
         std::ifstream in(errors);
         std::stringstream text;
         text << in.rdbuf();
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+        return {status, text.str()};
     }
 
     std::string Read(const fs::path& path)

@@ -12,6 +12,7 @@
 #include "platform/user/window.h"
 
 #include "support/qt_test_app.h"
+#include "support/temp_folders.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -195,9 +196,7 @@ public:
     TempTree()
     {
         previous_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/plotvue-dialogs-XXXXXX";
-        root_ = mkdtemp(pattern);
-        root_ = std::filesystem::canonical(root_);
+        root_ = std::filesystem::canonical(testsupport::TempDir("dialogs"));
         Write("ROUTE.GFL", kDiagram);
         Write("plan.gfl", kDiagram);
         Write("notes.txt", "notes\n");

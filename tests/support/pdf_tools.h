@@ -2,6 +2,8 @@
 // (poppler-utils), as another program would.
 #pragma once
 
+#include "support/process.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,15 +14,7 @@ namespace pdf_tools {
 
 inline std::string Run(const std::string& command)
 {
-    std::string output;
-    if (std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
+    return testsupport::ShellOutput(command + " 2>/dev/null");
 }
 
 inline std::string Quote(const std::string& path)

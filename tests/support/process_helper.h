@@ -67,10 +67,8 @@ public:
     }
     ~Helper()
     {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (!ended_)
+            testsupport::Kill(pid_);
     }
 
     std::map<std::string, std::string> text() const
@@ -105,10 +103,8 @@ public:
         for (int i = 0; i < 1000; ++i) {
             if (lines().count("ready"))
                 return true;
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            if (testsupport::Ended(pid_, &exit_)) {
                 ended_ = true;
-                exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -126,8 +122,7 @@ public:
 
     void die()
     {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        testsupport::Kill(pid_);
         ended_ = true;
     }
 

@@ -24,11 +24,9 @@ inline QApplication& App()
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         if (!std::getenv("PLOTVUE_SESSION_DIR")) {
-            std::string dir = TempRoot() + "/plotvue-test-session-XXXXXX";
-            if (mkdtemp(dir.data())) {
+            std::string dir = TempDir("session");
+            if (!dir.empty())
                 setenv("PLOTVUE_SESSION_DIR", dir.c_str(), 1);
-                RemoveAtExit(dir);
-            }
         }
         auto* a = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);

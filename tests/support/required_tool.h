@@ -3,6 +3,8 @@
 // them: a test that finds one missing is skipped, and fails under CI.
 #pragma once
 
+#include "support/process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,7 @@ namespace testsupport {
 
 inline bool HaveTool(const std::string& tool)
 {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+    return Shell("command -v " + tool + " >/dev/null 2>&1") == 0;
 }
 
 } // namespace testsupport

@@ -61,4 +61,20 @@ inline void RemoveAtExit(const std::string& path)
         made.paths.push_back(path);
 }
 
+// A fresh directory under TempRoot() (mode 0700), removed with all it
+// holds when this process exits (sooner by the caller if it likes); empty
+// when it cannot be made. Its path is TempRoot() + "/plotvue-test-" + what
+// + 7 bytes: a test that writes it where room is short (WIN.INI's Device
+// entry holds 79 bytes) checks that it fits, for the test command's TMPDIR
+// is short but another may not be.
+inline std::string TempDir(const char* what = "session")
+{
+    std::string pattern = TempRoot() + "/plotvue-test-" + what + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    std::string dir = mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+    RemoveAtExit(dir);
+    return dir;
+}
+
 } // namespace testsupport

@@ -121,10 +121,8 @@ protected:
     }
     void TearDown() override
     {
-        if (pid_ > 0 && testsupport::Running(pid_)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (testsupport::Running(pid_))
+            testsupport::Kill(pid_);
         if (!dir_.empty() && !HasFailure())
             fs::remove_all(dir_);
     }

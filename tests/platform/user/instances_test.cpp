@@ -104,8 +104,7 @@ TEST(Instances, TheRegistryKeepsProgramsApartAndChecksThatProcessesLive)
     EXPECT_FALSE(stranger.join());
     EXPECT_FALSE(stranger.findClass("KLASS").has_value());
 
-    kill(other, SIGKILL);
-    waitpid(other, nullptr, 0);
+    testsupport::Kill(other);
     EXPECT_FALSE(user::ProcessAlive(identity));
     EXPECT_TRUE(mine.findClass("KLASS").has_value()) << "this process still runs the program";
     EXPECT_TRUE(mine.removeClass("KLASS")) << "the dead instance's window is gone";
@@ -143,8 +142,7 @@ TEST(Instances, EachDefaultPlacedWindowTakesTheSlotAfterTheLastOneOpen)
     EXPECT_EQ(mine.addWindow(23, "MINE", 6), 0) << "round at the number of places";
     mine.removeWindow(23);
     EXPECT_EQ(mine.addWindow(24, "MINE", 8), 6) << "the slot after the last one still open";
-    kill(other, SIGKILL);
-    waitpid(other, nullptr, 0);
+    testsupport::Kill(other);
     for (HWND hwnd : {20, 21, 22, 24})
         mine.removeWindow(hwnd);
     EXPECT_EQ(mine.addWindow(25, "MINE", 8), 0) << "with none open, the first place again";

@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi_host.h"
 #include "platform/user/frame_widget.h"
 #include "platform/user/window.h"
+#include "support/temp_folders.h"
 #include "user_test_support.h"
 
 #include <QAction>
@@ -451,11 +452,11 @@ TEST_F(WindowTest, MessageBoxRunsModalOverItsDisabledOwnerWhichStillPaints)
 
 TEST_F(WindowTest, MessageBoxLogHookAnswersAtOnce)
 {
-    char path[] = "/tmp/plotvue-mb-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    setenv("PLOTVUE_MESSAGEBOX_LOG", path, 1);
+    std::string folder = testsupport::TempDir("message-box");
+    ASSERT_FALSE(folder.empty());
+    std::string path = folder + "/log";
+    std::ofstream{path};
+    setenv("PLOTVUE_MESSAGEBOX_LOG", path.c_str(), 1);
     EXPECT_EQ(MessageBox(0, "Window creation failed!", nullptr, MB_ICONEXCLAMATION), IDOK);
     EXPECT_EQ(MessageBox(0, "Sure?", "Question", MB_YESNO | MB_ICONQUESTION), IDYES);
     unsetenv("PLOTVUE_MESSAGEBOX_LOG");
@@ -463,7 +464,7 @@ TEST_F(WindowTest, MessageBoxLogHookAnswersAtOnce)
     std::stringstream all;
     all << in.rdbuf();
     EXPECT_EQ(all.str(), "Error\tWindow creation failed!\t0x0030\t0\nQuestion\tSure?\t0x0024\t0\n");
-    std::remove(path);
+    std::remove(path.c_str());
 }
 
 TEST_F(WindowTest, CallsWithAnInvalidWindowFailWithoutHarm)

@@ -5,6 +5,8 @@
 
 #include <plotvue_platform/placeable_metafile.h>
 
+#include "support/process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -108,7 +110,7 @@ TEST(Wmf2svgInterop, ReadsOurMetafilesWithTheShapesWeDrew)
         std::string svgPath = wmf + ".svg";
         std::remove(svgPath.c_str());
         std::string command = "'" + wmf2svg + "' -o '" + svgPath + "' '" + wmf + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_EQ(testsupport::Shell(command.c_str()), 0) << command;
         std::string svg = ReadText(svgPath);
         ASSERT_NE(svg.find("<svg"), std::string::npos);
 

@@ -8,6 +8,7 @@
 #include "platform/kernel/cups/cups_library.h"
 #include "support/cups_test_env.h"
 #include "support/pdf_tools.h"
+#include "support/process.h"
 #include "support/test_folder.h"
 
 #include <gtest/gtest.h>
@@ -230,18 +231,15 @@ std::vector<std::string> Names(const fs::path& folder)
 }
 
 // Runs the body in a child process (as an unprivileged user when the tests
-// run as root, so that permissions count) and gives its exit status.
+// run as root, so that permissions count) and gives its exit status (-1
+// when a signal ended it).
 int InChild(bool unprivileged, const std::function<int()>& body)
 {
-    pid_t pid = fork();
-    if (pid == 0) {
+    return testsupport::RunInChild([&] {
         if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(99);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+            return 99;
+        return body();
+    });
 }
 
 // How a one-page job (a rectangle) to a PDF file ended: what ENDDOC

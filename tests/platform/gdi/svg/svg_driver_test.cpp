@@ -9,6 +9,8 @@
 #include "platform/gdi/svg/svg_driver.h"
 #include "platform/gdi/svg/svg_element_writer.h"
 
+#include "support/process.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -231,10 +233,10 @@ TEST(SvgDC, TextIsRealTextAtTheMeasuredAdvances)
     EXPECT_GT(texts[0].fontSize, 12.0) << "the em of a 16-pixel cell";
     EXPECT_LT(texts[0].fontSize, 16.0);
 
-    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+    if (testsupport::Shell("command -v xmllint >/dev/null 2>&1") == 0) {
         fs::path file = fs::path(::testing::TempDir()) / "svg-text.svg";
         std::ofstream(file, std::ios::binary) << svg;
-        EXPECT_EQ(std::system(("xmllint --noout " + file.string()).c_str()), 0) << svg;
+        EXPECT_EQ(testsupport::Shell(("xmllint --noout " + file.string()).c_str()), 0) << svg;
         fs::remove(file);
     }
 }
@@ -371,7 +373,7 @@ TEST(SvgElementWriter, NumbersKeepTheirPointInALocaleWithADecimalComma)
     fs::path dir = fs::temp_directory_path() / ("svg-locale-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    bool made = std::system(make.c_str()) == 0;
+    bool made = testsupport::Shell(make.c_str()) == 0;
     setenv("LOCPATH", dir.c_str(), 1);
     bool comma = made && std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     if (!comma) {

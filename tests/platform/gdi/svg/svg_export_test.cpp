@@ -1,5 +1,6 @@
 // plotvue-export's SVG pictures: well-formed XML for every example, and a
 // <text> element per drawn line holding that line's characters.
+#include "support/process.h"
 #include "support/required_tool.h"
 #include "support/svg_text_contents.h"
 #include "support/test_folder.h"
@@ -38,9 +39,10 @@ protected:
     std::string Export(const fs::path& input)
     {
         fs::path out = dir_ / (input.stem().string() + ".svg");
-        if (std::system((tool + " -o " + out.string() + " " + input.string() + " 2>/dev/null").c_str()) != 0)
+        if (testsupport::Shell((tool + " -o " + out.string() + " " + input.string() + " 2>/dev/null").c_str()) != 0)
             return "";
-        EXPECT_EQ(std::system(("xmllint --noout " + out.string()).c_str()), 0) << out << " is not well-formed XML";
+        EXPECT_EQ(testsupport::Shell(("xmllint --noout " + out.string()).c_str()), 0)
+            << out << " is not well-formed XML";
         return ReadFile(out);
     }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "shell/plotvue.h"
+#include "support/process.h"
 #include "support/viewer_fixture.h"
 
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ std::string DisplayProblem()
         return "DISPLAY is not set (scripts/services.d/xvfb.sh starts Xvfb)";
     if (!HaveProgram("xclip"))
         return "xclip is not installed";
-    if (HaveProgram("xdpyinfo") && std::system("xdpyinfo >/dev/null 2>&1") != 0)
+    if (HaveProgram("xdpyinfo") && testsupport::Shell("xdpyinfo >/dev/null 2>&1") != 0)
         return std::string("the display ") + display + " does not answer";
     return {};
 }
