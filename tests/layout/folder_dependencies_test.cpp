@@ -231,8 +231,9 @@ std::string PlatformFolder(const std::string& path)
     return parts[1];
 }
 
-// The folder of the platform that a platform/ header named by an include
-// belongs to, the same way.
+// The folder of the platform that a header named by an include belongs to,
+// the same way ("gdi/include" for GDI's face), or "" for one that is not
+// the platform's own.
 std::string IncludedFolder(const std::string& header)
 {
     if (StartsWith(header, "win16_gdi/"))
@@ -284,17 +285,20 @@ TEST(FolderDependencies, EveryIncludeOfThePlatformPointsDown)
         EXPECT_FALSE(std::regex_match(header, kProjectFolder) && !StartsWith(header, "platform/") &&
                      !StartsWith(header, "win16/") && !StartsWith(header, "win16_gdi/"))
             << file << " includes " << header;
-        if (folder.empty())
-            continue; // platform/include: the faces, checked where they are used
+        EXPECT_FALSE(StartsWith(header, "platform/include/")) << file << " includes the face by its path: " << header;
+        std::string used = IncludedFolder(header); // "" for what is not the platform's own
+        if (folder.empty()) {
+            // platform/include: the converter's face declares, and includes
+            // no implementation.
+            EXPECT_TRUE(used.empty()) << file << " includes " << header;
+            continue;
+        }
         int owner = StartsWith(header, "win16_gdi/") ? LayerRank("gdi") : owners.count(header) ? owners.at(header) : -1;
         EXPECT_LE(owner, LayerRank(folder)) << file << " includes " << header << ", a header of a layer above";
         foldersSeen.insert(folder);
         auto rule = kPlatformMayUse.find(folder);
         ASSERT_NE(rule, kPlatformMayUse.end()) << file << ": no rule for the folder " << folder;
-        std::string used =
-            StartsWith(header, "platform/") || StartsWith(header, "win16_gdi/") ? IncludedFolder(header) : "";
-        EXPECT_FALSE(StartsWith(header, "platform/include/")) << file << " includes the face by its path: " << header;
-        if (!used.empty() && !StartsWith(header, "platform/include/")) {
+        if (!used.empty()) {
             EXPECT_TRUE(used == folder || rule->second.count(used) > 0) << file << " includes " << header;
         }
     }
