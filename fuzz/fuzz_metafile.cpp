@@ -6,8 +6,8 @@
 
 #include "fuzz_support.h"
 
-#include "platform/gdi/metafile/record_function.h"
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_function.h>
+#include <win16_gdi/metafile_record_reader.h>
 #include <plotvue_platform/svg_dc.h>
 #include "platform/kernel/handle_space.h"
 

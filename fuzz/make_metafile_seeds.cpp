@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "platform/gdi/metafile/metafile_file.h"
-#include "platform/gdi/metafile/metafile_store.h"
+#include <win16_gdi/metafile_store.h>
 #include <plotvue_platform/placeable_metafile.h>
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include <plotvue_platform/warm_up.h>
 
 #include "platform/gdi/core/stock_objects.h"
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 #include "platform/gdi/pdf/document_date.h"
 #include "platform/gdi/pdf/system_true_type_font.h"
 #include "platform/gdi/text/font_file.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 
 namespace user {
 

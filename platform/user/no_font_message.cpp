@@ -1,6 +1,6 @@
 #include "platform/user/no_font_message.h"
 
-#include "platform/gdi/text/text_without_font.h"
+#include <win16_gdi/text_without_font.h>
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // ReleaseDC show the result on screen.
 #include <windows.h>
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 #include "platform/user/window.h"
 
 #include <algorithm>

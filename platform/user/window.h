@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 #include "platform/user/window_class.h"
 
 #include <QPointer>

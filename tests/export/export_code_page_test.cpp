@@ -3,9 +3,9 @@
 // format shows them as those letters, and --code-page 1252 gives the
 // Windows-1252 reading of the same bytes; the bytes themselves (JSON's
 // "lines", the metafile's TextOut records) never change.
-#include "platform/gdi/metafile/record_function.h"
-#include "platform/gdi/metafile/record_reader.h"
 #include "support/process.h"
+#include <win16_gdi/metafile_record_function.h>
+#include <win16_gdi/metafile_record_reader.h>
 #include "support/required_tool.h"
 #include "support/svg_text_contents.h"
 #include "support/test_folder.h"

@@ -4,7 +4,7 @@
 
 #include "document/diagram.h"
 
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,17 @@
 // the headers of plotvue_platform/, none of the platform's implementation;
 // of the program it takes the document, the renderer and the printed page.
 // The program sees windows.h alone.
+//
+// The platform's layers point down the same way: KERNEL, then GDI, then
+// USER, then the host on top; none includes the program. Inside GDI the
+// fonts (text/) lie below the DC core, and the drivers (raster, metafile,
+// bounds, image, the page base) stand on the core and the fonts and include
+// each other only where one is built on another (PDF and SVG on the page
+// base, the printer on PDF). What GDI offers the layers above is its face,
+// include/win16_gdi/; USER and the host see GDI through it alone. A header
+// of plotvue_platform/ or win16_gdi/ belongs to the layer that implements it
+// and may be included from that layer and the ones above. No library of the
+// platform uses a symbol that a library of a layer above defines.
 #include "support/process.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +134,7 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 }
 
 const std::regex kProjectFolder(
-    R"re((shell|dialogs|output|render|document|resources|tools|platform|kernel|gdi|user|host|win16)/.*)re");
+    R"re((shell|dialogs|output|render|document|resources|tools|platform|kernel|gdi|user|host|win16|win16_gdi)/.*)re");
 const std::regex kConverterMayInclude(R"re((document|render)/[a-z_]+\.h|output/print_page\.h)re");
 
 TEST(FolderDependencies, TheConverterIncludesOnlyThePlatformsPublicHeaders)
@@ -145,7 +156,8 @@ TEST(FolderDependencies, TheConverterIncludesOnlyThePlatformsPublicHeaders)
 
     for (const auto& entry : kMayUse)
         for (const auto& [file, header] : Includes(fs::path(PLOTVUE_SOURCE_DIR) / entry.first))
-            EXPECT_FALSE(StartsWith(header, "plotvue_platform/")) << file << " includes " << header;
+            EXPECT_FALSE(StartsWith(header, "plotvue_platform/") || StartsWith(header, "win16_gdi/"))
+                << file << " includes " << header;
 }
 
 TEST(FolderDependencies, NoLibraryNeedsASymbolOfAFolderAboveIt)
@@ -160,6 +172,163 @@ TEST(FolderDependencies, NoLibraryNeedsASymbolOfAFolderAboveIt)
             for (const std::string& symbol : Symbols(other.file, true))
                 EXPECT_EQ(needed.count(symbol), 0u)
                     << lower.folder << " uses " << symbol << ", which " << other.folder << " defines";
+        }
+    }
+}
+
+// The platform's folders: what each may include of the others (its own
+// folder always). "gdi/include" is GDI's face; "gdi" the files at GDI's top
+// (the warm-up and the dialogs' fonts), which reach into all of GDI.
+const std::set<std::string> kGdiDriverBase = {"gdi/core", "gdi/text", "gdi/include", "kernel"};
+std::set<std::string> DriverBase(std::set<std::string> more)
+{
+    more.insert(kGdiDriverBase.begin(), kGdiDriverBase.end());
+    return more;
+}
+const std::map<std::string, std::set<std::string>> kPlatformMayUse = {
+    {"kernel", {}},
+    {"gdi/include", {"kernel"}},
+    {"gdi/text", {"gdi/include", "kernel"}},
+    {"gdi/core", {"gdi/text", "gdi/include", "kernel"}},
+    {"gdi/raster", kGdiDriverBase},
+    {"gdi/metafile", kGdiDriverBase},
+    {"gdi/bounds", kGdiDriverBase},
+    {"gdi/image", kGdiDriverBase},
+    {"gdi/page", kGdiDriverBase},
+    {"gdi/testing", kGdiDriverBase},
+    {"gdi/pdf", DriverBase({"gdi/page"})},
+    {"gdi/svg", DriverBase({"gdi/page"})},
+    {"gdi/printer", DriverBase({"gdi/page", "gdi/pdf"})},
+    {"gdi", DriverBase({"gdi/raster", "gdi/metafile", "gdi/bounds", "gdi/image", "gdi/page", "gdi/pdf", "gdi/svg",
+                        "gdi/printer"})},
+    {"user", {"gdi/include", "kernel"}},
+    {"host", {"user", "gdi/include", "kernel"}},
+};
+
+// The layers, bottom up, and the layer of a platform folder.
+int LayerRank(const std::string& folder)
+{
+    static const std::map<std::string, int> kRanks = {{"kernel", 0}, {"gdi", 1}, {"user", 2}, {"host", 3}};
+    auto it = kRanks.find(folder.substr(0, folder.find('/')));
+    return it == kRanks.end() ? -1 : it->second;
+}
+
+// The folder of a file under platform/ ("gdi/core" for
+// platform/gdi/core/dc_table.h, "gdi" for platform/gdi/warm_up.cpp, "user"
+// for anything under platform/user), or "" for platform/include.
+std::string PlatformFolder(const std::string& path)
+{
+    std::vector<std::string> parts;
+    for (const auto& part : fs::path(path))
+        parts.push_back(part.string());
+    if (parts.size() < 3 || parts[0] != "platform" || parts[1] == "include")
+        return "";
+    if (parts[1] == "gdi" && parts.size() > 3)
+        return "gdi/" + parts[2];
+    return parts[1];
+}
+
+// The folder of the platform that a header named by an include belongs to,
+// the same way ("gdi/include" for GDI's face), or "" for one that is not
+// the platform's own.
+std::string IncludedFolder(const std::string& header)
+{
+    if (StartsWith(header, "win16_gdi/"))
+        return "gdi/include";
+    return PlatformFolder(header);
+}
+
+// The layer that implements each header of plotvue_platform/: the one whose
+// source file includes it first, as its own. A header that no source
+// implements (declarations alone) belongs to none, and anyone in the
+// platform may include it. Every header of win16_gdi/ is GDI's.
+std::map<std::string, int> FaceOwners()
+{
+    std::map<std::string, int> owners;
+    const std::regex first(R"re(#[ \t]*include[ \t]*<(plotvue_platform/[^>]*)>)re");
+    const fs::path root = fs::path(PLOTVUE_SOURCE_DIR) / "platform";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
+            continue;
+        std::string text = ReadFile(entry.path());
+        std::size_t at = text.find("#include");
+        std::smatch match;
+        std::string line = text.substr(at == std::string::npos ? text.size() : at);
+        line = line.substr(0, line.find('\n'));
+        if (std::regex_search(line, match, first)) {
+            int rank = LayerRank(PlatformFolder(entry.path().lexically_relative(PLOTVUE_SOURCE_DIR).string()));
+            auto [it, added] = owners.emplace(match[1], rank);
+            if (!added)
+                it->second = std::min(it->second, rank);
+        }
+    }
+    return owners;
+}
+
+TEST(FolderDependencies, EveryIncludeOfThePlatformPointsDown)
+{
+    const std::map<std::string, int> owners = FaceOwners();
+    ASSERT_EQ(owners.count("plotvue_platform/svg_dc.h"), 1u);
+    EXPECT_EQ(owners.at("plotvue_platform/svg_dc.h"), LayerRank("gdi"));
+    ASSERT_EQ(owners.count("plotvue_platform/file_writing.h"), 1u);
+    EXPECT_EQ(owners.at("plotvue_platform/file_writing.h"), LayerRank("kernel"));
+    auto includes = Includes(fs::path(PLOTVUE_SOURCE_DIR) / "platform");
+    ASSERT_FALSE(includes.empty());
+    std::set<std::string> foldersSeen;
+    for (const auto& [file, header] : includes) {
+        std::string folder = PlatformFolder(file);
+        EXPECT_EQ(header.find("../"), std::string::npos) << file << " includes " << header;
+        // The platform never includes the program.
+        EXPECT_FALSE(std::regex_match(header, kProjectFolder) && !StartsWith(header, "platform/") &&
+                     !StartsWith(header, "win16/") && !StartsWith(header, "win16_gdi/"))
+            << file << " includes " << header;
+        EXPECT_FALSE(StartsWith(header, "platform/include/")) << file << " includes the face by its path: " << header;
+        std::string used = IncludedFolder(header); // "" for what is not the platform's own
+        if (folder.empty()) {
+            // platform/include: the converter's face declares, and includes
+            // no implementation.
+            EXPECT_TRUE(used.empty()) << file << " includes " << header;
+            continue;
+        }
+        int owner = StartsWith(header, "win16_gdi/") ? LayerRank("gdi") : owners.count(header) ? owners.at(header) : -1;
+        EXPECT_LE(owner, LayerRank(folder)) << file << " includes " << header << ", a header of a layer above";
+        foldersSeen.insert(folder);
+        auto rule = kPlatformMayUse.find(folder);
+        ASSERT_NE(rule, kPlatformMayUse.end()) << file << ": no rule for the folder " << folder;
+        if (!used.empty()) {
+            EXPECT_TRUE(used == folder || rule->second.count(used) > 0) << file << " includes " << header;
+        }
+    }
+    for (const auto& [folder, mayUse] : kPlatformMayUse)
+        EXPECT_EQ(foldersSeen.count(folder), 1u) << "no file of platform/" << folder;
+}
+
+struct PlatformLibrary {
+    const char* layer;
+    const char* file;
+};
+
+// clang-format off
+const PlatformLibrary kPlatformLibraries[] = {
+    {"kernel", LIBRARY_win16_kernel}, {"gdi", LIBRARY_win16_gdi},
+#if PLOTVUE_VIEWER_BUILT
+    {"user", LIBRARY_win16_user},     {"host", LIBRARY_win16_host},
+    {"host", LIBRARY_win16_command_line},
+#endif
+};
+// clang-format on
+
+TEST(FolderDependencies, NoPlatformLibraryNeedsASymbolOfALayerAboveIt)
+{
+    for (const PlatformLibrary& lower : kPlatformLibraries) {
+        std::set<std::string> needed = Symbols(lower.file, false);
+        ASSERT_FALSE(Symbols(lower.file, true).empty()) << "nm read nothing from " << lower.file;
+        for (const PlatformLibrary& upper : kPlatformLibraries) {
+            if (LayerRank(upper.layer) <= LayerRank(lower.layer))
+                continue;
+            for (const std::string& symbol : Symbols(upper.file, true))
+                EXPECT_EQ(needed.count(symbol), 0u)
+                    << lower.layer << " uses " << symbol << ", which " << upper.layer << " defines";
         }
     }
 }

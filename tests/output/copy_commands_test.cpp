@@ -5,11 +5,11 @@
 // measured text.
 #include <windows.h>
 
-#include "platform/gdi/core/text_code_page.h"
-#include "platform/gdi/gdi_host.h"
-#include "platform/gdi/metafile/metafile_store.h"
-#include "platform/gdi/metafile/record_function.h"
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/text_code_page.h>
+#include <win16_gdi/surface_dc.h>
+#include <win16_gdi/metafile_store.h>
+#include <win16_gdi/metafile_record_function.h>
+#include <win16_gdi/metafile_record_reader.h>
 #include "platform/user/clipboard/picture_encoding.h"
 #include "platform/user/window.h"
 #include "shell/plotvue.h"

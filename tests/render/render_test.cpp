@@ -6,8 +6,8 @@
 #include "render/render.h"
 #include "render/view_state.h"
 
-#include "platform/gdi/metafile/record_function.h"
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_function.h>
+#include <win16_gdi/metafile_record_reader.h>
 #include "platform/gdi/testing/fixed_metrics_font.h"
 
 #include <cstring>

@@ -14,7 +14,7 @@
 #include <QMenuBar>
 #include <QWheelEvent>
 
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 
 #include <fstream>
 #include <sstream>

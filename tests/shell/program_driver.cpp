@@ -15,7 +15,7 @@
 #include "shell/plotvue.h"
 #include "render/view_state.h"
 
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 #include "platform/user/window.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 #include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/gdi/core/gdi_object.h"
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 
 #include <memory>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "platform/gdi/core/stock_objects.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
-#include "platform/gdi/text/text_without_font.h"
+#include <win16_gdi/text_without_font.h>
 
 #include <algorithm>
 #include <cstdlib>

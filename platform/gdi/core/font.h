@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/gdi/core/gdi_object.h"
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 
 namespace gdi {
 

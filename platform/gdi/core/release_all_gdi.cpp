@@ -3,7 +3,7 @@
 #include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/core/object_table.h"
 #include "platform/gdi/core/stock_objects.h"
-#include "platform/gdi/metafile/metafile_store.h"
+#include <win16_gdi/metafile_store.h>
 
 namespace gdi {
 

@@ -6,7 +6,7 @@
 #include "platform/gdi/core/object_table.h"
 #include "platform/gdi/core/palette.h"
 #include "platform/gdi/core/pen.h"
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 
 #include "platform/gdi/core/stock_objects.h"
 

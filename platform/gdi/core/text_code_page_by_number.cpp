@@ -1,6 +1,6 @@
 #include <plotvue_platform/text_code_page.h>
 
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 
 namespace gdi {
 

@@ -14,7 +14,7 @@
 // made); a picture that comes in bands keeps the exact mean's rounding.
 #pragma once
 
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include <plotvue_platform/bitmap_image.h>
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 #include "platform/gdi/image/area_resampler.h"
-#include "platform/gdi/image/image_writer.h"
+#include <win16_gdi/image_writer.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/gdi/image/image_writer.h"
+#include <win16_gdi/image_writer.h>
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/metafile/metafile_driver.h"
 #include "platform/gdi/metafile/metafile_file.h"
-#include "platform/gdi/metafile/metafile_store.h"
+#include <win16_gdi/metafile_store.h>
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/font.h"
 #include "platform/gdi/core/pen.h"
-#include "platform/gdi/metafile/record_function.h"
+#include <win16_gdi/metafile_record_function.h>
 
 namespace gdi {
 

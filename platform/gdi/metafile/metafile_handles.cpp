@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "platform/gdi/metafile/metafile_file.h"
-#include "platform/gdi/metafile/metafile_store.h"
-#include "platform/gdi/metafile/record_function.h"
+#include <win16_gdi/metafile_store.h>
+#include <win16_gdi/metafile_record_function.h>
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "platform/gdi/metafile/metafile_player.h"
 
 #include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/metafile/metafile_store.h"
-#include "platform/gdi/metafile/record_function.h"
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_store.h>
+#include <win16_gdi/metafile_record_function.h>
+#include <win16_gdi/metafile_record_reader.h>
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_reader.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "platform/gdi/metafile/metafile_store.h"
+#include <win16_gdi/metafile_store.h>
 
-#include "platform/gdi/metafile/record_function.h"
+#include <win16_gdi/metafile_record_function.h>
 #include "platform/kernel/handle_table.h"
 
 namespace gdi {

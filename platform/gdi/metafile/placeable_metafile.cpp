@@ -1,8 +1,8 @@
 #include <plotvue_platform/placeable_metafile.h>
 
 #include "platform/gdi/metafile/metafile_file.h"
-#include "platform/gdi/metafile/metafile_store.h"
-#include "platform/gdi/metafile/record_function.h"
+#include <win16_gdi/metafile_store.h>
+#include <win16_gdi/metafile_record_function.h>
 
 namespace gdi {
 

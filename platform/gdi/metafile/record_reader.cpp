@@ -1,7 +1,7 @@
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_reader.h>
 
-#include "platform/gdi/metafile/metafile_store.h"
-#include "platform/gdi/metafile/record_function.h"
+#include <win16_gdi/metafile_store.h>
+#include <win16_gdi/metafile_record_function.h>
 
 namespace gdi {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "platform/gdi/metafile/record_function.h"
+#include <win16_gdi/metafile_record_function.h>
 
 #include <cstdint>
 #include <initializer_list>

@@ -5,7 +5,7 @@
 #include "platform/gdi/core/gdi_object.h"
 #include "platform/gdi/core/pen.h"
 #include "platform/gdi/page/pat_blt_fill.h"
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 #include "platform/gdi/text/scaled_font.h"
 
 namespace gdi {

@@ -5,10 +5,10 @@
 #include "platform/gdi/core/pen.h"
 #include "platform/gdi/page/page_number.h"
 #include "platform/gdi/pdf/pdf_document.h"
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
-#include "platform/gdi/text/text_without_font.h"
+#include <win16_gdi/text_without_font.h>
 #include "platform/kernel/code_page.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // The raster driver: draws a DC's calls into 32-bit pixels, either a fixed
-// surface (a window's backing store, gdi_host.h) or, for a memory DC, the
+// surface (a window's backing store, win16_gdi/surface_dc.h) or, for a memory DC, the
 // bitmap selected in the DC (at first the 1x1 monochrome default bitmap).
 #pragma once
 

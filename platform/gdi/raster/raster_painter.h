@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/gdi/core/mapping.h"
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 #include "platform/gdi/text/scaled_font.h"
 
 #include <cstdint>

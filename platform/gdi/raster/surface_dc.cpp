@@ -3,7 +3,7 @@
 #include "platform/gdi/core/bitmap.h"
 #include "platform/gdi/core/dc_table.h"
 #include "platform/gdi/core/object_table.h"
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 #include "platform/gdi/raster/raster_driver.h"
 
 namespace gdi {

@@ -3,8 +3,8 @@
 #include "platform/gdi/core/brush.h"
 #include "platform/gdi/core/device_context.h"
 #include "platform/gdi/core/pen.h"
-#include "platform/gdi/image/image_writer.h"
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/image_writer.h>
+#include <win16_gdi/raster_surface.h>
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
 #include "platform/kernel/code_page.h"

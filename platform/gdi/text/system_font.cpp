@@ -1,7 +1,7 @@
 #include <plotvue_platform/system_font.h>
 
 #include "platform/gdi/text/font_file.h"
-#include "platform/gdi/text/text_without_font.h"
+#include <win16_gdi/text_without_font.h>
 
 namespace gdi {
 

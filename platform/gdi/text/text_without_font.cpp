@@ -1,4 +1,4 @@
-#include "platform/gdi/text/text_without_font.h"
+#include <win16_gdi/text_without_font.h>
 
 #include "platform/gdi/text/font_file.h"
 

@@ -1,6 +1,6 @@
 #include "platform/user/clipboard/clipboard_data.h"
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 #include "platform/kernel/handle_space.h"
 
 namespace user {

@@ -1,7 +1,7 @@
 #include "platform/user/clipboard/clipboard_pictures.h"
 
-#include "platform/gdi/gdi_host.h"
-#include "platform/gdi/metafile/metafile_store.h"
+#include <win16_gdi/surface_dc.h>
+#include <win16_gdi/metafile_store.h>
 
 namespace user {
 namespace {

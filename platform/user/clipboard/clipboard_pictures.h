@@ -3,7 +3,7 @@
 // clipboard has freed its own handles.
 #pragma once
 
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 #include "platform/user/clipboard/clipboard.h"
 #include "platform/user/clipboard/metafile_extent.h"
 

@@ -1,7 +1,7 @@
 #include "platform/user/clipboard/metafile_extent.h"
 
-#include "platform/gdi/metafile/record_function.h"
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_function.h>
+#include <win16_gdi/metafile_record_reader.h>
 
 #include <algorithm>
 #include <cstdlib>

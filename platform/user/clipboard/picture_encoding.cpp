@@ -1,8 +1,8 @@
 #include "platform/user/clipboard/picture_encoding.h"
 
-#include "platform/gdi/gdi_host.h"
-#include "platform/gdi/image/image_writer.h"
-#include "platform/gdi/metafile/metafile_store.h"
+#include <win16_gdi/surface_dc.h>
+#include <win16_gdi/image_writer.h>
+#include <win16_gdi/metafile_store.h>
 #include <plotvue_platform/placeable_metafile.h>
 #include <plotvue_platform/svg_dc.h>
 

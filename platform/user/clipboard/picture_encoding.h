@@ -5,7 +5,7 @@
 // picture cannot be given in that form.
 #pragma once
 
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 #include "platform/user/clipboard/metafile_extent.h"
 
 #include <cstdint>

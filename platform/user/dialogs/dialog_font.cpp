@@ -1,10 +1,7 @@
 #include "platform/user/dialogs/dialog_font.h"
 
-#include "platform/gdi/core/stock_objects.h"
-#include "platform/gdi/text/font_file.h"
-#include "platform/gdi/text/scaled_font.h"
-#include "platform/kernel/code_page.h"
 #include "platform/user/pixel_scale.h"
+#include <win16_gdi/dialog_fonts.h>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -29,12 +26,12 @@ int RoundedMulDiv(int value, int numerator, int denominator)
 
 // The family that a font file adds to Qt's database, or "" when there is
 // no such font or it cannot be read (Qt's default font then stands in).
-QString FamilyOf(const gdi::text::FontFile* file)
+QString FamilyOf(const char* path)
 {
-    if (!file)
+    if (!path)
         return QString();
     static QHash<QString, QString> families;
-    QString key = QString::fromLocal8Bit(file->path());
+    QString key = QString::fromLocal8Bit(path);
     auto it = families.find(key);
     if (it != families.end())
         return *it;
@@ -77,11 +74,11 @@ int DialogFont::toPixelsY(int units) const
 DialogFont SystemDialogFont()
 {
     DialogFont out;
-    gdi::text::ScaledFont& system = gdi::text::FontAtHeight(gdi::kSystemFontHeight, 0, kernel::CodePage::Ansi1252());
-    out.baseX = std::max(1, (system.width(kLetters, kLetterCount) + kLetterCount / 2) / kLetterCount);
-    out.baseY = system.height();
-    int pixelsPerEm = static_cast<int>(std::lround(system.pixelsPerEm()));
-    out.font = WidgetFont(FamilyOf(gdi::text::FontFile::System()), pixelsPerEm, true);
+    gdi::SystemFontMeasures system = gdi::MeasureSystemFont(kLetters, kLetterCount);
+    out.baseX = std::max(1, (system.textWidth + kLetterCount / 2) / kLetterCount);
+    out.baseY = system.height;
+    int pixelsPerEm = static_cast<int>(std::lround(system.pixelsPerEm));
+    out.font = WidgetFont(FamilyOf(gdi::SystemFontFilePath()), pixelsPerEm, true);
     return out;
 }
 
@@ -91,7 +88,7 @@ DialogFont TemplateDialogFont(const std::string& faceName, uint16_t pointSize)
     DialogFont out;
     int points = pointSize > 0 ? pointSize : 8;
     int pixels = std::max(1, RoundedMulDiv(points, kLogPixels, 72));
-    QString family = FamilyOf(gdi::text::FontFile::Sans());
+    QString family = FamilyOf(gdi::SansFontFilePath());
     // Measured at its size in GDI pixels, whatever the screen's scale.
     QFont measured;
     if (!family.isEmpty())

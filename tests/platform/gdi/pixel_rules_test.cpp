@@ -31,7 +31,7 @@
 #include <windows.h>
 
 #include "support/pixel_canvas.h"
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 #include <plotvue_platform/pdf_picture_dc.h>
 #include "platform/gdi/printer/printer_dc.h"
 #include <plotvue_platform/svg_dc.h>

@@ -2,7 +2,7 @@
 // the value names 1252, and once applied, what the system font reads.
 #include <windows.h>
 
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 #include "platform/user/code_page_setting.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // USER, driven through the Windows API and the real Qt widgets.
 #include <windows.h>
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 #include "platform/user/frame_widget.h"
 #include "platform/user/window.h"
 #include "support/temp_folders.h"

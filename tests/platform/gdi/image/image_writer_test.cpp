@@ -1,7 +1,7 @@
 // Writing pixels as PNG and BMP, read back byte by byte.
 #include <windows.h>
 
-#include "platform/gdi/image/image_writer.h"
+#include <win16_gdi/image_writer.h>
 
 #include <plotvue_platform/bitmap_image.h>
 

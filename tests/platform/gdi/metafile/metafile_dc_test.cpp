@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/gdi/core/object_table.h"
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_reader.h>
 #include "platform/kernel/handle_space.h"
 
 #include <gtest/gtest.h>

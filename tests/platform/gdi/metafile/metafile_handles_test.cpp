@@ -2,9 +2,9 @@
 // and placeable), the bytes as a global memory block, and the placeable form.
 #include <windows.h>
 
-#include "platform/gdi/metafile/metafile_store.h"
+#include <win16_gdi/metafile_store.h>
 #include <plotvue_platform/placeable_metafile.h>
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_reader.h>
 #include "platform/kernel/handle_space.h"
 
 #include <gtest/gtest.h>

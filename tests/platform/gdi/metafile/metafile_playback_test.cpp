@@ -4,9 +4,9 @@
 #include <windows.h>
 
 #include "platform/gdi/core/object_table.h"
-#include "platform/gdi/core/text_code_page.h"
-#include "platform/gdi/gdi_host.h"
-#include "platform/gdi/metafile/metafile_store.h"
+#include <win16_gdi/text_code_page.h>
+#include <win16_gdi/surface_dc.h>
+#include <win16_gdi/metafile_store.h>
 #include "platform/gdi/metafile/record_writer.h"
 #include "platform/kernel/handle_space.h"
 #include "support/pixel_canvas.h"

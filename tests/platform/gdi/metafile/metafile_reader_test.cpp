@@ -1,6 +1,6 @@
 // Reading records back from bytes that may be damaged: the reader keeps what
 // is whole and never reads past the end.
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_reader.h>
 #include "platform/gdi/metafile/record_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The byte layout of the records we write, word by word, against the
 // Windows Metafile format; and the header that finishes a recording.
-#include "platform/gdi/metafile/record_reader.h"
+#include <win16_gdi/metafile_record_reader.h>
 #include "platform/gdi/metafile/record_writer.h"
 
 #include <gtest/gtest.h>

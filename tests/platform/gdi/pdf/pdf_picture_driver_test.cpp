@@ -5,8 +5,8 @@
 // (tests/platform/gdi/pixel_rules_test.cpp).
 #include <windows.h>
 
-#include "platform/gdi/gdi_host.h"
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/surface_dc.h>
+#include <win16_gdi/text_code_page.h>
 #include <plotvue_platform/pdf_picture_dc.h>
 #include "platform/kernel/code_page.h"
 #include "support/drawing_probes.h"

@@ -5,7 +5,7 @@
 // pixel rules every driver shares (tests/platform/gdi/pixel_rules_test.cpp).
 #include <windows.h>
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 #include "platform/gdi/printer/printer_dc.h"
 #include "support/drawing_probes.h"
 #include "support/pdf_tools.h"

@@ -2,7 +2,7 @@
 // transfers, pixels, bitmap bits and device capabilities.
 #include "support/pixel_canvas.h"
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // picture's edge among them, are in tests/platform/gdi/pixel_rules_test.cpp.)
 #include "support/pixel_canvas.h"
 
-#include "platform/gdi/gdi_host.h"
+#include <win16_gdi/surface_dc.h>
 
 #include <gtest/gtest.h>
 

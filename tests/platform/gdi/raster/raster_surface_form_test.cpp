@@ -1,8 +1,8 @@
 // The indexed and the 32-bit form of a surface hold the same pixels and
 // encode to the same PNG and BMP bytes, whatever is drawn: fills that reset
 // the palette, more colours than a palette holds, rows copied in.
-#include "platform/gdi/image/image_writer.h"
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/image_writer.h>
+#include <win16_gdi/raster_surface.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // page.
 #include "support/pixel_canvas.h"
 
-#include "platform/gdi/core/text_code_page.h"
+#include <win16_gdi/text_code_page.h>
 #include "platform/gdi/text/font_file.h"
 #include "platform/kernel/code_page.h"
 

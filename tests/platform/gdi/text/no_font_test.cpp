@@ -5,7 +5,7 @@
 #include "support/pixel_canvas.h"
 
 #include "platform/gdi/text/font_file.h"
-#include "platform/gdi/text/text_without_font.h"
+#include <win16_gdi/text_without_font.h>
 
 #include <plotvue_platform/system_font.h>
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <plotvue_platform/placeable_metafile.h>
-#include "platform/gdi/metafile/record_function.h"
+#include <win16_gdi/metafile_record_function.h>
 #include "support/viewer_fixture.h"
 
 #include <QClipboard>

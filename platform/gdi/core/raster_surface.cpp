@@ -1,4 +1,4 @@
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 
 #include <algorithm>
 #include <cstddef>

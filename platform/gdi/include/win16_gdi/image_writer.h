@@ -6,7 +6,7 @@
 // half-way may be left behind: removing it is the caller's business.
 #pragma once
 
-#include "platform/gdi/raster/raster_surface.h"
+#include <win16_gdi/raster_surface.h>
 
 #include <windows.h>
 
