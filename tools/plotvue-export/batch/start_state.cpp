@@ -1,4 +1,4 @@
-#include "start_state.h"
+#include "batch/start_state.h"
 
 #include "document/diagram.h"
 #include "render/render.h"

@@ -1,4 +1,4 @@
-#include "stop_signals.h"
+#include "batch/stop_signals.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "test_faults.h"
+#include "batch/test_faults.h"
 
 #include <charconv>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "worker_channel.h"
+#include "batch/worker_channel.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "worker_pool.h"
+#include "batch/worker_pool.h"
 
-#include "stop_signals.h"
-#include "worker_channel.h"
+#include "batch/stop_signals.h"
+#include "batch/worker_channel.h"
 
 #include <algorithm>
 #include <cerrno>

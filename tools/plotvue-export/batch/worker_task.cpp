@@ -1,10 +1,10 @@
-#include "worker_task.h"
-#include "name_quoting.h"
+#include "batch/worker_task.h"
 
-#include "diagnostics.h"
-#include "start_state.h"
+#include "batch/start_state.h"
+#include "command_line/diagnostics.h"
+#include "command_line/name_quoting.h"
 #if PLOTVUE_TEST_SEAMS
-#include "test_faults.h"
+#include "batch/test_faults.h"
 #endif
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // badly.
 #pragma once
 
-#include "conversion.h"
-#include "worker_pool.h"
+#include "batch/worker_pool.h"
+#include "conversion/conversion.h"
 
 #include <string>
 

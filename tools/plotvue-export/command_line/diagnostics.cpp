@@ -1,6 +1,7 @@
-#include "diagnostics.h"
-#include "name_quoting.h"
-#include "write_all.h"
+#include "command_line/diagnostics.h"
+
+#include "command_line/name_quoting.h"
+#include "outputs/write_all.h"
 
 #include <algorithm>
 #include <cstdio>

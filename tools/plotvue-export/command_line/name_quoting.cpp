@@ -1,6 +1,6 @@
-#include "name_quoting.h"
+#include "command_line/name_quoting.h"
 
-#include "utf8.h"
+#include "command_line/utf8.h"
 
 #include <cstdio>
 

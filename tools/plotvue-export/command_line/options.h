@@ -1,7 +1,7 @@
 // The command line of plotvue-export.
 #pragma once
 
-#include "output_format.h"
+#include "command_line/output_format.h"
 
 #include <plotvue_version.h>
 

@@ -1,4 +1,4 @@
-#include "output_format.h"
+#include "command_line/output_format.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "command_line/utf8.h"
 
 namespace plotvue_export {
 

@@ -1,8 +1,8 @@
 // One input converted, as one fresh run of the program would load it.
 #pragma once
 
-#include "output_format.h"
-#include "picture.h"
+#include "command_line/output_format.h"
+#include "conversion/picture.h"
 
 #include <string>
 

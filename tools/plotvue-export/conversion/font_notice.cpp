@@ -1,6 +1,6 @@
-#include "font_notice.h"
+#include "conversion/font_notice.h"
 
-#include "diagnostics.h"
+#include "command_line/diagnostics.h"
 
 #include <plotvue_platform/system_font.h>
 

@@ -1,6 +1,6 @@
-#include "json_writer.h"
+#include "conversion/json_writer.h"
 
-#include "utf8.h"
+#include "command_line/utf8.h"
 
 #include "document/diagram.h"
 #include "render/render.h"

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "conversion/picture.h"
 
 #include "document/diagram.h"
 #include "render/render.h"

@@ -2,7 +2,7 @@
 // as the viewer's window would show the diagram, and the drawing itself.
 #pragma once
 
-#include "options.h"
+#include "command_line/options.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "picture_writer.h"
+#include "conversion/picture_writer.h"
 
 #include "output/print_page.h"
 #include "render/render.h"

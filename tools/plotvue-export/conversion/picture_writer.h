@@ -2,8 +2,8 @@
 // bytes of one file.
 #pragma once
 
-#include "output_format.h"
-#include "picture.h"
+#include "command_line/output_format.h"
+#include "conversion/picture.h"
 
 #include <string>
 

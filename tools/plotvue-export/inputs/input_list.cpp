@@ -1,8 +1,8 @@
-#include "input_list.h"
-#include "name_quoting.h"
+#include "inputs/input_list.h"
 
-#include "diagnostics.h"
-#include "standard_input.h"
+#include "command_line/diagnostics.h"
+#include "command_line/name_quoting.h"
+#include "inputs/standard_input.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "standard_input.h"
+#include "inputs/standard_input.h"
 
 #include "document/diagram.h"
 

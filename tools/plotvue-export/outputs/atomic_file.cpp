@@ -1,6 +1,7 @@
-#include "atomic_file.h"
-#include "stop_signals.h"
-#include "write_all.h"
+#include "outputs/atomic_file.h"
+
+#include "batch/stop_signals.h"
+#include "outputs/write_all.h"
 
 #include <cerrno>
 #include <climits>

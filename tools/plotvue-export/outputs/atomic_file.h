@@ -3,8 +3,8 @@
 // renamed over the target only when everything was written; where the file
 // system has no unnamed files, to a temporary file of its own name there.
 // A process stopped by SIGINT, SIGTERM or SIGHUP removes the name first
-// (stop_signals.h); one killed outright leaves a name only in the moment
-// between the link and the rename.
+// (batch/stop_signals.h); one killed outright leaves a name only in the
+// moment between the link and the rename.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,7 @@
-#include "output_file.h"
+#include "outputs/output_file.h"
 
-#include "atomic_file.h"
-#include "write_all.h"
+#include "outputs/atomic_file.h"
+#include "outputs/write_all.h"
 
 #include <plotvue_platform/file_writing.h>
 

@@ -1,8 +1,8 @@
-#include "overwrite_guard.h"
-#include "name_quoting.h"
+#include "outputs/overwrite_guard.h"
 
-#include "diagnostics.h"
-#include "file_identity.h"
+#include "command_line/diagnostics.h"
+#include "command_line/name_quoting.h"
+#include "outputs/file_identity.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,7 +3,7 @@
 // symbolic link, or --out-dir onto the input's own name).
 #pragma once
 
-#include "conversion.h"
+#include "conversion/conversion.h"
 
 #include <vector>
 

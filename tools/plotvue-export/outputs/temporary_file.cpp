@@ -1,4 +1,4 @@
-#include "temporary_file.h"
+#include "outputs/temporary_file.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "write_all.h"
+#include "outputs/write_all.h"
 
 #include <plotvue_platform/file_writing.h>
 
