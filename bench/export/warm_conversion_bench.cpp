@@ -2,7 +2,7 @@
 // once (gdi::WarmUp) and converted before, as a long-lived worker of the
 // converter does: what each further input costs, without the process's
 // start or the font's start and hinting. Reports only.
-#include "conversion.h"
+#include "conversion/conversion.h"
 
 #include <plotvue_platform/warm_up.h>
 

@@ -3,7 +3,7 @@
 // as it comes (what a picture too large to draw whole gets), has every byte
 // of the picture drawn whole: bands of any height, down to one row, in both
 // formats, at its own size and resized. Each conversion runs in a child, as the converter's workers do.
-#include "conversion.h"
+#include "conversion/conversion.h"
 #include "support/process.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "support/process.h"
 
-#include "start_state.h"
+#include "batch/start_state.h"
 
 #include "document/diagram.h"
 #include "platform/kernel/handle_space.h"

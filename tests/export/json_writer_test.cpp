@@ -1,6 +1,6 @@
 // The JSON writer: strings carry each byte as the code point of the same
 // value, and the object follows the tables, whatever they hold.
-#include "json_writer.h"
+#include "conversion/json_writer.h"
 
 #include "document/diagram.h"
 

@@ -1,7 +1,7 @@
 // Names in messages: plain ones as they are, any other quoted as coreutils
 // quotes a name for a shell, so that it can neither drive the terminal nor
 // split a message.
-#include "tools/plotvue-export/name_quoting.h"
+#include "command_line/name_quoting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // process: the warmed font face, glyph images and font file change only when
 // the work is done. Each conversion runs in a child, as the converter's workers do;
 // the warmed one forks from the process that warmed up.
-#include "conversion.h"
+#include "conversion/conversion.h"
 #include "support/process.h"
 
 #include <plotvue_platform/warm_up.h>

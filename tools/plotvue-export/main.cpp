@@ -2,19 +2,19 @@
 // program's own loader. A batch is converted by worker processes that each
 // take input after input, putting every global back to the program's start
 // state in between, so every input is converted as a fresh run would.
-#include "conversion.h"
-#include "name_quoting.h"
-#include "diagnostics.h"
-#include "font_notice.h"
-#include "input_list.h"
-#include "options.h"
-#include "overwrite_guard.h"
-#include "standard_input.h"
-#include "stop_signals.h"
-#include "temporary_file.h"
-#include "worker_pool.h"
-#include "worker_task.h"
-#include "write_all.h"
+#include "batch/stop_signals.h"
+#include "batch/worker_pool.h"
+#include "batch/worker_task.h"
+#include "command_line/diagnostics.h"
+#include "command_line/name_quoting.h"
+#include "command_line/options.h"
+#include "conversion/conversion.h"
+#include "conversion/font_notice.h"
+#include "inputs/input_list.h"
+#include "inputs/standard_input.h"
+#include "outputs/overwrite_guard.h"
+#include "outputs/temporary_file.h"
+#include "outputs/write_all.h"
 
 #include <plotvue_platform/text_code_page.h>
 #include <plotvue_platform/warm_up.h>
