@@ -1,5 +1,6 @@
 // A batch stopped by SIGTERM, SIGINT or SIGHUP stops handing out work, has
-// its workers abandon their files, leaves no temporary file anywhere and
+// its workers abandon their files, leaves no temporary file anywhere (the
+// output folder, TMPDIR, /tmp) and
 // ends by the same signal; a signal ignored when it started (nohup) stays
 // ignored, in the parent and in every worker.
 #include "support/process.h"
@@ -10,6 +11,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -83,8 +86,25 @@ protected:
                 left.push_back(entry.path().string());
         for (const auto &entry : fs::directory_iterator(dir_ / "tmp", ec))
             left.push_back(entry.path().string());
+        // Nothing of the converter's own in /tmp either, whatever TMPDIR
+        // says (its temporaries there would be plotvue-export-XXXXXX).
+        static const std::regex own("plotvue-export-[A-Za-z0-9]{6}");
+        for (const auto &entry : fs::directory_iterator("/tmp", ec))
+            if (entry.is_regular_file(ec) && std::regex_match(entry.path().filename().string(), own) &&
+                before_.count(entry.path().string()) == 0)
+                left.push_back(entry.path().string());
         return left;
     }
+
+    // The converter's names in /tmp before the batch started.
+    void NoteTmp()
+    {
+        std::error_code ec;
+        before_.clear();
+        for (const auto &entry : fs::directory_iterator("/tmp", ec))
+            before_.insert(entry.path().string());
+    }
+    std::set<std::string> before_;
 
     fs::path dir_;
 };
@@ -111,6 +131,7 @@ TEST_F(StoppedBatch, EachSignalLeavesNothingAndEndsTheBatchByIt)
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));
         fs::remove_all(dir_ / "out");
+        NoteTmp();
         pid_t pid = Start();
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(Busy(pid)) << testsupport::ReadFile((dir_ / "stderr").string());
@@ -134,6 +155,7 @@ TEST_F(StoppedBatch, EachSignalLeavesNothingAndEndsTheBatchByIt)
 TEST_F(StoppedBatch, AHangUpThatNohupIgnoresStaysIgnored)
 {
     Inputs(3000);
+    NoteTmp();
     const std::string nohup = fs::exists("/usr/bin/nohup") ? "/usr/bin/nohup" : "/bin/nohup";
     pid_t pid = Start({nohup});
     ASSERT_GT(pid, 0);
