@@ -1,4 +1,4 @@
-#include "platform/user/drop_block.h"
+#include "platform/user/input/drop_block.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "platform/kernel/window_text.h"
-#include "platform/user/drop_block.h"
-#include "platform/user/file_drop_target.h"
-#include "platform/user/window.h"
+#include "platform/user/input/drop_block.h"
+#include "platform/user/input/file_drop_target.h"
+#include "platform/user/windows/window.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "platform/user/file_drop_target.h"
+#include "platform/user/input/file_drop_target.h"
 
-#include "platform/user/drop_block.h"
-#include "platform/user/pixel_scale.h"
-#include "platform/user/window.h"
+#include "platform/user/input/drop_block.h"
+#include "platform/user/widgets/pixel_scale.h"
+#include "platform/user/windows/window.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

@@ -1,5 +1,5 @@
 // GetKeyState over the key state that the queue makes current.
-#include "platform/user/key_state.h"
+#include "platform/user/input/key_state.h"
 
 namespace user {
 namespace {

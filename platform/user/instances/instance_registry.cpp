@@ -1,4 +1,4 @@
-#include "platform/user/instance_registry.h"
+#include "platform/user/instances/instance_registry.h"
 
 #include <plotvue_platform/file_writing.h>
 

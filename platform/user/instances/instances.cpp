@@ -1,10 +1,10 @@
 // Instances and procedure instances. A thunk on this platform is the
 // procedure's own address; MakeProcInstance counts the thunks it made so
 // that FreeProcInstance of something it never made is harmless.
-#include "platform/user/instances.h"
+#include "platform/user/instances/instances.h"
 
 #include "platform/kernel/handle_space.h"
-#include "platform/user/instance_registry.h"
+#include "platform/user/instances/instance_registry.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
-#include "platform/user/menu_keyboard.h"
+#include "platform/user/menus/menu_keyboard.h"
 
-#include "platform/user/frame_widget.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/frame_widget.h"
+#include "platform/user/windows/window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "platform/user/menus.h"
+#include "platform/user/menus/menus.h"
 
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/resources/resource_table.h"
-#include "platform/user/ansi_text.h"
-#include "platform/user/menu_keyboard.h"
-#include "platform/user/system_palette.h"
-#include "platform/user/window.h"
+#include "platform/user/text/ansi_text.h"
+#include "platform/user/menus/menu_keyboard.h"
+#include "platform/user/painting/system_palette.h"
+#include "platform/user/windows/window.h"
 
 #include <QAction>
 #include <QMenu>

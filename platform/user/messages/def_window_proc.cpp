@@ -1,8 +1,8 @@
 // DefWindowProc: what a window does with a message its procedure leaves.
 #include <windows.h>
 
-#include "platform/user/menu_keyboard.h"
-#include "platform/user/window.h"
+#include "platform/user/menus/menu_keyboard.h"
+#include "platform/user/windows/window.h"
 
 LONG DefWindowProc(HWND hWnd, WORD wMsg, WORD wParam, LONG lParam)
 {

@@ -7,13 +7,13 @@
 // process-level tests never wait for a click.
 #include <windows.h>
 
-#include "platform/user/ansi_text.h"
-#include "platform/user/frame_margins.h"
-#include "platform/user/modal_loop.h"
-#include "platform/user/system_palette.h"
-#include "platform/user/window.h"
-#include "platform/user/window_state_guard.h"
-#include "platform/user/x11_window_hints.h"
+#include "platform/user/text/ansi_text.h"
+#include "platform/user/widgets/frame_margins.h"
+#include "platform/user/messages/modal_loop.h"
+#include "platform/user/painting/system_palette.h"
+#include "platform/user/windows/window.h"
+#include "platform/user/widgets/window_state_guard.h"
+#include "platform/user/widgets/x11_window_hints.h"
 
 #include <QApplication>
 #include <QMessageBox>

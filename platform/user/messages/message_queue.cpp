@@ -1,12 +1,12 @@
 // The queue and the Windows calls over it: GetMessage, PeekMessage,
 // PostMessage, SendMessage, DispatchMessage, TranslateMessage,
 // PostQuitMessage.
-#include "platform/user/message_queue.h"
+#include "platform/user/messages/message_queue.h"
 
-#include "platform/user/key_state.h"
+#include "platform/user/input/key_state.h"
 
-#include "platform/user/retired_widgets.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/retired_widgets.h"
+#include "platform/user/windows/window.h"
 
 #include <QCoreApplication>
 #include <QCursor>

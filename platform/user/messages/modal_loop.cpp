@@ -1,6 +1,6 @@
-#include "platform/user/modal_loop.h"
+#include "platform/user/messages/modal_loop.h"
 
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 #include <QApplication>
 #include <QPointer>

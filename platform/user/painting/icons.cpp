@@ -1,9 +1,9 @@
-#include "platform/user/icons.h"
+#include "platform/user/painting/icons.h"
 
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/resources/icon_image.h"
 #include "platform/kernel/resources/resource_table.h"
-#include "platform/user/window_class.h"
+#include "platform/user/windows/window_class.h"
 
 #include <QApplication>
 #include <QImage>

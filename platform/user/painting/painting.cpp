@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <win16_gdi/surface_dc.h>
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // scheme, fixed, so that a diagram looks the same on every desktop theme.
 #include <windows.h>
 
-#include "platform/user/pixel_scale.h"
+#include "platform/user/widgets/pixel_scale.h"
 
 #include <QApplication>
 #include <QScreen>

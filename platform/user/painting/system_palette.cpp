@@ -1,4 +1,4 @@
-#include "platform/user/system_palette.h"
+#include "platform/user/painting/system_palette.h"
 
 #include <windows.h>
 

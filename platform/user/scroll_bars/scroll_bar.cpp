@@ -1,8 +1,8 @@
-#include "platform/user/scroll_bar.h"
+#include "platform/user/scroll_bars/scroll_bar.h"
 
-#include "platform/user/key_state.h"
+#include "platform/user/input/key_state.h"
 
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 #include <QAbstractSlider>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // Windows, and the client area grows into its place.
 #include <windows.h>
 
-#include "platform/user/frame_widget.h"
-#include "platform/user/scroll_bar.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/frame_widget.h"
+#include "platform/user/scroll_bars/scroll_bar.h"
+#include "platform/user/windows/window.h"
 
 namespace {
 

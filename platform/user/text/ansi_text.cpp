@@ -1,4 +1,4 @@
-#include "platform/user/ansi_text.h"
+#include "platform/user/text/ansi_text.h"
 
 #include "platform/kernel/window_text.h"
 

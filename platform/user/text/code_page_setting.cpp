@@ -1,4 +1,4 @@
-#include "platform/user/code_page_setting.h"
+#include "platform/user/text/code_page_setting.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/user/no_font_message.h"
+#include "platform/user/text/no_font_message.h"
 
 #include <win16_gdi/text_without_font.h>
 

@@ -1,8 +1,8 @@
-#include "platform/user/client_widget.h"
+#include "platform/user/widgets/client_widget.h"
 
-#include "platform/user/pixel_scale.h"
-#include "platform/user/scroll_bar.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/pixel_scale.h"
+#include "platform/user/scroll_bars/scroll_bar.h"
+#include "platform/user/windows/window.h"
 
 #include <QImage>
 #include <QMouseEvent>

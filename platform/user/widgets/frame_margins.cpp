@@ -1,6 +1,6 @@
-#include "platform/user/frame_margins.h"
+#include "platform/user/widgets/frame_margins.h"
 
-#include "platform/user/x11_window_hints.h"
+#include "platform/user/widgets/x11_window_hints.h"
 
 #include <QWidget>
 #include <QWindow>

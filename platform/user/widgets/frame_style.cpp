@@ -1,4 +1,4 @@
-#include "platform/user/frame_style.h"
+#include "platform/user/widgets/frame_style.h"
 
 namespace user {
 

@@ -1,13 +1,13 @@
-#include "platform/user/frame_widget.h"
+#include "platform/user/widgets/frame_widget.h"
 
-#include "platform/user/key_state.h"
+#include "platform/user/input/key_state.h"
 
-#include "platform/user/client_widget.h"
-#include "platform/user/menu_keyboard.h"
-#include "platform/user/pixel_scale.h"
-#include "platform/user/retired_widgets.h"
-#include "platform/user/scroll_bar.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/client_widget.h"
+#include "platform/user/menus/menu_keyboard.h"
+#include "platform/user/widgets/pixel_scale.h"
+#include "platform/user/widgets/retired_widgets.h"
+#include "platform/user/scroll_bars/scroll_bar.h"
+#include "platform/user/windows/window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/user/pixel_scale.h"
+#include "platform/user/widgets/pixel_scale.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/user/retired_widgets.h"
+#include "platform/user/widgets/retired_widgets.h"
 
 #include <utility>
 

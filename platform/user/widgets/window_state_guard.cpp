@@ -1,4 +1,4 @@
-#include "platform/user/window_state_guard.h"
+#include "platform/user/widgets/window_state_guard.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/user/x11_window_hints.h"
+#include "platform/user/widgets/x11_window_hints.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -4,13 +4,13 @@
 
 #include "platform/kernel/resources/module_exports.h"
 #if PLOTVUE_TEST_SEAMS
-#include "platform/user/fault_injection.h"
+#include "platform/user/windows/fault_injection.h"
 #endif
-#include "platform/user/icons.h"
-#include "platform/user/instance_registry.h"
-#include "platform/user/instances.h"
-#include "platform/user/window.h"
-#include "platform/user/window_class.h"
+#include "platform/user/painting/icons.h"
+#include "platform/user/instances/instance_registry.h"
+#include "platform/user/instances/instances.h"
+#include "platform/user/windows/window.h"
+#include "platform/user/windows/window_class.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/user/fault_injection.h"
+#include "platform/user/windows/fault_injection.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 #include "platform/kernel/handle_table.h"
-#include "platform/user/client_widget.h"
-#include "platform/user/frame_widget.h"
+#include "platform/user/widgets/client_widget.h"
+#include "platform/user/widgets/frame_widget.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include <win16_gdi/raster_surface.h>
-#include "platform/user/window_class.h"
+#include "platform/user/windows/window_class.h"
 
 #include <QPointer>
 #include <QRegion>

@@ -1,4 +1,4 @@
-#include "platform/user/window_class.h"
+#include "platform/user/windows/window_class.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 // with. Windows here have no extra bytes, so no other index reads anything.
 #include <windows.h>
 
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 WORD GetWindowWord(HWND hWnd, int nIndex)
 {
