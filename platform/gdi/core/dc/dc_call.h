@@ -2,8 +2,8 @@
 // or answer the call's error result.
 #pragma once
 
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/dc/device_context.h"
 
 namespace gdi {
 

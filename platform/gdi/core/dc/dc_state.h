@@ -1,7 +1,7 @@
 // What a device context remembers between calls; SaveDC keeps a copy.
 #pragma once
 
-#include "platform/gdi/core/mapping.h"
+#include "platform/gdi/core/mapping/mapping.h"
 
 #include <windows.h>
 

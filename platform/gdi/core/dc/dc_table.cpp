@@ -1,6 +1,6 @@
-#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/core/dc/dc_table.h"
 
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/device_context.h"
 #include "platform/kernel/handle_table.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // every driver's DC creation function makes its DC.
 #pragma once
 
-#include "platform/gdi/core/driver.h"
+#include "platform/gdi/core/dc/driver.h"
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/device_context.h"
 
-#include "platform/gdi/core/bitmap.h"
-#include "platform/gdi/core/brush.h"
-#include "platform/gdi/core/font.h"
-#include "platform/gdi/core/object_table.h"
-#include "platform/gdi/core/pen.h"
-#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/objects/bitmap.h"
+#include "platform/gdi/core/objects/brush.h"
+#include "platform/gdi/core/objects/font.h"
+#include "platform/gdi/core/objects/object_table.h"
+#include "platform/gdi/core/objects/pen.h"
+#include "platform/gdi/core/objects/stock_objects.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
 #include <win16_gdi/text_without_font.h>

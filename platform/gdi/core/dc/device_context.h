@@ -3,9 +3,9 @@
 // state and dispatches to the driver.
 #pragma once
 
-#include "platform/gdi/core/dc_state.h"
-#include "platform/gdi/core/drawing_bounds.h"
-#include "platform/gdi/core/driver.h"
+#include "platform/gdi/core/dc/dc_state.h"
+#include "platform/gdi/core/drawing_bounds/drawing_bounds.h"
+#include "platform/gdi/core/dc/driver.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include <plotvue_platform/gdi_reset.h>
 
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/object_table.h"
-#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/objects/object_table.h"
+#include "platform/gdi/core/objects/stock_objects.h"
 #include <win16_gdi/metafile_store.h>
 
 namespace gdi {

@@ -1,5 +1,5 @@
 // Windows API: text.
-#include "platform/gdi/core/dc_call.h"
+#include "platform/gdi/core/dc/dc_call.h"
 
 using gdi::I16;
 using gdi::OnDC;

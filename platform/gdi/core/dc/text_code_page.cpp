@@ -1,6 +1,6 @@
 #include <win16_gdi/text_code_page.h>
 
-#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/objects/stock_objects.h"
 
 #include <windows.h>
 

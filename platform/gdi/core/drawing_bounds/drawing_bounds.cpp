@@ -1,4 +1,4 @@
-#include "platform/gdi/core/drawing_bounds.h"
+#include "platform/gdi/core/drawing_bounds/drawing_bounds.h"
 
 #include <algorithm>
 #include <cstdint>

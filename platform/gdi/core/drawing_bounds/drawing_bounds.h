@@ -5,7 +5,7 @@
 // plotvue_platform/bounds_dc.h. Off, and empty, for a new DC.
 #pragma once
 
-#include "platform/gdi/core/mapping.h"
+#include "platform/gdi/core/mapping/mapping.h"
 
 #include <plotvue_platform/bounds_dc.h>
 

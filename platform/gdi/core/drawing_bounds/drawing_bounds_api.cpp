@@ -1,5 +1,5 @@
 // Windows API: the bounding rectangle a DC accumulates of its drawing.
-#include "platform/gdi/core/dc_call.h"
+#include "platform/gdi/core/dc/dc_call.h"
 
 using gdi::OnDC;
 

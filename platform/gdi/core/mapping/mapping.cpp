@@ -1,4 +1,4 @@
-#include "platform/gdi/core/mapping.h"
+#include "platform/gdi/core/mapping/mapping.h"
 
 #include <cmath>
 #include <cstdlib>

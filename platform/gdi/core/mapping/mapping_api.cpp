@@ -1,5 +1,5 @@
 // Windows API: mapping modes, origins and extents.
-#include "platform/gdi/core/dc_call.h"
+#include "platform/gdi/core/dc/dc_call.h"
 
 using gdi::I16;
 using gdi::OnDC;

@@ -3,7 +3,7 @@
 // otherwise). Drawing into a monochrome bitmap stores only black or white.
 #pragma once
 
-#include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/objects/gdi_object.h"
 #include <win16_gdi/raster_surface.h>
 
 #include <memory>

@@ -1,7 +1,7 @@
 // A brush: style, colour and hatch, as LOGBRUSH holds them.
 #pragma once
 
-#include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/objects/gdi_object.h"
 
 namespace gdi {
 

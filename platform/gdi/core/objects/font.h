@@ -10,7 +10,7 @@
 // text code page.
 #pragma once
 
-#include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/objects/gdi_object.h"
 #include <win16_gdi/text_code_page.h>
 
 namespace gdi {

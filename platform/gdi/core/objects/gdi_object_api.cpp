@@ -1,8 +1,8 @@
 // Windows API: drawing objects.
-#include "platform/gdi/core/dc_call.h"
-#include "platform/gdi/core/object_factory.h"
-#include "platform/gdi/core/object_table.h"
-#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/dc/dc_call.h"
+#include "platform/gdi/core/objects/object_factory.h"
+#include "platform/gdi/core/objects/object_table.h"
+#include "platform/gdi/core/objects/stock_objects.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "platform/gdi/core/object_factory.h"
+#include "platform/gdi/core/objects/object_factory.h"
 
-#include "platform/gdi/core/bitmap.h"
-#include "platform/gdi/core/brush.h"
-#include "platform/gdi/core/font.h"
-#include "platform/gdi/core/object_table.h"
-#include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/objects/bitmap.h"
+#include "platform/gdi/core/objects/brush.h"
+#include "platform/gdi/core/objects/font.h"
+#include "platform/gdi/core/objects/object_table.h"
+#include "platform/gdi/core/objects/pen.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/objects/object_table.h"
 
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/dc/device_context.h"
 #include "platform/kernel/handle_table.h"
 
 namespace gdi {

@@ -2,7 +2,7 @@
 // a 16-bit handle of kind GdiObject from the process-wide handle space.
 #pragma once
 
-#include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/objects/gdi_object.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // colour and never realizes palettes.
 #pragma once
 
-#include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/objects/gdi_object.h"
 
 namespace gdi {
 

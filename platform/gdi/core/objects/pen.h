@@ -1,7 +1,7 @@
 // A pen: style, width (logical units) and colour, as LOGPEN holds them.
 #pragma once
 
-#include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/objects/gdi_object.h"
 
 namespace gdi {
 
