@@ -24,6 +24,14 @@
 //
 // A driver is made by its DC creation function and handed to
 // CreateDriverDC (dc_table.h); DeleteDC destroys it.
+//
+// The core's folders: dc/ (this interface, DeviceContext and its state, the
+// DC table, the calls dispatched through a DC), objects/ (pens, brushes,
+// fonts, bitmaps, palettes, their table and the stock objects), mapping/
+// (logical to device coordinates) and drawing_bounds/ (the bounds a DC
+// accumulates, the core's own). A driver includes dc/, objects/ and
+// mapping/, the fonts (gdi/text) and GDI's face; the core includes no
+// driver.
 #pragma once
 
 #include <windows.h>
