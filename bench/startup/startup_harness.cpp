@@ -10,8 +10,8 @@
 #include "document/diagram.h"
 #include "shell/plotvue.h"
 
-#include "platform/user/instances.h"
-#include "platform/user/window.h"
+#include "platform/user/instances/instances.h"
+#include "platform/user/windows/window.h"
 #include "resident_memory.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include <win16_gdi/dialog_fonts.h>
 
-#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/objects/stock_objects.h"
 #include "platform/gdi/text/font_file.h"
 #include "platform/gdi/text/scaled_font.h"
 #include "platform/kernel/code_page.h"

@@ -1,6 +1,6 @@
 #include <plotvue_platform/warm_up.h>
 
-#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/objects/stock_objects.h"
 #include <win16_gdi/text_code_page.h>
 #include "platform/gdi/pdf/document_date.h"
 #include "platform/gdi/pdf/system_true_type_font.h"

@@ -3,9 +3,9 @@
 // result becomes the exit status.
 #include "platform/host/command_line.h"
 #include "platform/host/win_main.h"
-#include "platform/user/code_page_setting.h"
-#include "platform/user/instances.h"
-#include "platform/user/no_font_message.h"
+#include "platform/user/text/code_page_setting.h"
+#include "platform/user/instances/instances.h"
+#include "platform/user/text/no_font_message.h"
 
 #include <plotvue_version.h>
 

@@ -11,8 +11,8 @@
 #include "support/program_fixture.h"
 
 #include "dialogs/about.h"
-#include "platform/user/client_widget.h"
-#include "platform/user/frame_widget.h"
+#include "platform/user/widgets/client_widget.h"
+#include "platform/user/widgets/frame_widget.h"
 
 #include <QFileInfo>
 #include <QImage>

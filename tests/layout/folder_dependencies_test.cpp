@@ -15,7 +15,10 @@
 // fonts (text/) lie below the DC core, and the drivers (raster, metafile,
 // bounds, image, the page base) stand on the core and the fonts and include
 // each other only where one is built on another (PDF and SVG on the page
-// base, the printer on PDF). What GDI offers the layers above is its face,
+// base, the printer on PDF). The core's folders (dc/, objects/, mapping/,
+// drawing_bounds/) and USER's (windows/, widgets/, messages/, ...) include
+// each other only as the table below allows; a driver sees the core's DCs,
+// objects and mapping, never its drawing bounds. What GDI offers the layers above is its face,
 // include/win16_gdi/; USER and the host see GDI through it alone. A header
 // of plotvue_platform/ or win16_gdi/ belongs to the layer that implements it
 // and may be included from that layer and the ones above. No library of the
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <set>
@@ -179,17 +183,30 @@ TEST(FolderDependencies, NoLibraryNeedsASymbolOfAFolderAboveIt)
 // The platform's folders: what each may include of the others (its own
 // folder always). "gdi/include" is GDI's face; "gdi" the files at GDI's top
 // (the warm-up and the dialogs' fonts), which reach into all of GDI.
-const std::set<std::string> kGdiDriverBase = {"gdi/core", "gdi/text", "gdi/include", "kernel"};
+std::set<std::string> With(std::set<std::string> base, std::initializer_list<std::string> more)
+{
+    base.insert(more.begin(), more.end());
+    return base;
+}
+// What lies below the DC core, for each of its folders.
+const std::set<std::string> kGdiCoreBase = {"gdi/text", "gdi/include", "kernel"};
+const std::set<std::string> kGdiDriverBase =
+    With(kGdiCoreBase, {"gdi/core/dc", "gdi/core/objects", "gdi/core/mapping"});
 std::set<std::string> DriverBase(std::set<std::string> more)
 {
     more.insert(kGdiDriverBase.begin(), kGdiDriverBase.end());
     return more;
 }
+// USER stands on GDI's face and KERNEL.
+const std::set<std::string> kUserBase = {"gdi/include", "kernel"};
 const std::map<std::string, std::set<std::string>> kPlatformMayUse = {
     {"kernel", {}},
     {"gdi/include", {"kernel"}},
     {"gdi/text", {"gdi/include", "kernel"}},
-    {"gdi/core", {"gdi/text", "gdi/include", "kernel"}},
+    {"gdi/core/dc", With(kGdiCoreBase, {"gdi/core/objects", "gdi/core/mapping", "gdi/core/drawing_bounds"})},
+    {"gdi/core/objects", With(kGdiCoreBase, {"gdi/core/dc"})},
+    {"gdi/core/mapping", With(kGdiCoreBase, {"gdi/core/dc"})},
+    {"gdi/core/drawing_bounds", With(kGdiCoreBase, {"gdi/core/dc", "gdi/core/mapping"})},
     {"gdi/raster", kGdiDriverBase},
     {"gdi/metafile", kGdiDriverBase},
     {"gdi/bounds", kGdiDriverBase},
@@ -201,8 +218,21 @@ const std::map<std::string, std::set<std::string>> kPlatformMayUse = {
     {"gdi/printer", DriverBase({"gdi/page", "gdi/pdf"})},
     {"gdi", DriverBase({"gdi/raster", "gdi/metafile", "gdi/bounds", "gdi/image", "gdi/page", "gdi/pdf", "gdi/svg",
                         "gdi/printer"})},
-    {"user", {"gdi/include", "kernel"}},
-    {"host", {"user", "gdi/include", "kernel"}},
+    {"user/windows", With(kUserBase, {"user/widgets", "user/messages", "user/painting", "user/menus",
+                                      "user/scroll_bars", "user/instances", "user/text"})},
+    {"user/widgets", With(kUserBase, {"user/windows", "user/menus", "user/scroll_bars", "user/input"})},
+    {"user/messages",
+     With(kUserBase, {"user/windows", "user/widgets", "user/input", "user/menus", "user/painting", "user/text"})},
+    {"user/painting", With(kUserBase, {"user/windows", "user/widgets"})},
+    {"user/menus", With(kUserBase, {"user/windows", "user/widgets", "user/painting", "user/text"})},
+    {"user/scroll_bars", With(kUserBase, {"user/windows", "user/widgets", "user/input"})},
+    {"user/input", With(kUserBase, {"user/windows", "user/widgets"})},
+    {"user/instances", kUserBase},
+    {"user/text", kUserBase},
+    {"user/dialogs", With(kUserBase, {"user/windows", "user/widgets", "user/messages", "user/text"})},
+    {"user/clipboard", kUserBase},
+    // The host starts the instance and sets its text code page.
+    {"host", With(kUserBase, {"user/instances", "user/text"})},
 };
 
 // The layers, bottom up, and the layer of a platform folder.
@@ -213,9 +243,11 @@ int LayerRank(const std::string& folder)
     return it == kRanks.end() ? -1 : it->second;
 }
 
-// The folder of a file under platform/ ("gdi/core" for
-// platform/gdi/core/dc_table.h, "gdi" for platform/gdi/warm_up.cpp, "user"
-// for anything under platform/user), or "" for platform/include.
+// The folder of a file under platform/ ("gdi/core/dc" for
+// platform/gdi/core/dc/dc_table.h, "gdi/raster" for
+// platform/gdi/raster/raster_driver.h, "gdi" for platform/gdi/warm_up.cpp,
+// "user/windows" for platform/user/windows/window.h, "kernel" for anything
+// under platform/kernel), or "" for platform/include.
 std::string PlatformFolder(const std::string& path)
 {
     std::vector<std::string> parts;
@@ -223,8 +255,10 @@ std::string PlatformFolder(const std::string& path)
         parts.push_back(part.string());
     if (parts.size() < 3 || parts[0] != "platform" || parts[1] == "include")
         return "";
-    if (parts[1] == "gdi" && parts.size() > 3)
-        return "gdi/" + parts[2];
+    if (parts[1] == "gdi" && parts[2] == "core" && parts.size() > 4)
+        return "gdi/core/" + parts[3];
+    if ((parts[1] == "gdi" || parts[1] == "user") && parts.size() > 3)
+        return parts[1] + "/" + parts[2];
     return parts[1];
 }
 

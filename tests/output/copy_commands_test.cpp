@@ -11,7 +11,7 @@
 #include <win16_gdi/metafile_record_function.h>
 #include <win16_gdi/metafile_record_reader.h>
 #include "platform/user/clipboard/picture_encoding.h"
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 #include "shell/plotvue.h"
 #include "support/message_box_log.h"
 #include "support/viewer_fixture.h"

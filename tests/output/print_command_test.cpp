@@ -7,7 +7,7 @@
 
 #include "output/print.h"
 #include "output/printer_dc.h"
-#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/core/dc/dc_table.h"
 #include "platform/gdi/pdf/pdf_drawing_driver.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "shell/plotvue.h"

@@ -8,7 +8,7 @@
 #include "support/message_box_log.h"
 #include "support/program_fixture.h"
 
-#include "platform/user/frame_widget.h"
+#include "platform/user/widgets/frame_widget.h"
 
 #include <QMenu>
 #include <QMenuBar>

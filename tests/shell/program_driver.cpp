@@ -16,7 +16,7 @@
 #include "render/view_state.h"
 
 #include <win16_gdi/text_code_page.h>
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 #include <QCoreApplication>
 #include <QTimer>

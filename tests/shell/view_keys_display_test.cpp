@@ -9,8 +9,8 @@
 #include "support/program_fixture.h"
 #include "render/render.h"
 
-#include "platform/user/frame_widget.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/frame_widget.h"
+#include "platform/user/windows/window.h"
 
 #include <QElapsedTimer>
 #include <QMenu>

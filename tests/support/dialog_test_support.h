@@ -8,8 +8,8 @@
 
 #include <windows.h>
 
-#include "platform/user/instances.h"
-#include "platform/user/window.h"
+#include "platform/user/instances/instances.h"
+#include "platform/user/windows/window.h"
 
 #include "support/qt_test_app.h"
 #include "support/temp_folders.h"

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "platform/user/instances.h"
+#include "platform/user/instances/instances.h"
 #include "shell/plotvue.h"
 #include "support/qt_test_app.h"
 

@@ -10,7 +10,7 @@
 #include "document/diagram.h"
 #include "shell/plotvue.h"
 
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include <plotvue_platform/bounds_dc.h>
 
 #include "platform/gdi/bounds/bounds_driver.h"
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/dc/device_context.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/gdi/bounds/bounds_driver.h"
 
-#include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/dc/device_context.h"
+#include "platform/gdi/core/objects/gdi_object.h"
 
 #include <plotvue_platform/screen_picture.h>
 

@@ -5,7 +5,7 @@
 // would.
 #pragma once
 
-#include "platform/gdi/core/driver.h"
+#include "platform/gdi/core/dc/driver.h"
 
 namespace gdi {
 

@@ -2,8 +2,8 @@
 // leaves behind.
 #include <windows.h>
 
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/dc/device_context.h"
 #include "platform/gdi/metafile/metafile_driver.h"
 #include "platform/gdi/metafile/metafile_file.h"
 #include <win16_gdi/metafile_store.h>

@@ -1,9 +1,9 @@
 #include "platform/gdi/metafile/metafile_driver.h"
 
-#include "platform/gdi/core/brush.h"
-#include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/font.h"
-#include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/objects/brush.h"
+#include "platform/gdi/core/dc/device_context.h"
+#include "platform/gdi/core/objects/font.h"
+#include "platform/gdi/core/objects/pen.h"
 #include <win16_gdi/metafile_record_function.h>
 
 namespace gdi {

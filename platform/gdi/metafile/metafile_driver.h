@@ -10,7 +10,7 @@
 // selects, is recorded and selected before the first text drawn in it.
 #pragma once
 
-#include "platform/gdi/core/driver.h"
+#include "platform/gdi/core/dc/driver.h"
 #include "platform/gdi/metafile/object_index_table.h"
 #include "platform/gdi/metafile/record_writer.h"
 

@@ -1,6 +1,6 @@
 #include "platform/gdi/metafile/metafile_player.h"
 
-#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/core/dc/dc_table.h"
 #include <win16_gdi/metafile_store.h>
 #include <win16_gdi/metafile_record_function.h>
 #include <win16_gdi/metafile_record_reader.h>

@@ -1,9 +1,9 @@
 #include "platform/gdi/page/page_driver.h"
 
-#include "platform/gdi/core/brush.h"
-#include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/gdi_object.h"
-#include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/objects/brush.h"
+#include "platform/gdi/core/dc/device_context.h"
+#include "platform/gdi/core/objects/gdi_object.h"
+#include "platform/gdi/core/objects/pen.h"
 #include "platform/gdi/page/pat_blt_fill.h"
 #include <win16_gdi/raster_surface.h>
 #include "platform/gdi/text/scaled_font.h"

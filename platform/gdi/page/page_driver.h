@@ -29,8 +29,8 @@
 // fails the call that filled it.
 #pragma once
 
-#include "platform/gdi/core/driver.h"
-#include "platform/gdi/core/mapping.h"
+#include "platform/gdi/core/dc/driver.h"
+#include "platform/gdi/core/mapping/mapping.h"
 #include "platform/gdi/page/page_caps.h"
 #include "platform/gdi/page/page_rect.h"
 #include "platform/gdi/page/page_strokes.h"

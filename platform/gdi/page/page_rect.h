@@ -4,7 +4,7 @@
 // are 64-bit, so that sizes and sums of device coordinates cannot overflow.
 #pragma once
 
-#include "platform/gdi/core/mapping.h"
+#include "platform/gdi/core/mapping/mapping.h"
 
 #include <algorithm>
 #include <cstdint>

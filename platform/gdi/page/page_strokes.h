@@ -5,9 +5,9 @@
 // device pixels.
 #pragma once
 
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/device_context.h"
 #include "platform/gdi/page/page_rect.h"
-#include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/objects/pen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // for PatBlt: whiteness, blackness and the brush, each a plain fill.
 #pragma once
 
-#include "platform/gdi/core/brush.h"
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/objects/brush.h"
+#include "platform/gdi/core/dc/device_context.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #include "platform/gdi/pdf/pdf_drawing_driver.h"
 
-#include "platform/gdi/core/brush.h"
-#include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/objects/brush.h"
+#include "platform/gdi/core/dc/device_context.h"
+#include "platform/gdi/core/objects/pen.h"
 #include "platform/gdi/page/page_number.h"
 #include "platform/gdi/pdf/pdf_document.h"
 #include <win16_gdi/raster_surface.h>

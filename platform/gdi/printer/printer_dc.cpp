@@ -13,8 +13,8 @@
 // write "CUPS" there); the initialisation data is ignored.
 #include <windows.h>
 
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/dc/device_context.h"
 #include "platform/gdi/printer/cups_destination.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include "platform/gdi/printer/port_file.h"

@@ -1,6 +1,6 @@
 #include "platform/gdi/printer/printer_driver.h"
 
-#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/objects/stock_objects.h"
 #include "platform/kernel/window_text.h"
 
 #include <cmath>

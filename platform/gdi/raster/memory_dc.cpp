@@ -1,7 +1,7 @@
 // Windows API: memory DCs and bitmaps.
-#include "platform/gdi/core/dc_call.h"
-#include "platform/gdi/core/object_factory.h"
-#include "platform/gdi/core/stock_objects.h"
+#include "platform/gdi/core/dc/dc_call.h"
+#include "platform/gdi/core/objects/object_factory.h"
+#include "platform/gdi/core/objects/stock_objects.h"
 #include "platform/gdi/raster/raster_driver.h"
 
 HDC CreateCompatibleDC(HDC hDC)

@@ -1,9 +1,9 @@
 #include "platform/gdi/raster/raster_driver.h"
 
-#include "platform/gdi/core/bitmap.h"
-#include "platform/gdi/core/brush.h"
-#include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/objects/bitmap.h"
+#include "platform/gdi/core/objects/brush.h"
+#include "platform/gdi/core/dc/device_context.h"
+#include "platform/gdi/core/objects/pen.h"
 
 #include <algorithm>
 

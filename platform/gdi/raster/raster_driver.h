@@ -3,7 +3,7 @@
 // bitmap selected in the DC (at first the 1x1 monochrome default bitmap).
 #pragma once
 
-#include "platform/gdi/core/driver.h"
+#include "platform/gdi/core/dc/driver.h"
 #include "platform/gdi/raster/raster_painter.h"
 
 #include <memory>

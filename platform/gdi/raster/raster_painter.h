@@ -4,7 +4,7 @@
 // or white (the nearer by luminance).
 #pragma once
 
-#include "platform/gdi/core/mapping.h"
+#include "platform/gdi/core/mapping/mapping.h"
 #include <win16_gdi/raster_surface.h>
 #include "platform/gdi/text/scaled_font.h"
 

@@ -1,8 +1,8 @@
 // What USER and the tools ask of GDI beyond the API: DCs on a surface, and
 // the pixels of a bitmap.
-#include "platform/gdi/core/bitmap.h"
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/objects/bitmap.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/objects/object_table.h"
 #include <win16_gdi/surface_dc.h>
 #include "platform/gdi/raster/raster_driver.h"
 

@@ -1,7 +1,7 @@
 #include <plotvue_platform/svg_dc.h>
 
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/device_context.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/dc/device_context.h"
 #include "platform/gdi/svg/svg_driver.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/gdi/svg/svg_driver.h"
 
-#include "platform/gdi/core/brush.h"
-#include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/pen.h"
+#include "platform/gdi/core/objects/brush.h"
+#include "platform/gdi/core/dc/device_context.h"
+#include "platform/gdi/core/objects/pen.h"
 #include <win16_gdi/image_writer.h>
 #include <win16_gdi/raster_surface.h>
 #include "platform/gdi/text/font_file.h"

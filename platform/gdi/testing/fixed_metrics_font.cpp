@@ -1,8 +1,8 @@
 #include "platform/gdi/testing/fixed_metrics_font.h"
 
-#include "platform/gdi/core/font.h"
-#include "platform/gdi/core/object_factory.h"
-#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/objects/font.h"
+#include "platform/gdi/core/objects/object_factory.h"
+#include "platform/gdi/core/objects/object_table.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "platform/user/dialogs/controls.h"
 
 #include "platform/kernel/window_text.h"
-#include "platform/user/ansi_text.h"
-#include "platform/user/window.h"
+#include "platform/user/text/ansi_text.h"
+#include "platform/user/windows/window.h"
 
 #include <algorithm>
 #include <cstring>

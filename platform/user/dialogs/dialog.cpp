@@ -1,7 +1,7 @@
 #include "platform/user/dialogs/dialog.h"
 
 #include "platform/user/dialogs/dialog_keyboard.h"
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 #include <algorithm>
 #include <vector>

@@ -8,8 +8,8 @@
 #include "platform/user/dialogs/dialog.h"
 #include "platform/user/dialogs/dialog_keyboard.h"
 #include "platform/user/dialogs/dialog_navigation.h"
-#include "platform/user/modal_loop.h"
-#include "platform/user/window.h"
+#include "platform/user/messages/modal_loop.h"
+#include "platform/user/windows/window.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -7,11 +7,11 @@
 
 #include "platform/user/dialogs/controls.h"
 #include "platform/user/dialogs/dialog.h"
-#include "platform/user/frame_style.h"
-#include "platform/user/frame_widget.h"
-#include "platform/user/modal_loop.h"
-#include "platform/user/window.h"
-#include "platform/user/window_class.h"
+#include "platform/user/widgets/frame_style.h"
+#include "platform/user/widgets/frame_widget.h"
+#include "platform/user/messages/modal_loop.h"
+#include "platform/user/windows/window.h"
+#include "platform/user/windows/window_class.h"
 
 namespace user::dialogs {
 namespace {

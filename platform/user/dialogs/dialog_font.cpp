@@ -1,6 +1,6 @@
 #include "platform/user/dialogs/dialog_font.h"
 
-#include "platform/user/pixel_scale.h"
+#include "platform/user/widgets/pixel_scale.h"
 #include <win16_gdi/dialog_fonts.h>
 
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // GetDlgItem, SendDlgItemMessage, SetDlgItemText and GetDlgItemText.
 #include <windows.h>
 
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
 {

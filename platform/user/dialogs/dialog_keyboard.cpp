@@ -2,8 +2,8 @@
 
 #include "platform/user/dialogs/controls.h"
 #include "platform/user/dialogs/dialog.h"
-#include "platform/user/frame_widget.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/frame_widget.h"
+#include "platform/user/windows/window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "platform/user/dialogs/controls.h"
 #include "platform/user/dialogs/dialog.h"
 #include "platform/user/dialogs/dialog_navigation.h"
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "platform/user/dialogs/list_box_control.h"
 
-#include "platform/user/ansi_text.h"
+#include "platform/user/text/ansi_text.h"
 #include "platform/user/dialogs/controls.h"
 #include "platform/user/dialogs/directory_listing.h"
-#include "platform/user/pixel_scale.h"
-#include "platform/user/window.h"
-#include "platform/user/window_class.h"
+#include "platform/user/widgets/pixel_scale.h"
+#include "platform/user/windows/window.h"
+#include "platform/user/windows/window_class.h"
 
 #include <QFocusEvent>
 #include <QListWidget>

@@ -3,9 +3,9 @@
 // takes no focus; its mnemonic moves the focus to the control after it.
 #include "platform/user/dialogs/controls.h"
 
-#include "platform/user/ansi_text.h"
-#include "platform/user/window.h"
-#include "platform/user/window_class.h"
+#include "platform/user/text/ansi_text.h"
+#include "platform/user/windows/window.h"
+#include "platform/user/windows/window_class.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 // ANSI text (UTF-8) to Qt and back: what a widget shows, and the bytes a
 // widget's text gives back after the user changed part of it.
-#include "platform/user/ansi_text.h"
+#include "platform/user/text/ansi_text.h"
 
 #include <gtest/gtest.h>
 

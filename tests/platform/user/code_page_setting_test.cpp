@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <win16_gdi/text_code_page.h>
-#include "platform/user/code_page_setting.h"
+#include "platform/user/text/code_page_setting.h"
 
 #include <gtest/gtest.h>
 

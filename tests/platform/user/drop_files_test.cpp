@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "platform/kernel/handle_space.h"
-#include "platform/user/window.h"
+#include "platform/user/windows/window.h"
 #include "user_test_support.h"
 
 #include <QDragEnterEvent>

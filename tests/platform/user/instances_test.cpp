@@ -1,7 +1,7 @@
 // Instances: the session registry across processes. Two (and three)
 // processes of one program share the first one's class; an instance that
 // died leaves nothing behind.
-#include "platform/user/instance_registry.h"
+#include "platform/user/instances/instance_registry.h"
 #include "support/process_helper.h"
 
 #include <gtest/gtest.h>

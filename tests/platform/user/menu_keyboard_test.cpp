@@ -10,8 +10,8 @@
 // (skipped without a display, a manager or xdotool, but under CI=true).
 #include "user_test_support.h"
 
-#include "platform/user/frame_widget.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/frame_widget.h"
+#include "platform/user/windows/window.h"
 #include "resources/plotvue_ids.h"
 
 #include <QAction>

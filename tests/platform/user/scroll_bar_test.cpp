@@ -2,10 +2,10 @@
 // turns send, and that only SetScrollPos moves the thumb, inside the range.
 #include <windows.h>
 
-#include "platform/user/client_widget.h"
-#include "platform/user/frame_widget.h"
-#include "platform/user/scroll_bar.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/client_widget.h"
+#include "platform/user/widgets/frame_widget.h"
+#include "platform/user/scroll_bars/scroll_bar.h"
+#include "platform/user/windows/window.h"
 #include "user_test_support.h"
 
 #include <QScrollBar>

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <win16_gdi/surface_dc.h>
-#include "platform/user/frame_widget.h"
-#include "platform/user/window.h"
+#include "platform/user/widgets/frame_widget.h"
+#include "platform/user/windows/window.h"
 #include "support/temp_folders.h"
 #include "user_test_support.h"
 

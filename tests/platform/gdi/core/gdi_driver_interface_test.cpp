@@ -1,9 +1,9 @@
 // What a driver registered with CreateDriverDC sees of the calls on its DC.
 #include <windows.h>
 
-#include "platform/gdi/core/dc_table.h"
-#include "platform/gdi/core/device_context.h"
-#include "platform/gdi/core/gdi_object.h"
+#include "platform/gdi/core/dc/dc_table.h"
+#include "platform/gdi/core/dc/device_context.h"
+#include "platform/gdi/core/objects/gdi_object.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and how every call answers a handle that is not what it expects.
 #include <windows.h>
 
-#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/objects/object_table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // itself, in the order and with the object indexes Windows 3.x gives them.
 #include <windows.h>
 
-#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/objects/object_table.h"
 #include <win16_gdi/metafile_record_reader.h>
 #include "platform/kernel/handle_space.h"
 

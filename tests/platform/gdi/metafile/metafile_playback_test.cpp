@@ -3,7 +3,7 @@
 // damaged metafiles play what is whole and report the damage.
 #include <windows.h>
 
-#include "platform/gdi/core/object_table.h"
+#include "platform/gdi/core/objects/object_table.h"
 #include <win16_gdi/text_code_page.h>
 #include <win16_gdi/surface_dc.h>
 #include <win16_gdi/metafile_store.h>

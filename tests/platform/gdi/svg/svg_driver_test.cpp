@@ -3,7 +3,7 @@
 // limits of what a DC writes.
 #include <windows.h>
 
-#include "platform/gdi/core/dc_table.h"
+#include "platform/gdi/core/dc/dc_table.h"
 #include "platform/gdi/printer/printer_dc.h"
 #include <plotvue_platform/svg_dc.h>
 #include "platform/gdi/svg/svg_driver.h"
