@@ -367,4 +367,27 @@ TEST(FolderDependencies, NoPlatformLibraryNeedsASymbolOfALayerAboveIt)
     }
 }
 
+// Every folder of code of the program, the platform and the tools opens
+// with a README.md (what it is, what it may use, what uses it) and holds at
+// most 24 code files, so that a reader sees its one concern.
+TEST(FolderDependencies, EveryFolderOfCodeHasAReadmeAndFewFiles)
+{
+    const fs::path root = PLOTVUE_SOURCE_DIR;
+    std::map<fs::path, int> files;
+    for (const char* top : {"shell", "document", "render", "output", "dialogs", "resources", "platform", "tools"}) {
+        std::error_code ec;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / top, ec)) {
+            const std::string extension = entry.path().extension().string();
+            if (entry.is_regular_file() && (extension == ".c" || extension == ".cpp" || extension == ".h"))
+                ++files[entry.path().parent_path()];
+        }
+    }
+    ASSERT_FALSE(files.empty());
+    for (const auto& [folder, count] : files) {
+        const std::string name = folder.lexically_relative(root).string();
+        EXPECT_TRUE(fs::is_regular_file(folder / "README.md")) << name << " has no README.md";
+        EXPECT_LE(count, 24) << name << " holds " << count << " code files";
+    }
+}
+
 } // namespace
