@@ -19,8 +19,7 @@ namespace {
 
 std::string ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testsupport::ReadFile(path.string());
 }
 
 // Converts in a child process (waited for at most five minutes: bands of

@@ -20,8 +20,7 @@ namespace {
 
 std::string ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testsupport::ReadFile(path.string());
 }
 
 // Converts in a child process; false when the child failed.
