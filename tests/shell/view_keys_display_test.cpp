@@ -6,6 +6,7 @@
 // Without a display, a manager or xdotool the tests skip, except under
 // CI=true.
 #include "export_picture.h"
+#include "support/process.h"
 #include "support/program_fixture.h"
 #include "render/render.h"
 
@@ -40,7 +41,7 @@ std::string DisplayProblem()
     for (const char* tool : {"xdotool", "xprop"})
         if (QStandardPaths::findExecutable(tool).isEmpty())
             return std::string(tool) + " is not installed";
-    if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
+    if (testsupport::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
         return std::string("no window manager runs on ") + display + " (scripts/services.d/xwm.sh starts openbox)";
     return {};
 }

@@ -13,6 +13,7 @@
 #include "platform/user/frame_widget.h"
 #include "platform/user/window.h"
 #include "resources/plotvue_ids.h"
+#include "support/process.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -58,9 +59,9 @@ std::string DisplayProblem()
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return "DISPLAY is not set (scripts/services.d/xvfb.sh starts Xvfb)";
-    if (std::system("command -v xdotool >/dev/null && command -v xprop >/dev/null") != 0)
+    if (testsupport::Shell("command -v xdotool >/dev/null && command -v xprop >/dev/null") != 0)
         return "xdotool or xprop is not installed";
-    if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
+    if (testsupport::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
         return std::string("no window manager runs on ") + display;
     return {};
 }
