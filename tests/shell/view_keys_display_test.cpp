@@ -16,10 +16,11 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace dlgtest;
 
@@ -46,13 +47,17 @@ std::string DisplayProblem()
     return {};
 }
 
+// Runs xdotool with these arguments to its end (at most 5 s), its output
+// dropped.
 void Xdotool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start("xdotool", arguments);
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished();
+    std::vector<std::string> argv{"xdotool"};
+    for (const QString& argument : arguments)
+        argv.push_back(argument.toStdString());
+    testsupport::SpawnOptions options;
+    options.searchPath = true;
+    options.stdoutPath = options.stderrPath = "/dev/null";
+    testsupport::RunWith(argv, options, 5);
 }
 
 uint32_t WindowColour()

@@ -19,13 +19,13 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,13 +66,17 @@ std::string DisplayProblem()
     return {};
 }
 
+// Runs xdotool with these arguments to its end (at most 5 s), its output
+// dropped.
 void Xdotool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start("xdotool", arguments);
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished();
+    std::vector<std::string> argv{"xdotool"};
+    for (const QString& argument : arguments)
+        argv.push_back(argument.toStdString());
+    testsupport::SpawnOptions options;
+    options.searchPath = true;
+    options.stdoutPath = options.stderrPath = "/dev/null";
+    testsupport::RunWith(argv, options, 5);
 }
 
 LONG FAR PASCAL RecordingProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
