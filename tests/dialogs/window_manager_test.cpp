@@ -13,13 +13,15 @@
 
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace dlgtest;
 
@@ -34,14 +36,20 @@ bool InCi()
 // Runs a tool to its end (at most 5 s); its standard output.
 std::string Tool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return process.readAllStandardOutput().toStdString();
+    static const std::string folder = testsupport::TempDir("tool");
+    std::vector<std::string> argv{program.toStdString()};
+    for (const QString& argument : arguments)
+        argv.push_back(argument.toStdString());
+    testsupport::SpawnOptions options;
+    options.searchPath = true;
+    options.stdoutPath = folder + "/output";
+    options.stderrPath = "/dev/null";
+    int status = testsupport::WaitStatus(testsupport::SpawnWith(argv, options), 5);
+    std::string output = testsupport::ReadFile(options.stdoutPath);
+    std::remove(options.stdoutPath.c_str());
+    if (status == -1 || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+        return {}; // it could not start, or did not end in time
+    return output;
 }
 
 // Why these tests cannot run here, or empty. Checked before Qt starts: the

@@ -2,13 +2,15 @@
 // its worker processes, and its errors and exit codes.
 #include "export_process.h"
 
+#include "support/process.h"
+#include "support/temp_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,10 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using export_test::ExecTool;
 using export_test::ReadFile;
 using export_test::Result;
 using export_test::source;
+using export_test::StartTool;
 using export_test::WaitForTool;
 using export_test::WriteFile;
 
@@ -63,9 +65,8 @@ class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/plotvue-export-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::TempDir("export");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override
     {
@@ -77,10 +78,9 @@ protected:
     {
         fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
         Result result;
-        pid_t pid = fork();
-        if (pid == 0) {
+        pid_t pid = StartTool(args, [&] {
             if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
-                _exit(126);
+                return false;
             std::string out_path = options.stdout_path.empty() ? out.string() : options.stdout_path;
             int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -88,8 +88,8 @@ protected:
             dup2(e, 2);
             if (options.in_child)
                 options.in_child();
-            ExecTool(args);
-        }
+            return true;
+        });
         result.status = WaitForTool(pid);
         result.out = options.stdout_path.empty() ? ReadFile(out) : "";
         result.err = ReadFile(err);
@@ -353,15 +353,14 @@ TEST_F(ExportTest, BinaryFormatsAreNotWrittenToATerminal)
         int master = -1, slave = -1;
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
         std::string screen;
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        pid_t pid = StartTool(c.args, [&] {
             close(master);
             int err = open((dir_ / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(slave, 1);
             dup2(err, 2);
-            ExecTool(c.args);
-        }
+            return true;
+        });
+        ASSERT_GE(pid, 0);
         close(slave);
         // Read while it writes: a terminal holds only so much.
         char buffer[4096];
@@ -474,14 +473,12 @@ TEST_F(ExportTest, ProgressLineOnATerminal)
         int feed[2];
         if (pipe(feed) != 0)
             _exit(124);
-        if (fork() == 0) {
+        testsupport::StartInChild([&] {
             close(feed[0]);
             usleep(1200 * 1000);
             std::string diagram = ReadFile(input);
-            if (write(feed[1], diagram.data(), diagram.size()) < 0)
-                _exit(1);
-            _exit(0);
-        }
+            return write(feed[1], diagram.data(), diagram.size()) < 0 ? 1 : 0;
+        });
         close(feed[1]);
         dup2(feed[0], 0);
     };

@@ -1,7 +1,11 @@
 // plotvue-export run as a child process in a temporary folder of the test:
 // its exit status, standard output and standard error, with a hook to set
-// up the child (its standard input, a terminal, a smaller file size limit).
+// up the child (its standard input, a terminal, a smaller file size limit),
+// started through support/process.h.
 #pragma once
+
+#include "support/process.h"
+#include "support/temp_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +59,10 @@ inline const std::string &ToolForAnyUser()
         {
             if (geteuid() != 0)
                 return;
-            std::string made = (fs::temp_directory_path() / ("plotvue-export-tool." + std::to_string(owner))).string();
+            std::string made = testsupport::TempDir("export-tool");
+            if (made.empty())
+                return;
             std::error_code ec;
-            fs::create_directories(made, ec);
             fs::permissions(made, fs::perms(0755), ec);
             fs::copy_file(tool, made + "/plotvue-export", fs::copy_options::overwrite_existing, ec);
             folder = made;
@@ -76,25 +81,29 @@ inline const std::string &ToolForAnyUser()
     return copy.path;
 }
 
-// In a forked child: becomes the tool with args (exit status 127 when it
-// cannot be started). A child that has given up root runs the copy any
-// user may run.
-[[noreturn]] inline void ExecTool(const std::vector<std::string> &args)
+// Starts the tool with args; setup runs in its child first (when it returns
+// false, the child ends with 126), and when the tool cannot be started the
+// child ends with 127. A child that has given up root runs the copy any
+// user may run. -1 when no child could be made.
+inline pid_t StartTool(const std::vector<std::string> &args, std::function<bool()> setup)
 {
-    const std::string &program = access(tool.c_str(), X_OK) == 0 ? tool : ToolForAnyUser();
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    testsupport::SpawnOptions options;
+    options.beforeExec = std::move(setup);
+    const std::string &copy = ToolForAnyUser(); // made before the fork, for a child that gives up root
+    if (copy != tool)
+        options.fallbackProgram = copy;
+    std::vector<std::string> argv{tool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testsupport::SpawnWith(argv, options);
 }
 
-// Waits for the child: its exit status, or 128 + the signal that ended it.
+// Waits for the tool (killed when it runs past five minutes): its exit
+// status, or 128 + the signal that ended it; -1 when pid is no child.
 inline int WaitForTool(pid_t pid)
 {
-    int status = 0;
-    waitpid(pid, &status, 0);
+    int status = testsupport::WaitStatus(pid, 300);
+    if (status == -1)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -102,9 +111,8 @@ class ExportProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/plotvue-export-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::TempDir("export-files");
+        ASSERT_FALSE(dir_.empty());
         chmod(dir_.c_str(), 0755); // readable by a dropped-privilege child
     }
     void TearDown() override
@@ -123,11 +131,9 @@ protected:
     {
         fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
         Result result;
-        ToolForAnyUser(); // made before the fork, for a child that gives up root
-        pid_t pid = fork();
-        if (pid == 0) {
+        pid_t pid = StartTool(args, [&] {
             if (chdir(dir_.c_str()) != 0)
-                _exit(126);
+                return false;
             int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             int n = open("/dev/null", O_RDONLY);
@@ -136,8 +142,8 @@ protected:
             dup2(e, 2);
             if (in_child)
                 in_child();
-            ExecTool(args);
-        }
+            return true;
+        });
         result.status = WaitForTool(pid);
         result.out = ReadFile(out);
         result.err = ReadFile(err);

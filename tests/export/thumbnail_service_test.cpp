@@ -8,15 +8,16 @@
 
 #include "support/process.h"
 #include "support/required_tool.h"
+#include "support/temp_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <png.h>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,19 +36,6 @@ std::string Env(const char *name)
 {
     const char *value = std::getenv(name);
     return value ? value : "";
-}
-
-// The output of a shell command line.
-std::string Output(const std::string &command)
-{
-    std::string out;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, got);
-        pclose(pipe);
-    }
-    return out;
 }
 
 std::string Quoted(const std::string &text)
@@ -91,10 +79,9 @@ protected:
         REQUIRE_TOOL("dbus-monitor");
         REQUIRE_TOOL("md5sum");
         PointServiceAtTool();
-        char pattern[] = "/tmp/plotvue-thumbnail-service-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::permissions(dir_, fs::perms(0755));
+        dir_ = testsupport::TempDir("thumbnail-service");
+        ASSERT_FALSE(dir_.empty());
+        fs::permissions(dir_, fs::perms(0755)); // the service reads the diagrams in it
     }
     void TearDown() override
     {
@@ -127,7 +114,7 @@ protected:
     {
         const std::string uri = "file://" + file.string();
         const fs::path cache = fs::path(service_) / "cache" / "thumbnails";
-        std::string md5 = Output("printf %s " + Quoted(uri) + " | md5sum").substr(0, 32);
+        std::string md5 = testsupport::ShellOutput("printf %s " + Quoted(uri) + " | md5sum").substr(0, 32);
         fs::path expected = cache / flavor / (md5 + ".png");
 
         fs::path signals = dir_ / "signals";
@@ -137,12 +124,13 @@ protected:
                                     " \"type='signal',interface='org.freedesktop.thumbnails.Thumbnailer1'\""},
                                {}, signals.string(), "/dev/null");
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // listening before the request
-        std::string reply = Output("dbus-send --bus=" + Quoted(bus_) +
-                                   " --print-reply --dest=org.freedesktop.thumbnails.Thumbnailer1"
-                                   " /org/freedesktop/thumbnails/Thumbnailer1"
-                                   " org.freedesktop.thumbnails.Thumbnailer1.Queue array:string:" +
-                                   Quoted(uri) + " array:string:application/x-grafel-diagram string:" + flavor +
-                                   " string:default uint32:0 2>&1");
+        std::string reply =
+            testsupport::ShellOutput("dbus-send --bus=" + Quoted(bus_) +
+                                     " --print-reply --dest=org.freedesktop.thumbnails.Thumbnailer1"
+                                     " /org/freedesktop/thumbnails/Thumbnailer1"
+                                     " org.freedesktop.thumbnails.Thumbnailer1.Queue array:string:" +
+                                     Quoted(uri) + " array:string:application/x-grafel-diagram string:" + flavor +
+                                     " string:default uint32:0 2>&1");
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!fs::exists(expected) && std::chrono::steady_clock::now() < until &&
                ReadFile(signals).find("member=Finished") == std::string::npos)
@@ -150,7 +138,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the rest of the signals
         if (monitor > 0) {
             kill(monitor, SIGTERM);
-            waitpid(monitor, nullptr, 0);
+            testsupport::WaitStatus(monitor, 10);
         }
         log = "reply: " + reply + "\nsignals:\n" + ReadFile(signals) + "\nservice log:\n" +
               ReadFile(fs::path(service_) / "log");
@@ -183,9 +171,8 @@ TEST_F(ThumbnailServiceTest, TumblerStoresTheConvertersThumbnail)
             << "the stored thumbnail names another file";
 
         fs::path own = dir_ / "own.png";
-        ASSERT_EQ(std::system((Quoted(tool) + " -f png --max-size " + std::to_string(c.size) + " -o " +
-                               Quoted(own.string()) + " " + Quoted(diagram.string()))
-                                  .c_str()),
+        ASSERT_EQ(testsupport::Run(
+                      {tool, "-f", "png", "--max-size", std::to_string(c.size), "-o", own.string(), diagram.string()}),
                   0);
         Pixels theirs, ours;
         ASSERT_TRUE(ReadPng(stored, theirs));

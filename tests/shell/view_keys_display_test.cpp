@@ -6,6 +6,7 @@
 // Without a display, a manager or xdotool the tests skip, except under
 // CI=true.
 #include "export_picture.h"
+#include "support/process.h"
 #include "support/program_fixture.h"
 #include "render/render.h"
 
@@ -15,10 +16,11 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace dlgtest;
 
@@ -40,18 +42,22 @@ std::string DisplayProblem()
     for (const char* tool : {"xdotool", "xprop"})
         if (QStandardPaths::findExecutable(tool).isEmpty())
             return std::string(tool) + " is not installed";
-    if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
+    if (testsupport::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
         return std::string("no window manager runs on ") + display + " (scripts/services.d/xwm.sh starts openbox)";
     return {};
 }
 
+// Runs xdotool with these arguments to its end (at most 5 s), its output
+// dropped.
 void Xdotool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start("xdotool", arguments);
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished();
+    std::vector<std::string> argv{"xdotool"};
+    for (const QString& argument : arguments)
+        argv.push_back(argument.toStdString());
+    testsupport::SpawnOptions options;
+    options.searchPath = true;
+    options.stdoutPath = options.stderrPath = "/dev/null";
+    testsupport::RunWith(argv, options, 5);
 }
 
 uint32_t WindowColour()

@@ -58,11 +58,15 @@ struct SpawnOptions {
     // environment (extraEnv's PATH, when it names one), as a shell would.
     bool searchPath = false;
     // Runs in the child before the program (to drop privileges, say); when
-    // it returns false the child ends with status 126 instead.
+    // it returns false the child ends with status 126 instead. What it sets
+    // in the environment reaches the program (under extraEnv's entries).
     std::function<bool()> beforeExec;
     // The process leads a process group of its own, which a wait that runs
     // out of time kills whole (a shell's children with the shell).
     bool ownGroup = false;
+    // Run instead of argv[0], with the same arguments, when argv[0] cannot
+    // be (for a child whose hook gave up the right to reach it, say).
+    std::string fallbackProgram;
 };
 
 namespace detail {
@@ -146,7 +150,16 @@ inline pid_t SpawnWith(const std::vector<std::string>& argv, const SpawnOptions&
         if (!redirect(options.stdinPath, 0, O_RDONLY) || !redirect(options.stdoutPath, 1, outFlags) ||
             !redirect(options.stderrPath, 2, outFlags))
             _exit(126);
+        env = detail::Environment(options.extraEnv); // with what the hook set
+        envp.clear();
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
         execve(program.c_str(), args.data(), envp.data());
+        if (!options.fallbackProgram.empty()) {
+            args[0] = const_cast<char*>(options.fallbackProgram.c_str());
+            execve(args[0], args.data(), envp.data());
+        }
         _exit(127);
     }
 
@@ -166,6 +179,10 @@ inline pid_t SpawnWith(const std::vector<std::string>& argv, const SpawnOptions&
     }
     pid_t pid = 0;
     int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), envp.data());
+    if (failed && !options.fallbackProgram.empty()) {
+        args[0] = const_cast<char*>(options.fallbackProgram.c_str());
+        failed = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data());
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;

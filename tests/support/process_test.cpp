@@ -60,10 +60,19 @@ TEST_F(Process, SpawnWithOptionsActsInTheChild)
          [&](auto& o) { o.extraEnv = {"PATH=" + dir_ + "/bin"}; o.searchPath = true; }, 0, "found\n"},
         {"the hook runs in the child, before the program", {"/bin/pwd"},
          [&](auto& o) { o.beforeExec = [&] { return chdir(dir_.c_str()) == 0; }; }, 0, dir_ + "\n"},
+        {"what the hook sets in the environment reaches the program",  {"/bin/sh", "-c", "echo $SET $GIVEN"},
+         [](auto& o) {
+             o.extraEnv = {"GIVEN=given"};
+             o.beforeExec = [] { return setenv("SET", "set", 1) == 0 && setenv("GIVEN", "hook", 1) == 0; };
+         }, 0, "set given\n"},
         {"a hook that fails ends the child with 126", {"/bin/echo", "never"},
          [](auto& o) { o.beforeExec = [] { return false; }; }, 126, ""},
         {"a program that is not there ends the child with 127", {"no-such-program"},
          [](auto& o) { o.searchPath = true; o.beforeExec = [] { return true; }; }, 127, ""},
+        {"the fallback runs, as argv[0], when the program cannot", {"/no-such-dir/sh", "-c", "echo $0"},
+         [](auto& o) { o.fallbackProgram = "/bin/sh"; }, 0, "/bin/sh\n"},
+        {"and so it does in a child with a hook", {"/no-such-dir/sh", "-c", "echo $0"},
+         [](auto& o) { o.fallbackProgram = "/bin/sh"; o.beforeExec = [] { return true; }; }, 0, "/bin/sh\n"},
     };
     // clang-format on
     const fs::path here = fs::current_path();

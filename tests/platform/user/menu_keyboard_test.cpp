@@ -13,18 +13,19 @@
 #include "platform/user/widgets/frame_widget.h"
 #include "platform/user/windows/window.h"
 #include "resources/plotvue_ids.h"
+#include "support/process.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,20 +59,24 @@ std::string DisplayProblem()
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return "DISPLAY is not set (scripts/services.d/xvfb.sh starts Xvfb)";
-    if (std::system("command -v xdotool >/dev/null && command -v xprop >/dev/null") != 0)
+    if (testsupport::Shell("command -v xdotool >/dev/null && command -v xprop >/dev/null") != 0)
         return "xdotool or xprop is not installed";
-    if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
+    if (testsupport::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
         return std::string("no window manager runs on ") + display;
     return {};
 }
 
+// Runs xdotool with these arguments to its end (at most 5 s), its output
+// dropped.
 void Xdotool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start("xdotool", arguments);
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished();
+    std::vector<std::string> argv{"xdotool"};
+    for (const QString& argument : arguments)
+        argv.push_back(argument.toStdString());
+    testsupport::SpawnOptions options;
+    options.searchPath = true;
+    options.stdoutPath = options.stderrPath = "/dev/null";
+    testsupport::RunWith(argv, options, 5);
 }
 
 LONG FAR PASCAL RecordingProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)

@@ -9,14 +9,18 @@
 #include "support/viewer_fixture.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -68,27 +72,34 @@ struct ProgramRun {
 // selection.
 ProgramRun RunServing(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
+    static const std::string folder = testsupport::TempDir("serving");
+    std::vector<std::string> argv{program.toStdString()};
+    for (const QString& argument : arguments)
+        argv.push_back(argument.toStdString());
+    testsupport::SpawnOptions options;
+    options.searchPath = true;
+    options.stdoutPath = folder + "/output";
+    options.stderrPath = "/dev/null";
     ProgramRun run;
-    if (!process.waitForStarted(5000))
+    pid_t pid = testsupport::SpawnWith(argv, options);
+    if (pid < 0)
         return run;
     QElapsedTimer timer;
     timer.start();
-    // The event loop may see the program end before waitForFinished does
-    // (which then answers false): ask the state.
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForFinished(10);
+    int exitCode = -1;
+    while (!testsupport::Ended(pid, &exitCode)) {
         viewer::Drain();
-        if (process.state() != QProcess::NotRunning && timer.elapsed() > 10000) {
-            process.kill();
-            process.waitForFinished(1000);
+        if (timer.elapsed() > 10000) {
+            testsupport::Kill(pid);
+            std::remove(options.stdoutPath.c_str());
             return run;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    run.finished = process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
+    run.finished = exitCode != -1; // not ended by a signal
+    run.exitCode = exitCode;
+    run.out = QByteArray::fromStdString(testsupport::ReadFile(options.stdoutPath));
+    std::remove(options.stdoutPath.c_str());
     return run;
 }
 
