@@ -127,6 +127,25 @@ uint32_t BigEndian32(const QByteArray& b, int offset)
     return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
 }
 
+// The client area once the window manager has answered: a size asked of a
+// window under a manager arrives when the manager grants it, and until then
+// the window has its first one. Taken when it has stayed the same for a
+// tenth of a second (at most two seconds).
+RECT SettledClientRect(HWND hwnd)
+{
+    RECT last = viewer::ClientRect(hwnd);
+    QElapsedTimer timer;
+    timer.start();
+    for (int same = 0; same < 5 && timer.elapsed() < 2000;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        viewer::Drain();
+        RECT now = viewer::ClientRect(hwnd);
+        same = now.right == last.right && now.bottom == last.bottom ? same + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
 class DesktopClipboardX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,7 +154,7 @@ protected:
         viewer::App();
         hwnd_ = viewer::CreateViewer(500, 360);
         ASSERT_NE(hwnd_, 0);
-        client_ = viewer::ClientRect(hwnd_);
+        client_ = SettledClientRect(hwnd_);
         viewer::LoadNodes({{"Alpha\\Beta", 1, 120, 80}, {"Gamma", 5, 320, 220}}, {{1, 2}});
         viewer::Repaint(hwnd_);
     }
@@ -172,6 +191,7 @@ TEST_F(DesktopClipboardX11, AnotherProcessPastesEachCopy)
     EXPECT_EQ(bmp.left(2), QByteArray("BM"));
 
     // The metafile replaces the bitmap on the desktop too.
+    client_ = SettledClientRect(hwnd_);
     viewer::Command(hwnd_, IDM_COPYMETAFILE);
     targets = Targets();
     for (const char* mime : {"image/x-wmf", "image/svg+xml", "image/png"})
