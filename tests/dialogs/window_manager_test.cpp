@@ -7,6 +7,7 @@
 // leave neither widgets nor native windows nor memory behind. Without a
 // display, a manager or the tools the tests skip, except under CI=true.
 #include "support/program_fixture.h"
+#include "support/window_manager_display.h"
 
 #include "dialogs/about.h"
 #include "support/process.h"
@@ -27,11 +28,7 @@ using namespace dlgtest;
 
 namespace {
 
-bool InCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
+using testsupport::InCi;
 
 // Runs a tool to its end (at most 5 s); its standard output.
 std::string Tool(const QString& program, const QStringList& arguments)
@@ -50,21 +47,6 @@ std::string Tool(const QString& program, const QStringList& arguments)
     if (status == -1 || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
         return {}; // it could not start, or did not end in time
     return output;
-}
-
-// Why these tests cannot run here, or empty. Checked before Qt starts: the
-// xcb platform ends the process when it finds no display.
-std::string ManagerProblem()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return "DISPLAY is not set (scripts/services.d/xvfb.sh starts Xvfb)";
-    for (const char* tool : {"xprop", "xwininfo", "xdotool"})
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            return std::string(tool) + " is not installed";
-    if (testsupport::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
-        return std::string("no window manager runs on ") + display + " (scripts/services.d/xwm.sh starts openbox)";
-    return {};
 }
 
 QString Id(QWidget* widget)
@@ -197,7 +179,7 @@ class WindowManagerTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        std::string problem = ManagerProblem();
+        std::string problem = testsupport::WindowManagerProblem({"xwininfo", "xdotool"});
         if (!problem.empty()) {
             if (InCi())
                 FAIL() << problem;
@@ -423,7 +405,7 @@ QRect WorkArea()
 // the manager's work area all the same.
 TEST(WindowManager, TheViewerAtScaleFactorTwoStaysInsideTheWorkArea)
 {
-    std::string problem = ManagerProblem();
+    std::string problem = testsupport::WindowManagerProblem({"xwininfo", "xdotool"});
     if (!problem.empty()) {
         if (InCi())
             FAIL() << problem;
@@ -448,7 +430,7 @@ TEST(WindowManager, TheViewerAtScaleFactorTwoStaysInsideTheWorkArea)
 // manager keeps the places asked for.
 TEST(WindowManager, ASecondViewerOpensDownAndRightOfTheFirst)
 {
-    std::string problem = ManagerProblem();
+    std::string problem = testsupport::WindowManagerProblem({"xwininfo", "xdotool"});
     if (!problem.empty()) {
         if (InCi())
             FAIL() << problem;

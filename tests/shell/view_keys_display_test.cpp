@@ -7,6 +7,7 @@
 // CI=true.
 #include "export_picture.h"
 #include "support/process.h"
+#include "support/window_manager_display.h"
 #include "support/program_fixture.h"
 #include "render/render.h"
 
@@ -26,39 +27,8 @@ using namespace dlgtest;
 
 namespace {
 
-bool InCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
-
-// Why these tests cannot run here, or empty; checked before Qt starts (the
-// xcb platform ends the process when it finds no display).
-std::string DisplayProblem()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return "DISPLAY is not set (scripts/services.d/xvfb.sh starts Xvfb)";
-    for (const char* tool : {"xdotool", "xprop"})
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            return std::string(tool) + " is not installed";
-    if (testsupport::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
-        return std::string("no window manager runs on ") + display + " (scripts/services.d/xwm.sh starts openbox)";
-    return {};
-}
-
-// Runs xdotool with these arguments to its end (at most 5 s), its output
-// dropped.
-void Xdotool(const QStringList& arguments)
-{
-    std::vector<std::string> argv{"xdotool"};
-    for (const QString& argument : arguments)
-        argv.push_back(argument.toStdString());
-    testsupport::SpawnOptions options;
-    options.searchPath = true;
-    options.stdoutPath = options.stderrPath = "/dev/null";
-    testsupport::RunWith(argv, options, 5);
-}
+using testsupport::InCi;
+using testsupport::Xdotool;
 
 uint32_t WindowColour()
 {
@@ -72,7 +42,7 @@ class ViewKeysOnDisplay : public ProgramTest {
 protected:
     void SetUp() override
     {
-        std::string problem = DisplayProblem();
+        std::string problem = testsupport::WindowManagerProblem();
         if (!problem.empty()) {
             if (InCi())
                 FAIL() << problem;

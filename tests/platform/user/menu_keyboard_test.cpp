@@ -14,6 +14,7 @@
 #include "platform/user/windows/window.h"
 #include "resources/plotvue_ids.h"
 #include "support/process.h"
+#include "support/window_manager_display.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -28,6 +29,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::InCi;
+using testsupport::Xdotool;
 
 using usertest::Calls;
 using usertest::CallsOf;
@@ -46,38 +50,6 @@ bool Typed()
     return false;
 }
 #endif
-
-bool InCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
-
-// Why the typed run cannot run here, or empty; checked before Qt starts.
-std::string DisplayProblem()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return "DISPLAY is not set (scripts/services.d/xvfb.sh starts Xvfb)";
-    if (testsupport::Shell("command -v xdotool >/dev/null && command -v xprop >/dev/null") != 0)
-        return "xdotool or xprop is not installed";
-    if (testsupport::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
-        return std::string("no window manager runs on ") + display;
-    return {};
-}
-
-// Runs xdotool with these arguments to its end (at most 5 s), its output
-// dropped.
-void Xdotool(const QStringList& arguments)
-{
-    std::vector<std::string> argv{"xdotool"};
-    for (const QString& argument : arguments)
-        argv.push_back(argument.toStdString());
-    testsupport::SpawnOptions options;
-    options.searchPath = true;
-    options.stdoutPath = options.stderrPath = "/dev/null";
-    testsupport::RunWith(argv, options, 5);
-}
 
 LONG FAR PASCAL RecordingProc(HWND hwnd, WORD message, WORD wParam, LONG lParam)
 {
@@ -116,7 +88,7 @@ protected:
     void SetUp() override
     {
         if (Typed()) {
-            std::string problem = DisplayProblem();
+            std::string problem = testsupport::WindowManagerProblem();
             if (!problem.empty()) {
                 if (InCi())
                     FAIL() << problem;

@@ -6,6 +6,7 @@
 
 #include "shell/plotvue.h"
 #include "support/process.h"
+#include "support/window_manager_display.h"
 #include "support/viewer_fixture.h"
 
 #include <QElapsedTimer>
@@ -26,11 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool InCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
+using testsupport::InCi;
 
 bool HaveProgram(const char* name)
 {
