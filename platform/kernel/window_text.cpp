@@ -1,5 +1,7 @@
 #include "platform/kernel/window_text.h"
 
+#include <plotvue_platform/utf8_character.h>
+
 #include <algorithm>
 #include <cstring>
 

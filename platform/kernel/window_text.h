@@ -12,6 +12,8 @@
 // U+FFFD to show, as browsers and Qt show them.
 #pragma once
 
+#include <plotvue_platform/utf8_character.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,19 +22,7 @@
 
 namespace kernel::window_text {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// One character of a text: its length in bytes (1 to 4; 0 only at the end
-// of the text) and what it stands for: its code point, or U+FFFD for an
-// ill-formed part (valid false).
-struct Character {
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    bool valid = true;
-};
-
-// The character that starts at position (a character boundary).
-Character CharacterAt(std::string_view text, std::size_t position);
+// Character, CharacterAt and kReplacement: plotvue_platform/utf8_character.h.
 
 // The start of the character before position; 0 at the start. A position
 // inside a character steps back to that character's start.

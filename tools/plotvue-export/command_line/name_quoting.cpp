@@ -1,12 +1,15 @@
 #include "command_line/name_quoting.h"
 
-#include "command_line/utf8.h"
+#include <plotvue_platform/utf8_character.h>
 
 #include <cstdio>
 
 namespace plotvue_export {
 
 namespace {
+
+using kernel::window_text::Character;
+using kernel::window_text::CharacterAt;
 
 // Characters a terminal does not show as themselves: C0 and C1 controls,
 // DEL, the line and paragraph separators, and the marks that turn the
@@ -51,13 +54,13 @@ void split(std::string_view text, Plain plain, Escaped escaped)
     size_t at = 0;
     while (at < text.size()) {
         size_t start = at;
-        for (Utf8Character c; at < text.size() && (c = utf8_character(text, at)).length && printable(c.code_point);)
+        for (Character c; at < text.size() && (c = CharacterAt(text, at)).valid && printable(c.codePoint);)
             at += c.length;
         if (at > start)
             plain(text.substr(start, at - start));
         start = at;
-        for (Utf8Character c; at < text.size() && !((c = utf8_character(text, at)).length && printable(c.code_point));)
-            at += c.length ? c.length : 1;
+        for (Character c; at < text.size() && !((c = CharacterAt(text, at)).valid && printable(c.codePoint));)
+            at += c.length;
         if (at > start)
             escaped(text.substr(start, at - start));
     }

@@ -1,11 +1,10 @@
 #include "conversion/json_writer.h"
 
-#include "command_line/utf8.h"
-
 #include "document/diagram.h"
 #include "render/render.h"
 
 #include <plotvue_platform/text_code_page.h>
+#include <plotvue_platform/utf8_character.h>
 
 #include <algorithm>
 #include <cstring>
@@ -123,22 +122,22 @@ void append_json_name(std::string &out, std::string_view name)
     static const char hex[] = "0123456789abcdef";
     out += '"';
     for (size_t at = 0; at < name.size();) {
-        unsigned char byte = (unsigned char)name[at];
-        Utf8Character c = utf8_character(name, at);
-        if (c.length == 0) {
-            // A byte that is not UTF-8: U+DC00 plus the byte, as a lone
-            // low surrogate, which no character of a name can be.
-            out += "\\udc";
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-            at++;
+        kernel::window_text::Character c = kernel::window_text::CharacterAt(name, at);
+        if (!c.valid) {
+            // Each byte of a part that is not UTF-8: U+DC00 plus the byte,
+            // as a lone low surrogate, which no character of a name can be.
+            for (size_t k = at; k < at + c.length; k++) {
+                unsigned char byte = (unsigned char)name[k];
+                out += "\\udc";
+                out += hex[byte >> 4];
+                out += hex[byte & 15];
+            }
         } else if (c.length == 1) {
-            append_json_string_byte(out, byte);
-            at++;
+            append_json_string_byte(out, (unsigned char)name[at]);
         } else {
             out.append(name.substr(at, c.length));
-            at += c.length;
         }
+        at += c.length;
     }
     out += '"';
 }
